@@ -1,0 +1,45 @@
+# Sourced by the test and demo scripts: a fresh 32-bit Wine prefix and, when
+# asked for or when there is no display, a private Xvfb display. Both are torn
+# down by zuvo_wine_teardown (the callers trap it on EXIT).
+#   ZUVO_WINE_ROOT  where prefixes go (default: build/wine)
+#   ZUVO_USE_XVFB   1 = always start Xvfb, 0 = use $DISPLAY when set
+zuvo_wine_setup() {
+  local root="${ZUVO_WINE_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/wine}"
+  mkdir -p "$root"
+  export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="$(mktemp -d "$root/prefix.XXXXXX")"
+  # Wine links the Desktop folder to $HOME; keep runs away from the real one.
+  export ZUVO_REAL_HOME="$HOME"
+  export HOME="$WINEPREFIX/home"; mkdir -p "$HOME"
+  if [ "${ZUVO_USE_XVFB:-auto}" = 1 ] || [ -z "${DISPLAY:-}" ]; then
+    local n
+    for n in $(seq 90 140); do
+      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+      Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+      ZUVO_XVFB_PID=$!
+      export DISPLAY=":$n"
+      local i; for i in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+      break
+    done
+  fi
+  timeout 120 wineboot -i >/dev/null 2>&1 || true
+  timeout 60 wineserver -w || true
+  export ZUVO_WINE_READY=1
+}
+
+zuvo_wine_teardown() {
+  if [ -n "${WINEPREFIX:-}" ]; then
+    timeout 20 wineserver -k >/dev/null 2>&1 || true
+    timeout 20 wineserver -w >/dev/null 2>&1 || true
+    [ "${ZUVO_KEEP_PREFIX:-0}" = 1 ] || rm -rf "$WINEPREFIX"
+  fi
+  if [ -n "${ZUVO_XVFB_PID:-}" ]; then kill "$ZUVO_XVFB_PID" 2>/dev/null || true; wait "$ZUVO_XVFB_PID" 2>/dev/null || true; fi
+  [ -n "${ZUVO_REAL_HOME:-}" ] && export HOME="$ZUVO_REAL_HOME"
+  return 0
+}
+
+# zuvo_screenshot FILE: the whole virtual screen as PNG.
+zuvo_screenshot() {
+  mkdir -p "$(dirname "$1")"
+  import -window root "$1" >/dev/null 2>&1 || true
+}
