@@ -6,11 +6,12 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${ZUVO_JOBS:-$(nproc)}"
 type="${ZUVO_BUILD_TYPE:-RelWithDebInfo}"
+broot="${ZUVO_BUILD_ROOT:-$root/build}"
 
-cmake -S "$root" -B "$root/build/native" -DCMAKE_BUILD_TYPE="$type" >/dev/null
-cmake --build "$root/build/native" -j "$jobs"
+cmake -S "$root" -B "$broot/native" -DCMAKE_BUILD_TYPE="$type" >/dev/null
+cmake --build "$broot/native" -j "$jobs"
 
-cmake -S "$root" -B "$root/build/win32" -DCMAKE_BUILD_TYPE="$type" \
+cmake -S "$root" -B "$broot/win32" -DCMAKE_BUILD_TYPE="$type" \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-      -DZUVO_HOST_TOOLS_DIR="$root/build/native/bin" >/dev/null
-cmake --build "$root/build/win32" -j "$jobs"
+      -DZUVO_HOST_TOOLS_DIR="$broot/native/bin" >/dev/null
+cmake --build "$broot/win32" -j "$jobs"

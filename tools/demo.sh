@@ -9,7 +9,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh" || exit 1
 "$root/tools/build.sh" || exit 1
 
-product="$root/build/win32/product"
+product="${ZUVO_BUILD_ROOT:-$root/build}/win32/product"
 out="$root/build/demo"; mkdir -p "$out"
 headless=0; [ -z "${DISPLAY:-}" ] && headless=1
 

@@ -6,15 +6,16 @@ set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh" || exit 1
 "$root/tools/build.sh" || exit 1
+broot="${ZUVO_BUILD_ROOT:-$root/build}"
 
 status=0
 echo "== native tests"
-ctest --test-dir "$root/build/native" --output-on-failure -j "$(nproc)" || status=1
+ctest --test-dir "$broot/native" --output-on-failure -j "$(nproc)" || status=1
 
 echo "== Windows tests under Wine"
 . "$root/tools/wine-env.sh"
 export ZUVO_USE_XVFB=1
 trap zuvo_wine_teardown EXIT
 zuvo_wine_setup
-ctest --test-dir "$root/build/win32" --output-on-failure -j 4 || status=1
+ctest --test-dir "$broot/win32" --output-on-failure -j 4 || status=1
 exit $status
