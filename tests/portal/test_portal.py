@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Starts portal/server.py on a free port and checks the endpoints others rely on."""
+
+import html
+import os
+import re
+import socket
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.environ.get("ZUVO_ROOT") or os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "portal"))
+import samples  # noqa: E402
+
+
+def raw_get(port, target, headers=(), method="GET"):
+    """One GET with the request target sent byte for byte (double slashes, blanks)."""
+    with socket.create_connection(("127.0.0.1", port), timeout=20) as s:
+        lines = ["%s %s HTTP/1.1" % (method, target), "Host: 127.0.0.1:%d" % port, "Connection: close"] + list(headers)
+        s.sendall(("\r\n".join(lines) + "\r\n\r\n").encode("utf-8"))
+        data = bytearray()
+        while True:
+            chunk = s.recv(65536)
+            if not chunk:
+                break
+            data += chunk
+    head, _, body = bytes(data).partition(b"\r\n\r\n")
+    head_lines = head.decode("latin-1").split("\r\n")
+    status = int(head_lines[0].split()[1])
+    fields = {}
+    for line in head_lines[1:]:
+        k, _, v = line.partition(":")
+        fields.setdefault(k.strip().lower(), []).append(v.strip())
+    return status, fields, body
+
+
+def hrefs(body):
+    return [html.unescape(h) for h in re.findall(r'href="([^"]*)"', body.decode("utf-8"))]
+
+
+class PortalTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.cache = tempfile.TemporaryDirectory()
+        cls.proc = subprocess.Popen([sys.executable, os.path.join(ROOT, "portal", "server.py"), "--port", "0",
+                                     "--cache-dir", cls.cache.name], stdout=subprocess.PIPE, text=True)
+        line = cls.proc.stdout.readline()
+        m = re.match(r"PORTAL_PORT=(\d+)", line)
+        if not m:
+            cls.proc.kill()
+            raise RuntimeError("portal did not start: %r" % line)
+        cls.port = int(m.group(1))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.proc.terminate()
+        cls.proc.wait(timeout=10)
+        cls.cache.cleanup()
+
+    def get(self, target, headers=(), method="GET"):
+        return raw_get(self.port, target, headers, method)
+
+    def test_section_pages_answer_the_double_slash_addresses(self):
+        for target in ("//tarnel/html/topleft/0.html", "//tarnel/html/hot/rank.htm",
+                       "//tarnel/html/pondrix/index.htm", "//tarnel/html/left/0/0.html",
+                       "//tarnel/html/ad/addown.html", "//my/space1.php", "/", "/kefu.htm",
+                       "/html/chongzhi.html", "/maker/news.html", "/maker/tj.html"):
+            status, fields, body = self.get(target)
+            self.assertEqual(status, 200, target)
+            self.assertTrue(fields["content-type"][0].startswith("text/html"), target)
+            self.assertIn(b"<title>", body, target)
+
+    def test_links_of_all_three_kinds_have_the_protocol_layout(self):
+        seen = set()
+        for target in ("//tarnel/html/topleft/0.html", "//tarnel/html/pondrix/index.htm"):
+            for href in hrefs(self.get(target)[2]):
+                m = re.fullmatch(r"javascript:CALL_API\('(\w+)','([^']*)'\)", href)
+                if not m:
+                    continue
+                kind, fields = m.group(1), m.group(2).split("|")
+                seen.add(kind)
+                expected = {"FlashTable": 4, "WebTable": 3, "openTable": 2}.get(kind)
+                if expected:
+                    self.assertEqual(len(fields), expected, href)
+                    self.assertNotIn(",", m.group(2), href)
+                if kind == "FlashTable":
+                    self.assertIn('<ul%20class="game_keyboard">', fields[3])
+                    self.assertNotRegex(fields[3], r"[^\x00-\x7f]")    # non-ASCII is %XX
+        self.assertTrue({"FlashTable", "WebTable", "openTable"} <= seen, seen)
+
+    def test_thumbnail_and_movie_addresses_of_every_link_serve_their_files(self):
+        base = "http://127.0.0.1:%d/" % self.port
+        for href in hrefs(self.get("//tarnel/html/hot/rank.htm")[2]):
+            m = re.fullmatch(r"javascript:CALL_API\('(FlashTable|WebTable)','([^']*)'\)", href)
+            if not m:
+                continue
+            fields = m.group(2).split("|")
+            urls = [fields[1]] + ([fields[2]] if m.group(1) == "FlashTable" else [])
+            for url in urls:
+                url = url.replace("?Zuvo", "")
+                target = url[len(base) - 1:] if url.startswith(base) else "/" + url   # base + relative field
+                status, fields_, body = self.get(target.replace(" ", "%20"))
+                self.assertEqual(status, 200, url)
+                if url.endswith(".jpg"):
+                    self.assertEqual(body[:3], b"\xff\xd8\xff", url)
+                else:
+                    self.assertTrue(samples.swf_is_valid(body), url)
+
+    def test_names_with_chinese_a_blank_and_an_apostrophe_are_offered(self):
+        text = self.get("//tarnel/html/hot/rank.htm")[2].decode("utf-8")
+        names = [re.match(r"javascript:CALL_API\('\w+','([^|]*)", h).group(1)
+                 for h in hrefs(text.encode()) if h.startswith("javascript:CALL_API('FlashTable'")
+                 or h.startswith("javascript:CALL_API('WebTable'")]
+        self.assertIn("熊猫 跳跳", names)
+        self.assertIn("Space Rocks", names)
+        self.assertTrue(any("'" in n for n in names), names)
+        # Raw UTF-8 and percent-encoded file names reach the same thumbnail.
+        raw = self.get("/tarnel/jpgs/熊猫跳跳.jpg")
+        enc = self.get("/tarnel/jpgs/%E7%86%8A%E7%8C%AB%E8%B7%B3%E8%B7%B3.jpg")
+        self.assertEqual(raw[0], 200)
+        self.assertEqual(raw[2], enc[2])
+
+    def test_login_reply_is_exactly_zero_and_sets_the_session_cookie(self):
+        status, fields, body = self.get("//my/login.php?username=player&password=secret&cookiesstate=1")
+        self.assertEqual((status, body), (200, b"0"))
+        self.assertTrue(fields["content-type"][0].startswith("text/html"))
+        cookie = fields["set-cookie"][0].split(";")[0]
+        space = self.get("//my/space1.php", ["Cookie: " + cookie])[2].decode("utf-8")
+        self.assertIn("欢迎你，player", space)
+        anonymous = self.get("//my/space1.php")[2].decode("utf-8")
+        self.assertRegex(anonymous, r'Type="8" target="_blank"')
+        self.assertRegex(anonymous, r'Type="9" target="_blank"')
+
+    def test_login_and_registration_replies(self):
+        cases = [
+            ("//my/login.php?username=player&password=wrong&cookiesstate=0", "用户名或密码错误"),
+            ("//my/login.php?username=a&b&password=p=q&cookiesstate=0", "0"),      # values as typed
+            ("//my/login.php?username=%E7%8E%A9%E5%AE%B6&password=%E5%AF%86%E7%A0%81123&cookiesstate=0", "0"),
+            ("/login.php?username=player&password=secret&cookiesstate=0", "0"),
+            ("//my/register.php?username=newbie&password=pw&email=n@example.com", "0"),
+            ("//my/register.php?username=newbie&password=pw&email=n@example.com", "该用户名已被注册"),
+            ("//my/login.php?username=newbie&password=pw&cookiesstate=0", "0"),
+            ("//my/register.php?username=other&password=pw&email=bad", "邮箱格式不正确"),
+        ]
+        for target, reply in cases:
+            status, _, body = self.get(target)
+            self.assertEqual((status, body.decode("utf-8")), (200, reply), target)
+            self.assertLessEqual(len(body.decode("utf-8")), 1000)
+
+    def test_search_takes_the_keyword_as_typed(self):
+        body = self.get("//tarnel/php/search.php?keyword=熊猫")[2].decode("utf-8")
+        self.assertIn("熊猫 跳跳", body)
+        body = self.get("//tarnel/php/search.php?keyword=space rocks&x#1".replace(" ", "%20"))[2].decode("utf-8")
+        self.assertIn("共 0 个", body)                  # "&x#1" stays part of the keyword
+        body = self.get("//tarnel/php/search.php?keyword=Space%20Rocks")[2].decode("utf-8")
+        self.assertIn("共 1 个", body)
+
+    def test_update_page_reply_is_short_and_can_be_changed(self):
+        self.assertEqual(self.get("/maker/update.html")[2].decode("utf-8").split("|")[0], "3.0")
+        self.assertEqual(self.get("/maker/v/3.1/update.html")[2].decode("utf-8").split("|")[0], "3.1")
+        self.assertEqual(self.get("/_portal/update?reply=2.9|old")[0], 200)
+        self.assertEqual(self.get("//maker/update.html")[2], b"2.9|old")
+        self.assertGreater(len(self.get("/maker/long/update.html")[2].decode("utf-8")), 100)
+
+    def test_failure_endpoints(self):
+        self.assertEqual(self.get("/fail/404.jpg")[0], 404)
+        self.assertEqual(self.get("/fail/500.jpg")[0], 500)
+        status, fields, body = self.get("/fail/zero.jpg")
+        self.assertEqual((status, fields["content-length"][0], body), (200, "0", b""))
+        status, fields, body = self.get("/fail/truncated.swf?size=90000")
+        self.assertEqual(fields["content-length"][0], "90000")
+        self.assertEqual(len(body), 30000)             # the connection closed mid-body
+        status, fields, _ = self.get("/fail/redirect-loop.jpg")
+        self.assertEqual((status, fields["location"][0]), (302, "/fail/redirect-loop.jpg"))
+        status, _, body = self.get("/fail/slow.html?seconds=0.2")
+        self.assertEqual(status, 200)
+
+    def test_large_file_has_the_promised_length(self):
+        status, fields, body = self.get("/big/big50m.bin?size=1000000")
+        self.assertEqual((status, len(body), fields["content-length"][0]), (200, 1000000, "1000000"))
+        self.assertEqual(body[:256], bytes(range(256)))
+        self.assertEqual(self.get("/big/big50m.bin", method="HEAD")[1]["content-length"][0], str(50 * 1024 * 1024))
+
+
+if __name__ == "__main__":
+    unittest.main()
