@@ -1,0 +1,42 @@
+#pragma once
+// What launching a game or opening its page does, decided from the catalogue
+// row and the state of the tabs and the player; the Win32 layer carries it out.
+#include <string>
+
+namespace zuvo::client {
+
+inline constexpr std::u16string_view kIexplorePath = u"C:\\Program Files\\Internet Explorer\\iexplore.exe";
+inline constexpr std::u16string_view kPlayerExeName = u"Pondrix.exe";
+
+struct LaunchRow {
+  std::u16string name;       // decoded G_Name
+  std::u16string introduce;  // G_Introduce as stored
+  std::u16string webUrl;     // W_Url as stored
+  int type = 1;              // G_Type
+};
+
+struct LaunchAction {
+  enum Kind {
+    OpenFlashTab,     // tab keyed by the game name (name, introduce, url as stored)
+    SelectTab,        // the game's tab is open
+    StartProcess,     // commandLine: IE or the player, exe path quoted
+    SendToPlayer,     // DDE execute `ddeText` on "Pondrix|PondrixDDE"
+    PlayerMissing,    // "Pondrix.exe" is not in the program folder
+  } kind = PlayerMissing;
+  std::u16string commandLine;
+  std::u16string ddeText;
+  bool operator==(const LaunchAction&) const = default;
+};
+
+struct PlayerState {
+  bool exeExists = false;
+  bool running = false;  // the executable is open by a running player
+};
+
+// appDir ends with "\".
+LaunchAction LaunchPlan(const LaunchRow& row, bool tabOpen, const PlayerState& player, std::u16string_view appDir);
+
+// "<path>" quoted for a command line (a path never holds quotes on Windows).
+std::u16string QuoteArg(std::u16string_view path);
+
+}  // namespace zuvo::client
