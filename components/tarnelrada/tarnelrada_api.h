@@ -80,7 +80,9 @@ struct RadaControlRelease {
 // Exported by TarnelRada.ocx (undecorated name "TarnelRadaCreateControl");
 // the static library tarnelrada_control offers the same as CreateRadaControl().
 // Returns nullptr when the hidden event window cannot be made.
+#ifdef _WIN32
 using CreateControlFn = IRadaControl*(__stdcall*)();
+#endif
 inline constexpr char kCreateControlExport[] = "TarnelRadaCreateControl";
 
 IRadaControl* CreateRadaControl();
