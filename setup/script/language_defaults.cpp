@@ -1,0 +1,134 @@
+// Built-in texts of the wizard (each control's design caption) and the
+// shipped language file with its simplified-Chinese, traditional-Chinese and
+// English sections.
+#include <string_view>
+
+#include "setup/script/gbk.h"
+#include "setup/script/language_texts.h"
+
+namespace zuvo::setup {
+namespace {
+
+struct TextRow {
+  std::u16string_view id;
+  std::u16string_view design;  // built-in default
+  std::u16string_view cn;      // shipped [CN]; 001-037 are present but empty
+  std::u16string_view hk;      // shipped [HK]
+  std::u16string_view en;      // shipped [EN]
+  bool inFile = true;          // 061 and 062 are built-in only
+};
+
+constexpr TextRow kTexts[] = {
+    {u"001", u"欢迎使用“%s”安装向导", u"", u"", u"Welcome to the %s Setup Wizard"},
+    {u"002", u"欢迎使用“%s”，这个向导将指引您完成对“%s”的安装进程。", u"", u"",
+     u"This wizard will guide you through the installation of %s."},
+    {u"003", u"在开始安装之前，建议先关闭其它应用程序，这将使安装向导能顺利安装所有文件。\r\n\r\n点击[下一步(&N)>]将继续。", u"", u"",
+     u"It is recommended that you close all other applications before continuing. Click Next to continue."},
+    {u"004", u"软件许可协议书", u"", u"", u"License Agreement"},
+    {u"005", u"请在继续安装之前，详细阅读下面协议", u"", u"", u"Please read the following agreement before continuing."},
+    {u"006", u"请仔细阅读该协议  按[PgDn]向上卷动页面", u"", u"", u"Press Page Down to see the rest of the agreement."},
+    {u"007", u"如果您已仔细阅读，并同意该协议，单击[我同意(&T)]按钮继续安装，如果您选定取消， 安装程序将会关闭。必须要同意该协议才能安装",
+     u"", u"", u"If you accept the terms of the agreement, click I Agree to continue. You must accept the agreement to install."},
+    {u"011", u"软件自述说明", u"", u"", u"Read Me"},
+    {u"012", u"该信息是对软件使用的说明，请详细阅读。", u"", u"", u"Please read the following information about the software."},
+    {u"013", u"请仔细阅读该说明  按[PgDn]向上卷动页面", u"", u"", u"Press Page Down to see the rest of the text."},
+    {u"014", u"如果你已仔细阅读，单击[下一步(&N)>]按钮继续安装，如果你选定取消, 安装程序将会关闭。", u"", u"",
+     u"When you have read the text, click Next to continue. Cancel closes Setup."},
+    {u"015", u"选择开始菜单文件夹", u"", u"", u"Select Start Menu Folder"},
+    {u"016", u"您想在哪里创建程序的快捷方式？", u"", u"", u"Where should Setup place the program's shortcuts?"},
+    {u"017", u"安装程序将创建程序的快捷方式到下面的开始菜单文件夹中。", u"", u"",
+     u"Setup will create the program's shortcuts in the following Start Menu folder."},
+    {u"018", u"单击“下一步”按钮继续，如果您想选择其它的文件夹请点击“浏览”按钮。", u"", u"",
+     u"Click Next to continue. To choose another folder, click Browse."},
+    {u"019", u"选择安装组件", u"", u"", u"Select Components"},
+    {u"020", u"选择你要安装的哪些组件", u"", u"", u"Which components should be installed?"},
+    {u"021", u"选择您想要安装的组件，点击[下一步]继续。", u"", u"", u"Select the components you want to install, then click Next."},
+    {u"022", u"选择软件的安装目录", u"", u"", u"Select Destination Folder"},
+    {u"023", u"请选择安装目录，如不选择安装向导将选择默认的目录进行安装", u"", u"",
+     u"Choose the folder to install into; otherwise Setup uses the default folder."},
+    {u"024", u"安装程序将安装“%s”到下列文件夹中。", u"", u"", u"Setup will install %s into the following folder."},
+    {u"025", u"单击“下一步”按钮继续，如果您想选择其它的文件夹请点击“浏览”按钮。", u"", u"",
+     u"Click Next to continue. To choose another folder, click Browse."},
+    {u"026", u"附加任务", u"", u"", u"Additional Tasks"},
+    {u"027", u"您想要安装程序执行哪些任务？", u"", u"", u"Which additional tasks should Setup perform?"},
+    {u"028", u"选择您想要安装程序在安装“%s”的时候执行的附加任务，点击“下一步”按钮继续后面的操作。", u"", u"",
+     u"Select the additional tasks Setup should perform while installing %s, then click Next."},
+    {u"029", u"附加快捷方式：", u"", u"", u"Additional shortcuts:"},
+    {u"030", u"准备安装", u"", u"", u"Ready to Install"},
+    {u"031", u"安装程序现在开始准备安装“%s”到您的电脑中", u"", u"", u"Setup is now ready to install %s on your computer."},
+    {u"032",
+     u"点击“安装”按钮继续安装程序，如果您要改变之前设置，请点击“上一步”按钮。在安装过程中，请不要强制中断或是退出安装进程，否则会导致程序不能正常被卸载。",
+     u"", u"",
+     u"Click Install to continue, or Back to change any settings. Do not interrupt the installation, or the program may not uninstall "
+     u"properly."},
+    {u"033", u"安装程序正在进行安装操作，请稍候...", u"", u"", u"Installing, please wait..."},
+    {u"034", u"安装过程中，请不要强制退出安装向导。否则会导致文件安装不完整", u"", u"",
+     u"Do not quit Setup during the installation, or the files may be incomplete."},
+    {u"035", u"“%s”安装向导已完成安装", u"", u"", u"Completing the %s Setup Wizard"},
+    {u"036", u"安装程序已在您电脑中成功安装了“%s”，此应用程序可通过快捷方式启动运行。", u"", u"",
+     u"Setup has installed %s on your computer. Start it from its shortcuts."},
+    {u"037", u"点击“完成”按钮退出安装向导", u"", u"", u"Click Finish to exit Setup."},
+    {u"038", u"<-上一步(&P)", u"<-上一步(&P)", u"<-上一步(&P)", u"<- &Back"},
+    {u"039", u"下一步(&N)->", u"下一步(&N)->", u"下一步(&N)->", u"&Next ->"},
+    {u"040", u"取消(&C)", u"取消(&C)", u"取消(&C)", u"&Cancel"},
+    {u"041", u"我同意(&T)", u"我同意(&T)", u"我同意(&T)", u"I &Agree"},
+    {u"042", u"安装(&I)", u"安装(&I)", u"安裝(&I)", u"&Install"},
+    {u"043", u"完成(&F)", u"完成(&F)", u"完成(&F)", u"&Finish"},
+    {u"044", u"", u"创建开始菜单快捷方式", u"創建開始菜單快捷方式", u"Create Start Menu shortcuts"},
+    {u"047", u"所需空间大小", u"所需空间大小：", u"所需空間大小：", u"Space required:"},
+    {u"048", u"安装所需空间大小", u"安装所需空间大小", u"安裝所需空間大小", u"Space required by the installation"},
+    {u"049", u"目标驱动器剩余空间", u"目标驱动器剩余空间", u"目標驅動器剩餘空間", u"Free space on the target drive"},
+    {u"050", u"创建桌面快捷方式", u"创建桌面的快捷方式", u"創建桌面的快捷方式", u"Create a desktop shortcut"},
+    {u"051", u"创建快速启动栏快捷方式", u"创建快速启动栏的快捷方式", u"創建快速啟動欄的快捷方式", u"Create a Quick Launch shortcut"},
+    {u"052", u"语言选择", u"语言选择", u"語言選擇", u"Select Language"},
+    {u"053", u"请选择安装向导在安装设置过程中，所显示的语言类型。", u"请选择安装向导在安装设置过程中，所显示的语言类型。",
+     u"請選擇安裝向導在安裝設置過程中，所顯示的語言類型。", u"Select the language to use during the installation."},
+    {u"054", u"安装程序正在读取资源文件，请稍后...", u"安装程序正在读取资源文件，请稍后...", u"安裝程序正在讀取資源文件，請稍後...",
+     u"Setup is reading its resources, please wait..."},
+    {u"055", u"加载进度", u"加载进度", u"加載進度", u"Loading"},
+    {u"056", u"创建开始菜单的快捷方式", u"创建开始菜单的快捷方式", u"創建開始菜單的快捷方式", u"Create Start Menu shortcuts"},
+    {u"057", u"浏览(&B)...", u"浏览(&B)...", u"瀏覽(&B)...", u"B&rowse..."},
+    {u"058", u"确定(&O)", u"确定(&O)", u"確定(&O)", u"&OK"},
+    {u"059", u"“%s”安装向导", u"“%s”安装向导", u"“%s”安裝向導", u"%s Setup"},
+    {u"060", u"取消(&C)", u"取消(&C)", u"取消(&C)", u"&Cancel"},
+    {u"061", u"在下列列表中选择一个文件夹，点击“确定”按钮", u"", u"", u"", false},
+    {u"062", u"安装向导没有完成“%s”安装，确定要退出该安装向导吗？", u"", u"", u"", false},
+};
+
+void AppendSection(std::u16string& out, std::u16string_view name, std::u16string_view TextRow::*field) {
+  out += u"[";
+  out += name;
+  out += u"]\r\n";
+  for (const auto& row : kTexts) {
+    if (!row.inFile) continue;
+    out += row.id;
+    out += u"=";
+    out += row.*field;
+    out += u"\r\n";
+  }
+  out += u"\r\n";
+}
+
+}  // namespace
+
+std::u16string DefaultText(std::u16string_view id) {
+  for (const auto& row : kTexts)
+    if (row.id == id) return std::u16string(row.design);
+  return {};
+}
+
+std::u16string ShippedLanguageFileText() {
+  std::u16string out = u"[Language]\r\n中文简体=CN\r\n中文繁体=HK\r\nEnglish=EN\r\n\r\n";
+  AppendSection(out, u"CN", &TextRow::cn);
+  AppendSection(out, u"HK", &TextRow::hk);
+  AppendSection(out, u"EN", &TextRow::en);
+  return out;
+}
+
+Expected<std::vector<std::uint8_t>> ShippedLanguageFileBytes() {
+  auto gbk = Gbk::Encode(ShippedLanguageFileText());
+  if (!gbk) return FormatError{"shipped language file: " + gbk.error().message};
+  return std::vector<std::uint8_t>(gbk->begin(), gbk->end());
+}
+
+}  // namespace zuvo::setup
