@@ -1,0 +1,69 @@
+#include "setup/payload/chunk_decoder.h"
+
+#include <string>
+
+#include "setup/payload/payload_error.h"
+
+namespace zuvo::setup {
+
+ByteSource& VolumeChunkSources::SourceFor(const ChunkRecord& record) {
+  if (record.volume == 0) throw PayloadError("a chunk names volume 0");
+  if (!current_ || currentVolume_ != record.volume) {
+    current_.reset();
+    current_ = opener_(record.volume);
+    if (!current_) throw PayloadError("volume " + std::to_string(record.volume) + " cannot be opened");
+    currentVolume_ = record.volume;
+  }
+  return *current_;
+}
+
+void ChunkDecoder::DecodeChunk(ByteSource& source, const ChunkRecord& record, ByteSink& out,
+                               ProgressCounter* progress) {
+  if (!RangeInside(record.offset, record.length, source.Size()))
+    throw PayloadError("a chunk of file " + std::to_string(record.fileId) + " lies outside its source");
+  std::uint64_t position = record.offset;
+  const std::uint64_t end = std::uint64_t(record.offset) + record.length;
+  while (position < end) {
+    if (end - position < 4) throw PayloadError("a block header straddles the end of its chunk");
+    std::uint8_t header[4];
+    source.ReadAt(position, header);
+    position += 4;
+    const std::uint64_t n = ReadU32(header);
+    if (n > end - position) throw PayloadError("a block runs past the end of its chunk");
+    blockBuffer_.resize(static_cast<std::size_t>(n));
+    source.ReadAt(position, blockBuffer_);
+    position += n;
+    DecodeBlock(blockBuffer_, out, progress);
+  }
+}
+
+void ChunkDecoder::DecodeBlock(std::span<const std::uint8_t> block, ByteSink& out, ProgressCounter* progress) {
+  std::span<const std::uint8_t> decoded;
+  switch (coding_) {
+    case ChunkCoding::Stored:
+      decoded = block;
+      break;
+    case ChunkCoding::Zlib:
+      if (!inflater_) inflater_ = std::make_unique<BoundedInflater>();
+      inflater_->Inflate(block, kMaxBlockSize, decodedBuffer_);
+      decoded = decodedBuffer_;
+      break;
+    case ChunkCoding::Codec:
+      if (!codec_) throw PayloadError("the chunk codec library is missing");
+      codec_->Decode(block, decodedBuffer_);
+      if (decodedBuffer_.size() > kMaxBlockSize) throw PayloadError("a coded block expands past its limit");
+      decoded = decodedBuffer_;
+      break;
+    default:
+      throw PayloadError("unknown chunk coding");
+  }
+  out.Write(decoded);
+  if (progress) progress->Add(decoded.size());
+}
+
+void ChunkDecoder::DecodeFile(std::span<const ChunkRecord> records, ChunkSources& sources, ByteSink& out,
+                              ProgressCounter* progress) {
+  for (const ChunkRecord& record : records) DecodeChunk(sources.SourceFor(record), record, out, progress);
+}
+
+}  // namespace zuvo::setup

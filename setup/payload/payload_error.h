@@ -1,0 +1,14 @@
+#pragma once
+// The one error of the payload layer: the package is damaged, truncated or
+// cannot be decoded. Setup catches it at the top and shows the message.
+#include <stdexcept>
+#include <string>
+
+namespace zuvo::setup {
+
+class PayloadError : public std::runtime_error {
+ public:
+  explicit PayloadError(const std::string& what) : std::runtime_error("The setup package is damaged: " + what) {}
+};
+
+}  // namespace zuvo::setup

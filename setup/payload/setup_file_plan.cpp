@@ -1,0 +1,61 @@
+#include "setup/payload/setup_file_plan.h"
+
+#include <set>
+
+#include "setup/payload/payload_error.h"
+#include "zuvo/utf.h"
+
+namespace zuvo::setup {
+
+namespace {
+
+std::u16string FoldLatin(std::u16string_view s) {
+  std::u16string out(s);
+  for (char16_t& c : out) c = AsciiLower(c);
+  return out;
+}
+
+bool IsDeviceName(std::u16string_view name) {
+  const std::u16string base = FoldLatin(name.substr(0, name.find(u'.')));
+  static const char16_t* const kDevices[] = {u"con", u"prn", u"aux", u"nul", u"conin$", u"conout$"};
+  for (const char16_t* d : kDevices)
+    if (base == d) return true;
+  if (base.size() == 4 && (base.starts_with(u"com") || base.starts_with(u"lpt")) && base[3] >= u'0' && base[3] <= u'9')
+    return true;
+  return false;
+}
+
+}  // namespace
+
+std::u16string SafeFileName(std::u16string_view path) {
+  const std::size_t cut = path.find_last_of(u"\\/:");
+  const std::u16string_view name = cut == std::u16string_view::npos ? path : path.substr(cut + 1);
+  const std::string shown = Utf16ToUtf8(path);
+  if (name.empty() || name == u"." || name == u"..")
+    throw PayloadError("the payload file \"" + shown + "\" has no usable file name");
+  if (name.back() == u'.' || name.back() == u' ')
+    throw PayloadError("the payload file name \"" + shown + "\" ends in a dot or blank");
+  for (char16_t c : name) {
+    if (c < 0x20 || c == 0x7F || std::u16string_view(u"<>\"|?*").find(c) != std::u16string_view::npos)
+      throw PayloadError("the payload file name \"" + shown + "\" holds a reserved character");
+  }
+  if (IsDeviceName(name)) throw PayloadError("the payload file name \"" + shown + "\" is a device name");
+  return std::u16string(name);
+}
+
+std::vector<PlannedSetupFile> PlanSetupFiles(std::span<const SetupFileEntry> entries, std::u16string_view folder) {
+  std::vector<PlannedSetupFile> plan;
+  std::set<std::u16string> taken;
+  for (const SetupFileEntry& e : entries) {
+    const std::u16string name = SafeFileName(e.source);
+    std::u16string unique = name;
+    const std::u16string id = Utf8ToUtf16(std::to_string(e.id));
+    for (int k = 1; taken.count(FoldLatin(unique)); ++k)
+      unique = k == 1 ? id + u"_" + name : id + u"_" + Utf8ToUtf16(std::to_string(k)) + u"_" + name;
+    taken.insert(FoldLatin(unique));
+    plan.push_back({e.id, e.source, std::u16string(folder) + unique});
+  }
+  return plan;
+}
+
+}  // namespace zuvo::setup

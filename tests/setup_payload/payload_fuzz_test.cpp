@@ -1,0 +1,112 @@
+// Bounded random mutation of valid payloads (raw bytes, and the inflated
+// index repacked): every result is either read or refused with PayloadError.
+// Runs for a fixed number of cases; ZUVO_FUZZ_ITERATIONS raises it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "payload_test_support.h"
+#include "setup/payload/zlib_stream.h"
+
+namespace zuvo::setup {
+namespace {
+
+using testing::Bytes;
+
+int Iterations(int fallback) {
+  const char* env = std::getenv("ZUVO_FUZZ_ITERATIONS");
+  return env ? std::atoi(env) : fallback;
+}
+
+Bytes Seed(ChunkCoding coding) {
+  static const Bytes a = testing::MixedBytes(3000, 1), b = testing::MixedBytes(70, 2);
+  PayloadParts parts;
+  parts.script = testing::MixedBytes(100, 3);
+  parts.files = {{1, a, false}, {2, b, true}};
+  PayloadWriterOptions o;
+  o.coding = coding;
+  o.blockSize = 1024;
+  o.codecEncoder = [](std::span<const std::uint8_t> x) { return kelzip::Encode(x); };
+  return WriteAppendedPayload(testing::MixedBytes(64, 4), parts, o);
+}
+
+void Mutate(Bytes& p, std::mt19937& rng) {
+  const int kind = rng() % 4;
+  if (p.empty()) return;
+  if (kind == 0) {  // flip a few bytes
+    for (int n = 1 + rng() % 4; n > 0; --n) p[rng() % p.size()] ^= std::uint8_t(1 + rng() % 255);
+  } else if (kind == 1) {  // truncate
+    p.resize(rng() % p.size());
+  } else if (kind == 2) {  // set a word to an edge value
+    static const std::uint32_t kEdges[] = {0, 1, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu, 0xFFFFFFF0u, 20, 96};
+    const std::size_t at = rng() % p.size();
+    if (at + 4 <= p.size()) StoreU32(p.data() + at, kEdges[rng() % std::size(kEdges)]);
+  } else {  // insert junk
+    p.insert(p.begin() + rng() % p.size(), 1 + rng() % 8, std::uint8_t(rng()));
+  }
+}
+
+// Reads the index and every chunk; returns normally or throws PayloadError.
+void ReadAll(const Bytes& p) {
+  MemorySource source(p);
+  const PayloadIndex index = PayloadIndex::Read(source);
+  kelzip::LinkedKelzipCodec codec;
+  ChunkDecoder decoder(index.Coding(), &codec);
+  for (const ChunkRecord& r : index.Chunks()) {
+    Bytes out;
+    VectorSink sink(out);
+    decoder.DecodeChunk(source, r, sink, nullptr);
+    ASSERT_LE(out.size(), kMaxBlockSize * 64);
+  }
+}
+
+void Survives(const Bytes& p) {
+  try {
+    ReadAll(p);
+  } catch (const PayloadError&) {
+  }
+}
+
+TEST(PayloadFuzz, RawMutations) {
+  std::mt19937 rng(12345);
+  for (ChunkCoding coding : {ChunkCoding::Stored, ChunkCoding::Zlib, ChunkCoding::Codec}) {
+    const Bytes seed = Seed(coding);
+    ASSERT_NO_THROW(ReadAll(seed));
+    for (int i = 0, n = Iterations(100000); i < n; ++i) {
+      Bytes p = seed;
+      for (int k = 1 + rng() % 3; k > 0; --k) Mutate(p, rng);
+      Survives(p);
+    }
+  }
+}
+
+// Mutations inside the inflated index (records, trailer offsets), repacked so
+// that they get past the zlib check.
+TEST(PayloadFuzz, IndexMutations) {
+  std::mt19937 rng(777);
+  for (ChunkCoding coding : {ChunkCoding::Zlib, ChunkCoding::Codec}) {
+    const Bytes seed = Seed(coding);
+    const PayloadTrailer t0 = DecodeTrailer(std::span(seed).last(96));
+    const Bytes image0 = InflateBounded(std::span(seed).subspan(t0[kIndexOffsetWord], t0[kIndexSizeWord]), kMaxIndexSize);
+    for (int i = 0, n = Iterations(20000); i < n; ++i) {
+      Bytes image = image0;
+      PayloadTrailer t = t0;
+      Bytes words = EncodeTrailer(t);
+      if (rng() % 2) Mutate(image, rng);
+      else Mutate(words, rng);
+      if (words.size() == 96) t = DecodeTrailer(words);
+      Bytes p(seed.begin(), seed.begin() + t0[kIndexOffsetWord]);
+      const Bytes packed = DeflateZlib(image, 1);
+      t[kIndexOffsetWord] = static_cast<std::uint32_t>(p.size());
+      t[kIndexSizeWord] = static_cast<std::uint32_t>(packed.size());
+      p.insert(p.end(), packed.begin(), packed.end());
+      const Bytes tw = EncodeTrailer(t);
+      p.insert(p.end(), tw.begin(), tw.end());
+      Survives(p);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zuvo::setup
