@@ -1,0 +1,241 @@
+// The catalogue on the real SQLite, starting from the template the product
+// ships (made by make_catalogue_template).
+#include "client/core/catalog.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "client/core/percent_codec.h"
+#include "tests/client_core/static_sqlite_api.h"
+#include "zuvo/utf.h"
+
+namespace zuvo::client {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path MakeTemplate(const fs::path& folder) {
+  fs::create_directories(folder);
+  const fs::path file = folder / "npGameData.DLL";
+  const std::string command = std::string(ZUVO_TEMPLATE_TOOL) + " '" + file.string() + "'";
+  if (std::system(command.c_str()) != 0) ADD_FAILURE() << "template tool failed";
+  return file;
+}
+
+// Runs one query on the side, to look at what the catalogue stored.
+std::vector<std::string> Query(const fs::path& db, const char* sql) {
+  std::vector<std::string> out;
+  sqlite3* h = nullptr;
+  sqlite3_open_v2(db.string().c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::string row;
+      for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        if (c) row += "|";
+        const auto* t = sqlite3_column_text(st, c);
+        row += t ? reinterpret_cast<const char*>(t) : "<null>";
+      }
+      out.push_back(row);
+    }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(h);
+  return out;
+}
+
+class CatalogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("zuvo-catalog-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    db_ = MakeTemplate(folder_);
+  }
+  void TearDown() override {
+    EXPECT_EQ(api_.loads, api_.unloads) << "a library stayed bound";
+    fs::remove_all(folder_);
+  }
+
+  fs::path folder_;
+  fs::path db_;
+  testing::StaticSqliteApi api_;
+  SqliteModule module_{api_, u"/unused"};
+  Catalog catalog() { return Catalog(module_, {Utf8ToUtf16(folder_.string() + "/"), u"npGameData.DLL"}); }
+};
+
+const std::vector<std::string> kCreateStatements = {
+    "CREATE TABLE Games ([G_ID] integer PRIMARY KEY autoincrement, [G_Name] varchar (50000),[G_Introduce] varchar "
+    "(50000),[G_WebUrl] varchar(50000) ,[W_Url] varchar (50000),[G_Type] int default 1,[G_Favorite] int default "
+    "1,[W_kf] varchar(50000),[W_gw] varchar(50000),[G_Del] int default 1,[G_DateTime] datetime default "
+    "(datetime('now', 'localtime')))",
+    "CREATE TABLE sqlite_sequence(name,seq)",
+    "CREATE TABLE Users ([G_ID] integer PRIMARY KEY autoincrement, [U_UserName] varchar (500),[U_PassWord] varchar "
+    "(5000),[U_DateTime] datetime default (datetime('now', 'localtime')))",
+    "CREATE TABLE Install ([I_Close] int default 1)"};
+
+TEST_F(CatalogTest, TemplateHasTheShippedFormat) {
+  EXPECT_EQ(fs::file_size(db_), 5120u);
+  EXPECT_EQ(Query(db_, "PRAGMA page_size"), std::vector<std::string>{"1024"});
+  EXPECT_EQ(Query(db_, "PRAGMA page_count"), std::vector<std::string>{"5"});
+  EXPECT_EQ(Query(db_, "PRAGMA encoding"), std::vector<std::string>{"UTF-8"});
+  EXPECT_EQ(Query(db_, "Select sql From sqlite_master"), kCreateStatements);
+  EXPECT_EQ(Query(db_, "Select * From sqlite_sequence"), std::vector<std::string>{"Games|1"});
+  EXPECT_EQ(Query(db_, "Select count(*) From Games"), std::vector<std::string>{"0"});
+  EXPECT_EQ(Query(db_, "Select count(*) From Users"), std::vector<std::string>{"0"});
+  std::ifstream in(db_, std::ios::binary);
+  const std::string head(16, '\0');
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(bytes.substr(0, 16), std::string("SQLite format 3\0", 16));
+
+  const CloseSetting close = catalog().readClose();
+  EXPECT_EQ(close.status, OpStatus::kOk);
+  EXPECT_EQ(close.iClose, 1);
+}
+
+TEST_F(CatalogTest, TemplateIsByteStable) {
+  std::ifstream a(db_, std::ios::binary);
+  const std::string first((std::istreambuf_iterator<char>(a)), {});
+  const fs::path again = MakeTemplate(folder_ / "again");
+  std::ifstream b(again, std::ios::binary);
+  const std::string second((std::istreambuf_iterator<char>(b)), {});
+  EXPECT_EQ(first, second);
+}
+
+TEST_F(CatalogTest, FirstGameGetsIdTwoAndTheDefaults) {
+  ASSERT_EQ(catalog().insertFlashLocal(u"\u65B9\u5757", u"\u952E\u76D8", u"http://p/1.html"), OpStatus::kOk);
+  const auto found = catalog().findByName(u"\u65B9\u5757");
+  ASSERT_EQ(found.status, OpStatus::kOk);
+  ASSERT_EQ(found.rows.size(), 1u);
+  const GameRow& g = found.rows[0];
+  EXPECT_EQ(g.gId, 2);
+  EXPECT_EQ(g.gName, u"%E6%96%B9%E5%9D%97");
+  EXPECT_EQ(g.Name(), u"\u65B9\u5757");
+  EXPECT_EQ(g.Introduce(), u"\u952E\u76D8");
+  EXPECT_EQ(g.WebUrl(), u"http://p/1.html");
+  EXPECT_EQ(g.wUrl, u"");  // NULL reads as the empty text
+  EXPECT_EQ(g.gType, kGameTypeFlash);
+  EXPECT_EQ(g.gFavorite, 1);
+  EXPECT_EQ(g.gDel, 1);
+  EXPECT_EQ(g.gDateTime.size(), 19u) << "yyyy-mm-dd hh:mm:ss";
+  EXPECT_EQ(Query(db_, "Select W_kf is null, W_gw is null From Games"), std::vector<std::string>{"1|1"});
+}
+
+TEST_F(CatalogTest, ApostropheNamesAreStoredFoundUpdatedAndRemoved) {
+  const std::u16string name = u"O'Brien's \u8D5B\u8F66";
+  ASSERT_EQ(catalog().insertWeb(name, u"http://g/?q='x'", u"http://p/o'b.html"), OpStatus::kOk);
+  auto found = catalog().findByName(name);
+  ASSERT_EQ(found.rows.size(), 1u);
+  EXPECT_EQ(found.rows[0].Name(), name);
+  EXPECT_EQ(found.rows[0].wUrl, u"http://g/?q='x'");  // stored form, handed on as it is
+  EXPECT_EQ(found.rows[0].gType, kGameTypeWeb);
+  ASSERT_EQ(catalog().setFavourite(name, 2), OpStatus::kOk);
+  ASSERT_EQ(catalog().listFavourites().rows.size(), 1u);
+  ASSERT_EQ(catalog().markDeleted(name), OpStatus::kOk);
+  EXPECT_TRUE(catalog().listAll().rows.empty());
+  EXPECT_EQ(Query(db_, "Select count(*) From Games"), std::vector<std::string>{"1"}) << "rows are never deleted";
+}
+
+TEST_F(CatalogTest, AnInjectionAttemptIsJustAName) {
+  const std::u16string name = u"x'); Delete From Games; --";
+  ASSERT_EQ(catalog().insertFlashLocal(u"keep", u"", u""), OpStatus::kOk);
+  ASSERT_EQ(catalog().insertFlashLocal(name, u"", u""), OpStatus::kOk);
+  EXPECT_EQ(catalog().findByName(name).rows.size(), 1u);
+  EXPECT_EQ(catalog().listAll().rows.size(), 2u);
+}
+
+TEST_F(CatalogTest, NulInAValueIsRefusedAndStoresNothing) {
+  const std::u16string name(u"ab\0cd", 5);
+  EXPECT_EQ(catalog().insertFlashLocal(name, u"", u""), OpStatus::kInvalidValue);
+  EXPECT_EQ(catalog().insertWeb(u"ab", name, u""), OpStatus::kInvalidValue);
+  EXPECT_EQ(Query(db_, "Select count(*) From Games"), std::vector<std::string>{"0"});
+  EXPECT_EQ(api_.loads, 0);
+}
+
+TEST_F(CatalogTest, MarkDeletedFavouriteStaysInFavourites) {
+  ASSERT_EQ(catalog().insertFlashLocal(u"a", u"", u""), OpStatus::kOk);
+  ASSERT_EQ(catalog().insertFlashLocal(u"b", u"", u""), OpStatus::kOk);
+  ASSERT_EQ(catalog().setFavourite(u"a", 2), OpStatus::kOk);
+  ASSERT_EQ(catalog().markDeleted(u"a"), OpStatus::kOk);
+  const auto all = catalog().listAll();
+  ASSERT_EQ(all.rows.size(), 1u);
+  EXPECT_EQ(all.rows[0].Name(), u"b");
+  const auto favourites = catalog().listFavourites();
+  ASSERT_EQ(favourites.rows.size(), 1u);
+  EXPECT_EQ(favourites.rows[0].Name(), u"a");
+  EXPECT_EQ(favourites.rows[0].gDel, 0);
+  ASSERT_EQ(catalog().setFavourite(u"a", 1), OpStatus::kOk);
+  EXPECT_TRUE(catalog().listFavourites().rows.empty());
+}
+
+TEST_F(CatalogTest, SameNameRowsAreAllFoundAndAllUpdated) {
+  ASSERT_EQ(catalog().insertFlashLocal(u"\u62FC\u56FE", u"one", u""), OpStatus::kOk);
+  ASSERT_EQ(catalog().insertFlashOnline(u"\u62FC\u56FE", u"http://m/p.swf", u"two", u""), OpStatus::kOk);
+  ASSERT_EQ(catalog().insertFlashLocal(u"other", u"", u""), OpStatus::kOk);
+  const auto found = catalog().findByName(u"\u62FC\u56FE");
+  ASSERT_EQ(found.rows.size(), 2u);
+  EXPECT_EQ(found.rows[0].Introduce(), u"one");
+  EXPECT_EQ(found.rows[1].Introduce(), u"two");
+  EXPECT_EQ(found.rows[1].wUrl, u"http://m/p.swf");
+  ASSERT_EQ(catalog().setFavourite(u"\u62FC\u56FE", 2), OpStatus::kOk);
+  EXPECT_EQ(catalog().listFavourites().rows.size(), 2u);
+}
+
+TEST_F(CatalogTest, NewestFirst) {
+  ASSERT_EQ(catalog().insertFlashLocal(u"old", u"", u""), OpStatus::kOk);
+  ASSERT_EQ(catalog().insertFlashLocal(u"new", u"", u""), OpStatus::kOk);
+  sqlite3* h = nullptr;
+  sqlite3_open(db_.string().c_str(), &h);
+  sqlite3_exec(h, "Update Games Set G_DateTime = '2020-01-01 00:00:00' Where G_Name = 'old'", nullptr, nullptr, nullptr);
+  sqlite3_close(h);
+  const auto all = catalog().listAll();
+  ASSERT_EQ(all.rows.size(), 2u);
+  EXPECT_EQ(all.rows[0].Name(), u"new");
+  EXPECT_EQ(all.rows[1].Name(), u"old");
+}
+
+TEST_F(CatalogTest, CloseSettingRoundTrip) {
+  ASSERT_EQ(catalog().writeClose(0), OpStatus::kOk);
+  EXPECT_EQ(catalog().readClose().iClose, 0);
+  ASSERT_EQ(catalog().writeClose(1), OpStatus::kOk);
+  EXPECT_EQ(catalog().readClose().iClose, 1);
+}
+
+TEST_F(CatalogTest, RememberLoginReplacesTheUsersRows) {
+  const std::u16string user = u"\u73A9\u5BB6 o'k";
+  ASSERT_EQ(catalog().rememberLogin(user, u"old"), OpStatus::kOk);
+  ASSERT_EQ(catalog().rememberLogin(u"other", u"x"), OpStatus::kOk);
+  ASSERT_EQ(catalog().rememberLogin(user, u"\u5BC6\u7801'123"), OpStatus::kOk);
+  const auto rows = catalog().findUser(user);
+  ASSERT_EQ(rows.status, OpStatus::kOk);
+  ASSERT_EQ(rows.rows.size(), 1u);
+  EXPECT_EQ(rows.rows[0].UserName(), user);
+  EXPECT_EQ(rows.rows[0].PassWord(), u"\u5BC6\u7801'123");
+  EXPECT_EQ(catalog().findUser(u"other").rows.size(), 1u);
+}
+
+TEST_F(CatalogTest, NullAndEmptyColumnsReadAsEmpty) {
+  ASSERT_EQ(catalog().insertFlashLocal(u"n", u"", u""), OpStatus::kOk);
+  const auto rows = catalog().findByName(u"n");
+  ASSERT_EQ(rows.rows.size(), 1u);
+  EXPECT_EQ(rows.rows[0].gIntroduce, u"");  // empty text
+  EXPECT_EQ(rows.rows[0].wUrl, u"");        // NULL
+  EXPECT_EQ(Query(db_, "Select G_Introduce is null, W_Url is null From Games"), std::vector<std::string>{"0|1"});
+}
+
+TEST_F(CatalogTest, MissingDatabaseFileFindsNothing) {
+  fs::remove(db_);
+  const auto all = catalog().listAll();
+  EXPECT_NE(all.status, OpStatus::kOk);
+  EXPECT_TRUE(all.rows.empty());
+  EXPECT_NE(catalog().insertFlashLocal(u"a", u"", u""), OpStatus::kOk);
+}
+
+}  // namespace
+}  // namespace zuvo::client
