@@ -1,0 +1,39 @@
+#include "components/tarnelrada/core/rada_progress.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tarnelrada {
+namespace {
+
+std::int32_t ClampToInt32(std::uint64_t n) {
+  return static_cast<std::int32_t>(std::min<std::uint64_t>(n, std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+void ProgressMeter::Begin(std::optional<std::uint64_t> total, std::uint64_t nowMs) {
+  total_ = total;
+  received_ = 0;
+  startMs_ = nowMs;
+  lastReportMs_.reset();
+}
+
+ProgressSnapshot ProgressMeter::Snapshot(std::uint64_t nowMs) const {
+  ProgressSnapshot s;
+  if (total_ && *total_ > 0)
+    s.fraction = static_cast<float>(std::min(1.0, static_cast<double>(received_) / static_cast<double>(*total_)));
+  // Less than a millisecond counts as one, so the first report has a speed.
+  std::uint64_t elapsed = std::max<std::uint64_t>(nowMs > startMs_ ? nowMs - startMs_ : 0, 1);
+  s.speed = ClampToInt32(static_cast<std::uint64_t>(static_cast<double>(received_) * 1000.0 / static_cast<double>(elapsed)));
+  s.bytes = ClampToInt32(total_ ? *total_ : received_);
+  return s;
+}
+
+bool ProgressMeter::ReportDue(std::uint64_t nowMs) {
+  if (lastReportMs_ && nowMs - *lastReportMs_ < kReportIntervalMs) return false;
+  lastReportMs_ = nowMs;
+  return true;
+}
+
+}  // namespace tarnelrada

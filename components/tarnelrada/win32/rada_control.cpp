@@ -1,0 +1,240 @@
+#include "components/tarnelrada/win32/rada_control.h"
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+
+#include "components/tarnelrada/win32/win32_file_store.h"
+#include "wide.h"
+
+namespace tarnelrada {
+
+std::atomic<int> gLiveControls{0};
+
+namespace {
+
+constexpr UINT kMsgProgress = WM_APP + 1;  // wParam: generation
+constexpr UINT kMsgState = WM_APP + 2;     // wParam: generation, lParam: state
+constexpr UINT kMsgDone = WM_APP + 3;      // wParam: generation
+constexpr wchar_t kWindowClass[] = L"TarnelRadaEventWindow";
+
+HINSTANCE ThisModule() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&ThisModule), &module);
+  return module;
+}
+
+}  // namespace
+
+// What the worker shares with the control. The worker posts; the UI thread
+// reads the newest progress and the outcome when the message arrives.
+struct RadaControl::Job {
+  std::uint32_t generation = 0;
+  TransferRequest request;
+  HWND window = nullptr;
+  CancelFlag cancel;
+  WinInetSource source;
+  std::mutex mutex;
+  ProgressSnapshot latest;
+  bool progressPosted = false;
+  TransferOutcome outcome;
+  std::atomic<bool> finished{false};
+};
+
+namespace {
+
+class PostingObserver final : public ITransferObserver {
+ public:
+  PostingObserver(HWND window, std::uint32_t generation, std::mutex& mutex, ProgressSnapshot& latest, bool& posted)
+      : window_(window), generation_(generation), mutex_(mutex), latest_(latest), posted_(posted) {}
+  std::uint64_t NowMs() override { return GetTickCount64(); }
+  void OnStateChange(std::int32_t state) override { PostMessageW(window_, kMsgState, generation_, state); }
+  void OnProgress(const ProgressSnapshot& progress) override {
+    // One message in flight at a time; the UI takes the newest figures.
+    std::lock_guard lock(mutex_);
+    latest_ = progress;
+    if (!posted_) posted_ = PostMessageW(window_, kMsgProgress, generation_, 0) != FALSE;
+  }
+
+ private:
+  HWND window_;
+  std::uint32_t generation_;
+  std::mutex& mutex_;
+  ProgressSnapshot& latest_;
+  bool& posted_;
+};
+
+
+}  // namespace
+
+RadaControl* RadaControl::Create() {
+  HINSTANCE module = ThisModule();
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &RadaControl::WindowProc;
+  wc.hInstance = module;
+  wc.lpszClassName = kWindowClass;
+  if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+  HWND window = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, nullptr);
+  if (!window) return nullptr;
+  auto* control = new (std::nothrow) RadaControl(window);
+  if (!control) {
+    DestroyWindow(window);
+    return nullptr;
+  }
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+  return control;
+}
+
+RadaControl::RadaControl(HWND window) : window_(window) { ++gLiveControls; }
+
+RadaControl::~RadaControl() {
+  SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+  DestroyWindow(window_);
+  --gLiveControls;
+}
+
+void RadaControl::SetSourceUrl(const wchar_t* url) { sourceUrl_ = url ? zuvo::FromWide(url) : std::u16string(); }
+
+void RadaControl::SetTargetFolder(const wchar_t* folder) {
+  targetFolder_ = folder ? zuvo::FromWide(folder) : std::u16string();
+}
+
+void RadaControl::StartDownload() {
+  try {
+    StopDownload();
+    JoinFinishedWorkers(false);
+    auto job = std::make_shared<Job>();
+    job->generation = ++generation_;
+    job->window = window_;
+    job->request = {sourceUrl_, targetFolder_,
+                    job->generation ^ (GetCurrentProcessId() << 12) ^ (GetTickCount() << 20)};
+    current_ = job;
+    Worker worker{job, {}};
+    try {
+      worker.thread = std::thread([job] {
+        Win32FileStore files;
+        PostingObserver observer(job->window, job->generation, job->mutex, job->latest, job->progressPosted);
+        TransferOutcome outcome;
+        try {
+          outcome = RunTransfer(job->request, job->source, files, job->cancel, observer);
+        } catch (...) {
+          outcome.failure = TransferFailure::kInternal;
+        }
+        {
+          std::lock_guard lock(job->mutex);
+          job->outcome = std::move(outcome);
+        }
+        job->finished = true;
+        PostMessageW(job->window, kMsgDone, job->generation, 0);
+      });
+    } catch (...) {
+      job->outcome.failure = TransferFailure::kInternal;
+      job->finished = true;
+      PostMessageW(window_, kMsgDone, job->generation, 0);
+    }
+    workers_.push_back(std::move(worker));
+  } catch (...) {
+    // Out of memory: the control stays idle; nothing can be reported reliably.
+    current_.reset();
+  }
+}
+
+void RadaControl::StopDownload() {
+  if (!current_) return;
+  Retire(std::move(current_));
+  current_.reset();
+}
+
+void RadaControl::Retire(std::shared_ptr<Job> job) {
+  job->cancel.Cancel();
+  job->source.Abort();
+}
+
+void RadaControl::JoinFinishedWorkers(bool all) {
+  for (auto it = workers_.begin(); it != workers_.end();) {
+    if (all || it->job->finished) {
+      if (it->thread.joinable()) it->thread.join();
+      it = workers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void RadaControl::Release() {
+  StopDownload();
+  if (dispatchDepth_ > 0) {  // inside one of our events: finish once it returns
+    releaseRequested_ = true;
+    return;
+  }
+  JoinFinishedWorkers(true);
+  delete this;
+}
+
+LRESULT CALLBACK RadaControl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* control = reinterpret_cast<RadaControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!control || message < kMsgProgress || message > kMsgDone) return DefWindowProcW(window, message, wParam, lParam);
+  try {
+    ++control->dispatchDepth_;
+    control->OnMessage(message, wParam, lParam);
+  } catch (...) {
+    // A handler's exception must not unwind through the message loop.
+  }
+  if (--control->dispatchDepth_ == 0 && control->releaseRequested_) {
+    control->releaseRequested_ = false;
+    control->Release();
+  }
+  return 0;
+}
+
+void RadaControl::OnMessage(UINT message, WPARAM generation, LPARAM lParam) {
+  // Messages of a stopped or replaced transfer are dropped here.
+  if (!current_ || current_->generation != static_cast<std::uint32_t>(generation)) return;
+  std::shared_ptr<Job> job = current_;
+  IRadaEvents* events = events_;
+  if (message == kMsgState) {
+    if (events) events->RadaStateChange(static_cast<std::int32_t>(lParam));
+    return;
+  }
+  if (message == kMsgProgress) {
+    ProgressSnapshot p;
+    {
+      std::lock_guard lock(job->mutex);
+      p = job->latest;
+      job->progressPosted = false;
+    }
+    if (events) events->RadaProgress(p.fraction, p.speed, p.bytes);
+    return;
+  }
+  // Done: the control is idle before the handlers run, so they may start the next one.
+  TransferOutcome outcome;
+  {
+    std::lock_guard lock(job->mutex);
+    outcome = job->outcome;
+  }
+  current_.reset();
+  JoinFinishedWorkers(false);
+  if (outcome.cancelled) return;
+  if (!events) return;
+  if (outcome.failure == TransferFailure::kNone) {
+    auto count = static_cast<std::int32_t>(
+        std::min<std::uint64_t>(outcome.bytes, std::numeric_limits<std::int32_t>::max()));
+    events->RadaComplete(count);
+  } else {
+    events->RadaError(RadaErrorCode(outcome.failure));
+    // A handler may have started another transfer or released the control.
+    if (events_ == events && !releaseRequested_ && !current_) events->RadaComplete(0);
+  }
+}
+
+IRadaControl* CreateRadaControl() {
+  try {
+    return RadaControl::Create();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace tarnelrada

@@ -1,0 +1,58 @@
+#pragma once
+// The downloader control: one transfer at a time on a worker thread, events
+// posted to a hidden message window of the creating thread.
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "components/tarnelrada/core/rada_transfer.h"
+#include "components/tarnelrada/tarnelrada_api.h"
+#include "components/tarnelrada/win32/wininet_source.h"
+
+namespace tarnelrada {
+
+// Controls alive in this module (the DLL answers DllCanUnloadNow with it).
+extern std::atomic<int> gLiveControls;
+
+class RadaControl final : public IRadaControl {
+ public:
+  [[nodiscard]] static RadaControl* Create();
+
+  void SetEvents(IRadaEvents* events) override { events_ = events; }
+  void SetSourceUrl(const wchar_t* url) override;
+  void SetTargetFolder(const wchar_t* folder) override;
+  void StartDownload() override;
+  void StopDownload() override;
+  bool IsBusy() const override { return current_ != nullptr; }
+  void Release() override;
+
+ private:
+  struct Job;
+  struct Worker {
+    std::shared_ptr<Job> job;
+    std::thread thread;
+  };
+
+  explicit RadaControl(HWND window);
+  ~RadaControl();
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void OnMessage(UINT message, WPARAM generation, LPARAM lParam);
+  void Retire(std::shared_ptr<Job> job);
+  void JoinFinishedWorkers(bool all);
+
+  HWND window_;
+  IRadaEvents* events_ = nullptr;
+  std::u16string sourceUrl_;
+  std::u16string targetFolder_;
+  std::uint32_t generation_ = 0;
+  std::shared_ptr<Job> current_;
+  std::vector<Worker> workers_;
+  int dispatchDepth_ = 0;          // inside an event handler
+  bool releaseRequested_ = false;  // Release() called from an event handler
+};
+
+}  // namespace tarnelrada

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "components/tarnelrada/core/rada_progress.h"
+
+namespace tarnelrada {
+namespace {
+
+TEST(RadaProgress, FractionSpeedAndBytesWithAKnownLength) {
+  ProgressMeter m;
+  m.Begin(8000, 1000);
+  m.Add(3000);
+  ProgressSnapshot s = m.Snapshot(1500);  // 3000 bytes in 0.5 s
+  EXPECT_FLOAT_EQ(s.fraction, 0.375f);
+  EXPECT_EQ(s.speed, 6000);
+  EXPECT_EQ(s.bytes, 8000);                // the total, not the count so far
+}
+
+TEST(RadaProgress, UnknownLengthGivesZeroFractionAndTheReceivedCount) {
+  ProgressMeter m;
+  m.Begin(std::nullopt, 0);
+  m.Add(5000);
+  ProgressSnapshot s = m.Snapshot(2000);
+  EXPECT_EQ(s, (ProgressSnapshot{0.0f, 2500, 5000}));
+}
+
+TEST(RadaProgress, EdgeCasesStayInRange) {
+  ProgressMeter m;
+  m.Begin(100, 10);
+  m.Add(150);                                // more than promised
+  EXPECT_FLOAT_EQ(m.Snapshot(10).fraction, 1.0f);
+  EXPECT_EQ(m.Snapshot(10).speed, 150000);   // zero elapsed counts as 1 ms
+  ProgressMeter zero;
+  zero.Begin(0, 0);
+  EXPECT_FLOAT_EQ(zero.Snapshot(5).fraction, 0.0f);
+  ProgressMeter huge;
+  huge.Begin(5'000'000'000ull, 0);
+  huge.Add(4'000'000'000ull);
+  EXPECT_EQ(huge.Snapshot(1).bytes, 2147483647);
+  EXPECT_EQ(huge.Snapshot(1).speed, 2147483647);
+  EXPECT_FLOAT_EQ(huge.Snapshot(1).fraction, 0.8f);
+}
+
+TEST(RadaProgress, ReportsAreThrottled) {
+  ProgressMeter m;
+  m.Begin(1000, 0);
+  EXPECT_TRUE(m.ReportDue(0));
+  EXPECT_FALSE(m.ReportDue(50));
+  EXPECT_FALSE(m.ReportDue(99));
+  EXPECT_TRUE(m.ReportDue(100));
+  EXPECT_FALSE(m.ReportDue(150));
+  m.Begin(1000, 500);                        // a new transfer reports at once
+  EXPECT_TRUE(m.ReportDue(510));
+}
+
+}  // namespace
+}  // namespace tarnelrada

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "components/tarnelrada/core/rada_transfer.h"
+#include "components/tarnelrada/tarnelrada_api.h"
+
+namespace tarnelrada {
+namespace {
+
+struct FakeReply {
+  int status = 200;
+  std::u16string location;
+  std::string body;
+  std::optional<std::uint64_t> length;   // Content-Length; default: the body's size
+  bool noLength = false;
+  std::size_t breakAfter = std::string::npos;  // the connection breaks after this many bytes
+};
+
+class FakeHttp : public IHttpSource {
+ public:
+  std::map<std::u16string, FakeReply> replies;
+  std::vector<std::u16string> opened;
+  std::size_t chunk = 1000;
+  std::function<void(std::size_t)> onRead;  // called with the bytes delivered so far
+  int closes = 0;
+
+  HttpOpenResult Open(const std::u16string& url) override {
+    opened.push_back(url);
+    auto it = replies.find(url);
+    if (it == replies.end()) return {};
+    current_ = &it->second;
+    pos_ = 0;
+    HttpOpenResult r{true, current_->status, current_->location, current_->length};
+    if (!r.length && !current_->noLength) r.length = current_->body.size();
+    return r;
+  }
+  HttpReadResult Read(std::uint8_t* buffer, std::size_t size) override {
+    if (onRead) onRead(pos_);
+    if (pos_ >= current_->breakAfter) return {false, 0};
+    std::size_t n = std::min({size, chunk, current_->body.size() - pos_, current_->breakAfter - pos_});
+    std::copy_n(current_->body.data() + pos_, n, buffer);
+    pos_ += n;
+    return {true, n};
+  }
+  void Close() override { ++closes; }
+
+ private:
+  FakeReply* current_ = nullptr;
+  std::size_t pos_ = 0;
+};
+
+class FakeFiles : public IFileStore {
+ public:
+  std::map<std::u16string, std::string> files;
+  bool failCreate = false, failWrite = false, failReplace = false;
+
+  bool Create(const std::u16string& path) override {
+    if (failCreate) return false;
+    files[path].clear();
+    open_ = path;
+    return true;
+  }
+  bool Write(const std::uint8_t* data, std::size_t size) override {
+    if (failWrite) return false;
+    files[open_].append(reinterpret_cast<const char*>(data), size);
+    return true;
+  }
+  bool Finish() override { return true; }
+  bool Replace(const std::u16string& from, const std::u16string& to) override {
+    if (failReplace || !files.count(from)) return false;
+    files[to] = files[from];
+    files.erase(from);
+    return true;
+  }
+  void Remove(const std::u16string& path) override { files.erase(path); }
+
+ private:
+  std::u16string open_;
+};
+
+class FakeObserver : public ITransferObserver {
+ public:
+  std::uint64_t now = 0;
+  std::uint64_t step = 30;   // each clock read advances the clock
+  std::vector<ProgressSnapshot> progress;
+  std::vector<std::int32_t> states;
+  std::uint64_t NowMs() override { return now += step; }
+  void OnStateChange(std::int32_t state) override { states.push_back(state); }
+  void OnProgress(const ProgressSnapshot& p) override { progress.push_back(p); }
+};
+
+class TransferTest : public ::testing::Test {
+ protected:
+  FakeHttp http;
+  FakeFiles files;
+  FakeObserver observer;
+  CancelFlag cancel;
+
+  TransferOutcome Run(const std::u16string& url) {
+    return RunTransfer({url, u"C:\\Zuvo\\Games\\", 7}, http, files, cancel, observer);
+  }
+};
+
+TEST_F(TransferTest, WholeFileLandsUnderItsNameWithProgressToTheEnd) {
+  std::string body(10'000, 'x');
+  http.replies[u"http://h//tarnel/swf/space%20rocks.swf"] = {200, u"", body};
+  TransferOutcome o = Run(u"http://h//tarnel/swf/space rocks.swf");
+  ASSERT_EQ(o.failure, TransferFailure::kNone);
+  EXPECT_EQ(o.bytes, 10'000u);
+  EXPECT_EQ(o.path, u"C:\\Zuvo\\Games\\space rocks.swf");
+  ASSERT_EQ(files.files.size(), 1u);
+  EXPECT_EQ(files.files[u"C:\\Zuvo\\Games\\space rocks.swf"], body);
+  ASSERT_GE(observer.progress.size(), 2u);
+  EXPECT_LT(observer.progress.front().fraction, 1.0f);
+  EXPECT_FLOAT_EQ(observer.progress.back().fraction, 1.0f);
+  EXPECT_EQ(observer.progress.back().bytes, 10'000);
+  for (std::size_t i = 1; i < observer.progress.size(); ++i)
+    EXPECT_GE(observer.progress[i].fraction, observer.progress[i - 1].fraction);
+  EXPECT_EQ(observer.states, (std::vector<std::int32_t>{kStateConnecting, kStateReceiving, kStateFinished}));
+  EXPECT_EQ(http.closes, 1);
+}
+
+TEST_F(TransferTest, ProgressReportsAreSpacedOut) {
+  http.replies[u"http://h/big.bin"] = {200, u"", std::string(100'000, 'b')};
+  http.chunk = 100;          // 1000 reads
+  observer.step = 1;         // 1 ms per read: about one second in all
+  ASSERT_EQ(Run(u"http://h/big.bin").failure, TransferFailure::kNone);
+  // One report per 100 ms plus the final one, not one per read.
+  EXPECT_GE(observer.progress.size(), 10u);
+  EXPECT_LE(observer.progress.size(), 12u);
+}
+
+struct FailureCase {
+  const char* what;
+  FakeReply reply;
+  TransferFailure failure;
+};
+
+TEST_F(TransferTest, FailuresGiveTheirCodeAndLeaveNoFile) {
+  const FailureCase cases[] = {
+      {"404", {404, u"", "<html>missing</html>"}, TransferFailure::kHttpStatus},
+      {"500", {500, u"", "oops"}, TransferFailure::kHttpStatus},
+      {"zero length", {200, u"", ""}, TransferFailure::kNoBytes},
+      {"empty without length", {200, u"", "", std::nullopt, true}, TransferFailure::kNoBytes},
+      {"cut mid-body", {200, u"", std::string(5000, 'c'), 15000}, TransferFailure::kTruncated},
+      {"broken connection", {200, u"", std::string(5000, 'c'), std::nullopt, false, 2500},
+       TransferFailure::kReadFailed},
+      {"redirect without target", {302, u"", ""}, TransferFailure::kOpenFailed},
+  };
+  for (const auto& c : cases) {
+    http.replies.clear();
+    files.files.clear();
+    http.replies[u"http://h/g.swf"] = c.reply;
+    TransferOutcome o = Run(u"http://h/g.swf");
+    EXPECT_EQ(o.failure, c.failure) << c.what;
+    EXPECT_FALSE(o.cancelled) << c.what;
+    EXPECT_TRUE(files.files.empty()) << c.what;
+  }
+}
+
+TEST_F(TransferTest, UnreachableAddressAndUnusableNames) {
+  EXPECT_EQ(Run(u"http://nowhere/g.swf").failure, TransferFailure::kOpenFailed);
+  EXPECT_EQ(Run(u"http://h/dir/").failure, TransferFailure::kBadFileName);
+  EXPECT_EQ(Run(u"http://h/nul").failure, TransferFailure::kBadFileName);
+  EXPECT_EQ(http.opened.size(), 1u);   // bad names are refused before any request
+}
+
+TEST_F(TransferTest, FileSystemFailuresAreSaveErrorsAndCleanUp) {
+  http.replies[u"http://h/g.swf"] = {200, u"", std::string(3000, 'g')};
+  files.failCreate = true;
+  EXPECT_EQ(Run(u"http://h/g.swf").failure, TransferFailure::kCreateFailed);
+  files.failCreate = false;
+  files.failWrite = true;
+  EXPECT_EQ(Run(u"http://h/g.swf").failure, TransferFailure::kWriteFailed);
+  EXPECT_TRUE(files.files.empty());
+  files.failWrite = false;
+  files.failReplace = true;
+  EXPECT_EQ(Run(u"http://h/g.swf").failure, TransferFailure::kRenameFailed);
+  EXPECT_TRUE(files.files.empty());
+  for (auto f : {TransferFailure::kCreateFailed, TransferFailure::kWriteFailed, TransferFailure::kRenameFailed})
+    EXPECT_EQ(RadaErrorCode(f), kErrorSaveFailed);
+}
+
+TEST_F(TransferTest, RedirectsAreFollowedUpToTheLimit) {
+  http.replies[u"http://h/r/a.jpg"] = {302, u"/files/a.jpg", ""};
+  http.replies[u"http://h/files/a.jpg"] = {200, u"", "jpeg"};
+  TransferOutcome o = Run(u"http://h/r/a.jpg");
+  ASSERT_EQ(o.failure, TransferFailure::kNone);
+  EXPECT_EQ(o.path, u"C:\\Zuvo\\Games\\a.jpg");   // named after the address asked for
+  http.replies[u"http://h/loop.jpg"] = {302, u"loop.jpg", ""};
+  http.opened.clear();
+  EXPECT_EQ(Run(u"http://h/loop.jpg").failure, TransferFailure::kTooManyRedirects);
+  EXPECT_EQ(http.opened.size(), static_cast<std::size_t>(kMaxRedirects + 1));
+}
+
+TEST_F(TransferTest, StopMidTransferReportsNothingAndLeavesNoFile) {
+  http.replies[u"http://h/g.swf"] = {200, u"", std::string(50'000, 's')};
+  http.onRead = [&](std::size_t delivered) {
+    if (delivered >= 20'000) cancel.Cancel();
+  };
+  files.files[u"C:\\Zuvo\\Games\\g.swf"] = "old copy";
+  TransferOutcome o = Run(u"http://h/g.swf");
+  EXPECT_TRUE(o.cancelled);
+  EXPECT_EQ(o.failure, TransferFailure::kNone);
+  ASSERT_EQ(files.files.size(), 1u);   // only the old file, untouched
+  EXPECT_EQ(files.files[u"C:\\Zuvo\\Games\\g.swf"], "old copy");
+  EXPECT_EQ(std::count(observer.states.begin(), observer.states.end(), kStateFinished), 0);
+}
+
+TEST_F(TransferTest, AFinishedFileReplacesAnOlderOne) {
+  files.files[u"C:\\Zuvo\\Games\\g.swf"] = "old";
+  http.replies[u"http://h/g.swf"] = {200, u"", "new"};
+  ASSERT_EQ(Run(u"http://h/g.swf").failure, TransferFailure::kNone);
+  EXPECT_EQ(files.files[u"C:\\Zuvo\\Games\\g.swf"], "new");
+}
+
+}  // namespace
+}  // namespace tarnelrada
