@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "controls/core/event.h"
 #include "controls/core/geometry.h"
 #include "controls/core/library_variant.h"
 
@@ -177,6 +178,7 @@ class CTabItems {
   IWindowOps& ops_;
   LibraryVariant variant_;
   IuTab* owner_ = nullptr;
+  Liveness alive_;  // the strip that owns us may go inside BeforeRemove
   std::vector<std::shared_ptr<CTabItem>> items_;
   std::vector<std::u16string> keys_;  // parallel to items_, case-folded, empty = none
 };
