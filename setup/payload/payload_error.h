@@ -12,3 +12,14 @@ class PayloadError : public std::runtime_error {
 };
 
 }  // namespace zuvo::setup
+
+namespace zuvo::setup {
+
+// The user could not supply a volume (or chose to stop): the install ends at
+// once, without finish actions.
+class InstallAborted : public std::runtime_error {
+ public:
+  explicit InstallAborted(const std::string& what) : std::runtime_error(what) {}
+};
+
+}  // namespace zuvo::setup

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "payload_test_support.h"
+#include "setup/payload/setup_files_script.h"
 #include "setup/payload/volume_name.h"
 #include "setup/payload/zlib_stream.h"
 
@@ -104,6 +105,13 @@ TEST(GoldenPayload, EveryFieldAndTheFileBytes) {
   EXPECT_EQ(Bytes(index.Script().begin(), index.Script().end()), script);
   EXPECT_TRUE(index.Image(PayloadImage::Codec).empty());
   EXPECT_TRUE(index.Image(PayloadImage::Uninstaller).empty());
+
+  TCompileInfo parsed;
+  ParseScriptBytes(parsed, index.Script());
+  EXPECT_EQ(parsed.GetProductName(), u"Demo");
+  ASSERT_TRUE(parsed.GetUninstallKeyName().has_value());
+  EXPECT_EQ(*parsed.GetUninstallKeyName(), u"0F2E4C3A-1B2C-4D5E-8F90-A1B2C3D4E5F6");
+  EXPECT_TRUE(parsed.Files().empty());
 
   testing::PayloadImageSet set;
   set.single = payload;

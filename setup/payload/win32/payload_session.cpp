@@ -1,0 +1,79 @@
+#include "setup/payload/win32/payload_session.h"
+
+#include <windows.h>
+
+#include "setup/payload/payload_error.h"
+#include "setup/payload/win32/temp_files.h"
+#include "setup/payload/win32/win32_file.h"
+#include "wide.h"
+
+namespace zuvo::setup {
+
+PayloadLocation CurrentPayloadLocation(const std::u16string& mediaFolder) {
+  PayloadLocation location;
+  location.setupPath = GetSetupPath();
+  location.setupFolder = FolderOf(location.setupPath);
+  location.mediaFolder = mediaFolder.empty() ? location.setupFolder : mediaFolder;
+  if (!location.mediaFolder.empty() && location.mediaFolder.back() != u'\\') location.mediaFolder.push_back(u'\\');
+  return location;
+}
+
+PayloadSession::PayloadSession(PayloadLocation location) : location_(std::move(location)) {}
+
+void PayloadSession::Load() {
+  OpenedPayloadSource opened = OpenPayloadSource(location_.setupFolder, location_.setupPath);
+  kind_ = opened.kind;
+  source_ = std::move(opened.source);
+  index_ = PayloadIndex::Read(*source_);
+  if (!index_.Present()) return;
+  codecPath_ = WriteTempLibrary(index_.Image(PayloadImage::Codec));
+  mediaPath_ = WriteTempLibrary(index_.Image(PayloadImage::Media));
+  const auto uninstaller = index_.Image(PayloadImage::Uninstaller);
+  uninstaller_.assign(uninstaller.begin(), uninstaller.end());
+  sevenZipPath_ = WriteTempLibrary(index_.Image(PayloadImage::SevenZip));
+  libraries_.SetSevenZipPath(sevenZipPath_);
+  if (index_.Coding() == ChunkCoding::Codec) libraries_.LoadCodec(codecPath_);
+}
+
+void PayloadSession::SetVolumePrompt(std::u16string caption, VolumePrompt prompt) {
+  promptCaption_ = std::move(caption);
+  prompt_ = std::move(prompt);
+}
+
+ByteSource& PayloadSession::Source() {
+  if (!source_) source_ = OpenPayloadSource(location_.setupFolder, location_.setupPath).source;
+  return *source_;
+}
+
+void PayloadSession::ExtractFile(std::uint32_t fileId, const std::u16string& path, ProgressCounter* progress) {
+  const std::vector<ChunkRecord> records = index_.ChunksOf(fileId);
+  try {
+    Win32FileSink sink(path);
+    // A missing codec export fails the block (TZipDLL::Decode throws).
+    ChunkDecoder decoder(index_.Coding(), &libraries_);
+    if (kind_ == PayloadSourceKind::SetupDat) {
+      VolumeChunkSources volumes([this](std::uint32_t volume) {
+        return OpenVolumeWithPrompt(location_.mediaFolder, volume, promptCaption_, prompt_);
+      });
+      decoder.DecodeFile(records, volumes, sink, progress);
+    } else {
+      SingleChunkSource single(Source());
+      decoder.DecodeFile(records, single, sink, progress);
+    }
+  } catch (...) {
+    ::DeleteFileW(ToWide(path).c_str());
+    throw;
+  }
+}
+
+void PayloadSession::ExtractSetupFiles(const std::vector<PlannedSetupFile>& plan, ProgressCounter& progress) {
+  for (const PlannedSetupFile& file : plan) {
+    progress.currentName = file.newPath;
+    AddTempFile(file.newPath);
+    ExtractFile(file.id, file.newPath, &progress);
+  }
+}
+
+void PayloadSession::Close() { source_.reset(); }
+
+}  // namespace zuvo::setup
