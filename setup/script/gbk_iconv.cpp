@@ -27,6 +27,7 @@ class IconvHandle {
 
 // Converts all of `in`; false on any byte sequence the converter refuses.
 bool Convert(const IconvHandle& cd, const char* in, std::size_t inLen, std::string& out) {
+  iconv(cd.Get(), nullptr, nullptr, nullptr, nullptr);  // back to the initial state
   out.assign(inLen * 2 + 16, '\0');
   char* inPtr = const_cast<char*>(in);
   std::size_t inLeft = inLen;
@@ -54,7 +55,8 @@ bool Convert(const IconvHandle& cd, const char* in, std::size_t inLen, std::stri
 
 Expected<std::u16string> Decode(std::string_view gbk) {
   if (gbk.empty()) return std::u16string();
-  IconvHandle cd("UTF-16LE", "CP936");
+  // Opening a converter costs far more than a short conversion: keep one per thread.
+  thread_local const IconvHandle cd("UTF-16LE", "CP936");
   if (!cd.Valid()) return FormatError{"the GBK (code page 936) converter is not available"};
   std::string raw;
   if (!Convert(cd, gbk.data(), gbk.size(), raw)) return FormatError{"the text is not valid GBK (code page 936)"};
@@ -65,7 +67,7 @@ Expected<std::u16string> Decode(std::string_view gbk) {
 
 Expected<std::string> Encode(std::u16string_view text) {
   if (text.empty()) return std::string();
-  IconvHandle cd("CP936", "UTF-16LE");
+  thread_local const IconvHandle cd("CP936", "UTF-16LE");
   if (!cd.Valid()) return FormatError{"the GBK (code page 936) converter is not available"};
   std::string out;
   if (!Convert(cd, reinterpret_cast<const char*>(text.data()), text.size() * 2, out))

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "setup/script/gbk.h"
+#include "setup/script/language_texts.h"
+#include "tests/setup_script/test_bytes.h"
+#include "zuvo/utf.h"
+
+namespace zuvo::setup {
+namespace {
+
+using Table = std::vector<std::pair<std::u16string, std::u16string>>;
+
+TEST(LanguageTexts, GetTextTable) {
+  struct Row {
+    Table table;
+    std::u16string id;
+    std::u16string def;
+    std::u16string name;
+    std::u16string expected;
+  } rows[] = {
+      {{{u"001", u"abc"}}, u"001", u"d", u"N", u"abc"},
+      {{{u"001", u""}}, u"001", u"d", u"N", u""},                     // present but empty: hides the label
+      {{}, u"001", u"d%s", u"N", u"dN"},                               // absent: the default
+      {{{u"059", u"“%S”x"}}, u"059", u"", u"N", u"“N”x"},
+      {{{u"x", u"%s %s"}}, u"x", u"", u"N", u"N N"},
+      {{{u"x", u"[%s]"}}, u"x", u"", u"%s!", u"[%s!]"},                // replaced once, no loop
+      {{{u"001", u"a"}, {u"001", u"b"}}, u"001", u"", u"N", u"a"},
+      {{{u"001", u"a"}}, u"1", u"d", u"N", u"d"},                      // "1" is not "001"
+      {{{u"abc", u"a"}}, u"ABC", u"d", u"N", u"d"},                     // ids compare exactly
+      {{}, u"001", u"100%", u"N", u"100%"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(r.expected));
+    LanguageTexts texts;
+    texts.SetTable(r.table);
+    EXPECT_EQ(texts.GetText(r.id, r.def, r.name), r.expected);
+  }
+}
+
+TEST(LanguageTexts, IniReaderRules) {
+  const auto ini = IniFile::ParseText(
+      u"; comment\r\n"
+      u"[language]\r\n"
+      u"  中文简体 =  CN  \r\n"
+      u"English=EN\n"
+      u"no equals sign\n"
+      u"\n"
+      u"[cn]\n"
+      u"002=second\n"
+      u"001=first\n"
+      u"002=duplicate\n"
+      u"003=\n"
+      u"[Other]\n"
+      u"k=v=w\n");
+  EXPECT_EQ(ini.Value(u"LANGUAGE", u"中文简体"), u"CN");
+  EXPECT_EQ(ini.Value(u"Language", u"english"), u"EN");
+  const IniSection* cn = ini.Find(u"CN");
+  ASSERT_NE(cn, nullptr);
+  EXPECT_EQ(cn->lines, (Table{{u"002", u"second"}, {u"001", u"first"}, {u"003", u""}}));
+  EXPECT_EQ(ini.Value(u"other", u"K"), u"v=w");
+  EXPECT_EQ(ini.Find(u"missing"), nullptr);
+}
+
+TEST(LanguageTexts, GbkFileDecodesWhateverTheSystemCodePage) {
+  // [Language]\r\n语言选择=ZH\r\n[ZH]\r\n052=语言选择
+  std::vector<std::uint8_t> bytes = test::Hex("5b 4c 61 6e 67 75 61 67 65 5d 0d 0a  d3 ef d1 d4 d1 a1 d4 f1 3d 5a 48 0d 0a"
+                                              "5b 5a 48 5d 0d 0a  30 35 32 3d d3 ef d1 d4 d1 a1 d4 f1 0d 0a");
+  auto ini = IniFile::Parse(bytes);
+  ASSERT_TRUE(ini) << ini.error().message;
+  LanguageTexts texts;
+  texts.LoadLanguage(u"语言选择", &*ini);
+  EXPECT_EQ(texts.GetText(u"052", u"x", u""), u"语言选择");
+  EXPECT_FALSE(IniFile::Parse(test::Hex("5b 41 5d 0d 0a 81")));  // cut double-byte character
+}
+
+TEST(LanguageTexts, LoadingReplacesTheWholeTable) {
+  const auto ini = IniFile::ParseText(
+      u"[Language]\n中文简体=CN\nEnglish=EN\nMissing=NOPE\n"
+      u"[CN]\n001=\n038=<-上一步(&P)\n"
+      u"[EN]\n038=<- &Back\n");
+  LanguageTexts texts;
+  EXPECT_EQ(texts.CurrentLanguage(), u"中文简体");
+  EXPECT_EQ(texts.GetText(u"001", u"Welcome %s", u"N"), u"Welcome N");  // empty table: defaults
+
+  texts.LoadLanguage(u"中文简体", &ini);
+  EXPECT_EQ(texts.GetText(u"001", u"Welcome %s", u"N"), u"");
+  EXPECT_EQ(texts.GetText(u"038", u"d", u"N"), u"<-上一步(&P)");
+
+  texts.LoadLanguage(u"English", &ini);
+  EXPECT_EQ(texts.CurrentLanguage(), u"English");
+  EXPECT_EQ(texts.GetText(u"038", u"d", u"N"), u"<- &Back");
+  EXPECT_EQ(texts.GetText(u"001", u"Welcome %s", u"N"), u"Welcome N");  // replaced, not merged
+
+  texts.LoadLanguage(u"Deutsch", &ini);  // not listed: the table stays
+  EXPECT_EQ(texts.CurrentLanguage(), u"Deutsch");
+  EXPECT_EQ(texts.GetText(u"038", u"d", u"N"), u"<- &Back");
+
+  texts.LoadLanguage(u"Missing", &ini);  // listed, but no such section: emptied
+  EXPECT_TRUE(texts.Table().empty());
+  EXPECT_EQ(texts.GetText(u"038", u"d", u"N"), u"d");
+
+  texts.LoadLanguage(u"English", nullptr);  // no language file: nothing read
+  EXPECT_TRUE(texts.Table().empty());
+}
+
+TEST(LanguageTexts, ShippedFileHasThreeLanguages) {
+  auto bytes = ShippedLanguageFileBytes();
+  ASSERT_TRUE(bytes) << bytes.error().message;  // every text is GBK-encodable
+  auto ini = IniFile::Parse(*bytes);
+  ASSERT_TRUE(ini);
+  EXPECT_EQ(ini->Value(u"Language", u"中文简体"), u"CN");
+  EXPECT_EQ(ini->Value(u"Language", u"中文繁体"), u"HK");
+  EXPECT_EQ(ini->Value(u"Language", u"English"), u"EN");
+
+  LanguageTexts texts;
+  texts.LoadLanguage(u"中文简体", &*ini);
+  for (int id = 1; id <= 37; ++id) {
+    if (id >= 8 && id <= 10) continue;
+    char buf[4];
+    std::snprintf(buf, sizeof buf, "%03d", id);
+    const std::u16string tid = Utf8ToUtf16(buf);
+    EXPECT_EQ(texts.GetText(tid, u"default", u"N"), u"") << buf;  // page pictures carry these texts
+  }
+  EXPECT_EQ(texts.GetText(u"059", u"", u"Demo"), u"“Demo”安装向导");
+  EXPECT_EQ(texts.GetText(u"047", u"", u""), u"所需空间大小：");
+  EXPECT_EQ(texts.GetText(u"062", DefaultText(u"062"), u"Demo"), u"安装向导没有完成“Demo”安装，确定要退出该安装向导吗？");
+
+  texts.LoadLanguage(u"中文繁体", &*ini);
+  EXPECT_EQ(texts.GetText(u"052", u"", u""), u"語言選擇");
+  texts.LoadLanguage(u"English", &*ini);
+  for (int id = 1; id <= 60; ++id) {
+    if ((id >= 8 && id <= 10) || id == 45 || id == 46) continue;
+    char buf[4];
+    std::snprintf(buf, sizeof buf, "%03d", id);
+    EXPECT_NE(texts.GetText(Utf8ToUtf16(buf), u"", u"N"), u"") << buf;
+  }
+  EXPECT_EQ(texts.GetText(u"059", u"", u"Demo"), u"Demo Setup");
+}
+
+TEST(LanguageTexts, DesignDefaults) {
+  EXPECT_EQ(DefaultText(u"001"), u"欢迎使用“%s”安装向导");
+  EXPECT_EQ(DefaultText(u"061"), u"在下列列表中选择一个文件夹，点击“确定”按钮");
+  EXPECT_EQ(DefaultText(u"999"), u"");
+}
+
+}  // namespace
+}  // namespace zuvo::setup
