@@ -13,6 +13,8 @@ std::atomic<int> gLiveControls{0};
 
 namespace {
 
+std::atomic<std::uint32_t> gGeneration{0};
+
 constexpr UINT kMsgProgress = WM_APP + 1;  // wParam: generation
 constexpr UINT kMsgState = WM_APP + 2;     // wParam: generation, lParam: state
 constexpr UINT kMsgDone = WM_APP + 3;      // wParam: generation
@@ -104,63 +106,61 @@ void RadaControl::SetTargetFolder(const wchar_t* folder) {
 void RadaControl::StartDownload() {
   try {
     StopDownload();
-    JoinFinishedWorkers(false);
     auto job = std::make_shared<Job>();
-    job->generation = ++generation_;
+    // Unique in the process, so a late message can never pass for another transfer's.
+    job->generation = ++gGeneration;
     job->window = window_;
     job->request = {sourceUrl_, targetFolder_,
                     job->generation ^ (GetCurrentProcessId() << 12) ^ (GetTickCount() << 20)};
     current_ = job;
-    Worker worker{job, {}};
-    try {
-      worker.thread = std::thread([job] {
-        Win32FileStore files;
-        PostingObserver observer(job->window, job->generation, job->mutex, job->latest, job->progressPosted);
-        TransferOutcome outcome;
-        try {
-          outcome = RunTransfer(job->request, job->source, files, job->cancel, observer);
-        } catch (...) {
-          outcome.failure = TransferFailure::kInternal;
-        }
-        {
-          std::lock_guard lock(job->mutex);
-          job->outcome = std::move(outcome);
-        }
-        job->finished = true;
-        PostMessageW(job->window, kMsgDone, job->generation, 0);
-      });
-    } catch (...) {
+    // The worker owns a reference to the job and one to this module.
+    auto* ticket = new std::shared_ptr<Job>(job);
+    HMODULE pin = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&ThisModule), &pin);
+    HANDLE thread = CreateThread(nullptr, 0, &RadaControl::WorkerMain, ticket, 0, nullptr);
+    if (thread) {
+      CloseHandle(thread);
+    } else {
+      delete ticket;
+      if (pin) FreeLibrary(pin);
       job->outcome.failure = TransferFailure::kInternal;
       job->finished = true;
       PostMessageW(window_, kMsgDone, job->generation, 0);
     }
-    workers_.push_back(std::move(worker));
   } catch (...) {
     // Out of memory: the control stays idle; nothing can be reported reliably.
     current_.reset();
   }
 }
 
+DWORD WINAPI RadaControl::WorkerMain(void* ticket) {
+  {
+    std::shared_ptr<Job> job = std::move(*static_cast<std::shared_ptr<Job>*>(ticket));
+    delete static_cast<std::shared_ptr<Job>*>(ticket);
+    TransferOutcome outcome;
+    try {
+      Win32FileStore files;
+      PostingObserver observer(job->window, job->generation, job->mutex, job->latest, job->progressPosted);
+      outcome = RunTransfer(job->request, job->source, files, job->cancel, observer);
+    } catch (...) {
+      outcome.failure = TransferFailure::kInternal;
+    }
+    {
+      std::lock_guard lock(job->mutex);
+      job->outcome = std::move(outcome);
+    }
+    job->finished = true;
+    if (!job->cancel.IsCancelled()) PostMessageW(job->window, kMsgDone, job->generation, 0);
+  }
+  FreeLibraryAndExitThread(ThisModule(), 0);
+}
+
 void RadaControl::StopDownload() {
   if (!current_) return;
-  Retire(std::move(current_));
+  std::shared_ptr<Job> job = std::move(current_);
   current_.reset();
-}
-
-void RadaControl::Retire(std::shared_ptr<Job> job) {
   job->cancel.Cancel();
   job->source.Abort();
-}
-
-void RadaControl::JoinFinishedWorkers(bool all) {
-  for (auto it = workers_.begin(); it != workers_.end();) {
-    if (all || it->job->finished) {
-      if (it->thread.joinable()) it->thread.join();
-      it = workers_.erase(it);
-    } else {
-      ++it;
-    }
-  }
 }
 
 void RadaControl::Release() {
@@ -169,7 +169,6 @@ void RadaControl::Release() {
     releaseRequested_ = true;
     return;
   }
-  JoinFinishedWorkers(true);
   delete this;
 }
 
@@ -215,7 +214,6 @@ void RadaControl::OnMessage(UINT message, WPARAM generation, LPARAM lParam) {
     outcome = job->outcome;
   }
   current_.reset();
-  JoinFinishedWorkers(false);
   if (outcome.cancelled) return;
   if (!events) return;
   if (outcome.failure == TransferFailure::kNone) {

@@ -1,13 +1,16 @@
 #pragma once
 // The downloader control: one transfer at a time on a worker thread, events
 // posted to a hidden message window of the creating thread.
+//
+// Workers are never waited for: a stopped transfer's worker may be stuck in a
+// connect or read that Wine's WinINet does not interrupt, so it is left to end
+// on its own (it removes its temporary file and cannot rename after the stop).
+// Each worker keeps this module loaded until it has returned.
 #include <windows.h>
 
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "components/tarnelrada/core/rada_transfer.h"
 #include "components/tarnelrada/tarnelrada_api.h"
@@ -32,25 +35,18 @@ class RadaControl final : public IRadaControl {
 
  private:
   struct Job;
-  struct Worker {
-    std::shared_ptr<Job> job;
-    std::thread thread;
-  };
 
   explicit RadaControl(HWND window);
   ~RadaControl();
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void OnMessage(UINT message, WPARAM generation, LPARAM lParam);
-  void Retire(std::shared_ptr<Job> job);
-  void JoinFinishedWorkers(bool all);
+  static DWORD WINAPI WorkerMain(void* job);
 
   HWND window_;
   IRadaEvents* events_ = nullptr;
   std::u16string sourceUrl_;
   std::u16string targetFolder_;
-  std::uint32_t generation_ = 0;
   std::shared_ptr<Job> current_;
-  std::vector<Worker> workers_;
   int dispatchDepth_ = 0;          // inside an event handler
   bool releaseRequested_ = false;  // Release() called from an event handler
 };
