@@ -1,0 +1,85 @@
+// A stand-in Setup for the Wine tests: loads the payload from wherever this
+// exe finds it (its "_Setup.dat", its "MEDIA" resource, or its own overlay)
+// through the real Win32 side and writes what it read into a folder.
+//   payload_probe.exe <out folder> [count-prompts]
+// Exit codes: 0 read, 2 damaged package, 3 install aborted (missing volume).
+#include <windows.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "setup/payload/payload_error.h"
+#include "setup/payload/win32/payload_session.h"
+#include "setup/payload/win32/temp_files.h"
+#include "setup/payload/win32/win32_file.h"
+#include "wide.h"
+#include "zuvo/utf.h"
+
+using namespace zuvo;
+using namespace zuvo::setup;
+
+namespace {
+
+void WriteText(const std::u16string& path, const std::string& text, bool append = false) {
+  FILE* f = _wfopen(ToWide(path).c_str(), append ? L"ab" : L"wb");
+  if (!f) return;
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
+int Run(const std::u16string& out, bool countPrompts) {
+  PayloadSession session(CurrentPayloadLocation());
+  if (countPrompts)
+    session.SetVolumePrompt(u"Probe", [&](const std::u16string& caption) {
+      WriteText(out + u"prompts.txt", Utf16ToUtf8(caption) + "\n", true);
+    });
+  session.Load();
+  std::string report = "kind=" + std::to_string(static_cast<int>(session.SourceKind())) + "\n";
+  report += "present=" + std::to_string(session.Present() ? 1 : 0) + "\n";
+  if (session.Present()) {
+    report += "coding=" + std::to_string(static_cast<int>(session.Index().Coding())) + "\n";
+    report += "codecLoaded=" + std::to_string(session.Libraries().CodecLoaded() ? 1 : 0) + "\n";
+    report += "codecFile=" + std::to_string(FileExists(session.CodecPath()) ? 1 : 0) + "\n";
+    report += "uninstaller=" + std::to_string(session.UninstallerImage().size()) + "\n";
+    Win32FileSink script(out + u"script.bin");
+    script.Write(session.ScriptBytes());
+  }
+  WriteText(out + u"report.txt", report);
+  std::set<std::uint32_t> done;
+  ProgressCounter progress;
+  std::int64_t calls = 0;
+  progress.callback = [&](const std::u16string&, std::int64_t, std::int64_t) { ++calls; };
+  for (const ChunkRecord& r : session.Index().Chunks()) {
+    if (!done.insert(r.fileId).second) continue;
+    progress.currentName = Utf8ToUtf16(std::to_string(r.fileId));
+    session.ExtractFile(r.fileId, out + progress.currentName + u".bin", &progress);
+  }
+  WriteText(out + u"report.txt",
+            "decoded=" + std::to_string(progress.done) + "\ncallbacks=" + std::to_string(calls) + "\nok=1\n", true);
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return 1;
+  std::u16string out = FromWide(argv[1]);
+  if (out.back() != u'\\') out.push_back(u'\\');
+  const bool countPrompts = argc > 2 && std::wstring(argv[2]) == L"count-prompts";
+  int code = 0;
+  try {
+    code = Run(out, countPrompts);
+  } catch (const PayloadError& e) {
+    WriteText(out + u"error.txt", e.what());
+    code = 2;
+  } catch (const InstallAborted& e) {
+    WriteText(out + u"error.txt", e.what());
+    code = 3;
+  } catch (const std::exception& e) {
+    WriteText(out + u"error.txt", e.what());
+    code = 4;
+  }
+  DeleteTempFiles();
+  return code;
+}
