@@ -271,8 +271,11 @@ TEST(UninstallRecorder, SaveToFileWritesTheWholeLogUnderItsName) {
   ASSERT_TRUE(lib.AddRegValue(u"x\\HKEY_CURRENT_USER\\S", u"V"));
   auto st = lib.SaveToFile(path);
   ASSERT_TRUE(st) << st.error().message;
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   auto log = DecodeUninstallLog(bytes);
   ASSERT_TRUE(log) << log.error().message;
   EXPECT_EQ(log->productName, u"Demo");
