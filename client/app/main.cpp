@@ -1,0 +1,39 @@
+// Zuvo.exe: SubMain.Main fills the settings and shows the main window; the
+// program then lives on the window message loop.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "client/core/settings.h"
+#include "client/win32/main_frm.h"
+#include "client/win32/process_settings.h"
+
+namespace zuvo::client::SubMain {
+
+int Main() {
+  gSettings = LoadProcessSettings();
+  MainFrm main;
+  int exitCode = 0;
+  if (!main.Form_Load(exitCode)) return exitCode != 0 ? exitCode : (main.hWnd() ? 0 : 0);
+  MSG m;
+  while (::GetMessageW(&m, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&m);
+    ::DispatchMessageW(&m);
+  }
+  return 0;
+}
+
+}  // namespace zuvo::client::SubMain
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
+  ::InitCommonControlsEx(&icc);
+  ::OleInitialize(nullptr);
+  int code = 1;
+  try {
+    code = zuvo::client::SubMain::Main();
+  } catch (...) {
+    code = 3;
+  }
+  ::OleUninitialize();
+  return code;
+}

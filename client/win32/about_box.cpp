@@ -1,0 +1,85 @@
+// About: the product line, the maker's lines and the site link.
+#include <memory>
+
+#include "client/core/settings.h"
+#include "client/win32/client_forms.h"
+#include "client/win32/form_window.h"
+#include "client/win32/launch_process.h"
+#include "client/win32/main_frm.h"
+#include "client/win32/main_frm_button.h"
+#include "wide.h"
+
+namespace zuvo::client {
+
+namespace {
+const RECT kLinkRect{40, 160, 380, 180};
+
+class About final : public FormWindow {
+ public:
+  explicit About(MainFrm& main) : main_(main) {}
+  bool Load() {
+    if (!CreateForm(main_.hWnd(), 419, 256, TwipsToPixels(2860), TwipsToPixels(2650), L"About_bg.gif")) return false;
+    (void)wClose_.Create(hwnd_, 419 - 30, 6, L"pop_close.bmp", L"", 20, 18);
+    (void)btnClose_.Create(hwnd_, (419 - 75) / 2, 256 - 40, L"btn75_23.bmp", L"确 定", 75, 23);
+    wClose_.onClick = [this] { Close(); };
+    btnClose_.onClick = [this] { Close(); };
+    return true;
+  }
+
+ protected:
+  void PaintForm(HDC dc) override {
+    ::SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ old = ::SelectObject(dc, UiFont(16, true));
+    ::SetTextColor(dc, RGB(35, 35, 35));
+    RECT r1{40, 60, 380, 86};
+    ::DrawTextW(dc, L"Zuvo游戏盒子 V3.0", -1, &r1, DT_LEFT | DT_SINGLELINE);
+    ::SelectObject(dc, UiFont(12));
+    RECT r2{40, 96, 380, 118};
+    ::DrawTextW(dc, L"本软件由 Zuvo 游戏工作室制作，版权所有。", -1, &r2, DT_LEFT | DT_SINGLELINE);
+    RECT r3{40, 122, 380, 144};
+    ::DrawTextW(dc, L"Copyright (C) Zuvo Game Studio. All rights reserved.", -1, &r3, DT_LEFT | DT_SINGLELINE);
+    if (gSettings.showSiteLink) {
+      ::SetTextColor(dc, RGB(41, 100, 200));
+      RECT r4 = kLinkRect;
+      const std::wstring link = L"官方网站：" + ToWide(gSettings.homeSiteUrl);
+      ::DrawTextW(dc, link.c_str(), -1, &r4, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS);
+    }
+    ::SelectObject(dc, old);
+  }
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_LBUTTONDOWN && gSettings.showSiteLink) {
+      const POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      if (::PtInRect(&kLinkRect, pt)) {
+        OpenInExplorer(ToWide(gSettings.homeSiteUrl));
+        return 0;
+      }
+    }
+    if (msg == WM_SETCURSOR && gSettings.showSiteLink) {
+      POINT pt{};
+      ::GetCursorPos(&pt);
+      ::ScreenToClient(hwnd_, &pt);
+      if (::PtInRect(&kLinkRect, pt)) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+        return TRUE;
+      }
+    }
+    return FormWindow::Handle(msg, wParam, lParam);
+  }
+  void OnClosed() override { main_.EnableTimerRight(true); }
+
+ private:
+  MainFrm& main_;
+  SkinButton wClose_, btnClose_;
+};
+}  // namespace
+
+void ShowAboutBox(MainFrm& main) {
+  auto box = std::make_unique<About>(main);
+  if (!box->Load()) {
+    main.EnableTimerRight(true);
+    return;
+  }
+  box->RunModal();
+}
+
+}  // namespace zuvo::client

@@ -1,0 +1,124 @@
+#include "client/win32/browser_page.h"
+
+#include "client/win32/skin_image.h"
+
+namespace zuvo::client {
+
+namespace {
+constexpr wchar_t kClass[] = L"ZuvoBrowserPage";
+}
+
+BrowserPage::~BrowserPage() {
+#if ZUVO_HAVE_BROWSER
+  view_.reset();
+#endif
+  if (hwnd_ && ::IsWindow(hwnd_)) {
+    ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    ::DestroyWindow(hwnd_);
+  }
+}
+
+bool BrowserPage::Create(HWND parent, const RECT& r, bool visible) {
+  static bool registered = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kClass;
+    return ::RegisterClassW(&wc) != 0;
+  }();
+  if (!registered) return false;
+  hwnd_ = ::CreateWindowExW(0, kClass, L"", WS_CHILD | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0), r.left, r.top,
+                            r.right - r.left, r.bottom - r.top, parent, nullptr, ::GetModuleHandleW(nullptr), this);
+  if (!hwnd_) return false;
+#if ZUVO_HAVE_BROWSER
+  zuvo::browser::BrowserViewOptions options;
+  options.bounds = {0, 0, r.right - r.left, r.bottom - r.top};
+  view_ = zuvo::browser::CreateBrowserView(hwnd_, options);
+  if (view_) view_->SetSilent(true);
+#endif
+  return true;
+}
+
+void BrowserPage::Navigate(const std::wstring& url) {
+  url_ = url;
+#if ZUVO_HAVE_BROWSER
+  if (view_) view_->Navigate(url);
+#endif
+  ::InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void BrowserPage::SetEvents(BrowserEvents* events) {
+#if ZUVO_HAVE_BROWSER
+  if (view_) view_->SetEvents(events);
+#else
+  (void)events;
+#endif
+}
+
+void BrowserPage::SetVisible(bool visible) { ::ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE); }
+
+std::wstring BrowserPage::OuterHtml() const {
+#if ZUVO_HAVE_BROWSER
+  if (view_)
+    if (auto h = view_->OuterHtml()) return *h;
+#endif
+  return {};
+}
+
+std::wstring BrowserPage::ActiveElementAttribute(const std::wstring& name) const {
+#if ZUVO_HAVE_BROWSER
+  if (view_)
+    if (auto v = view_->ActiveElementAttribute(name)) return *v;
+#else
+  (void)name;
+#endif
+  return {};
+}
+
+LRESULT CALLBACK BrowserPage::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<BrowserPage*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  switch (msg) {
+    case WM_DESTROY:
+      if (self) {
+#if ZUVO_HAVE_BROWSER
+        self->view_.reset();
+#endif
+      }
+      return 0;
+    case WM_NCDESTROY:
+      if (self) {
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        if (self->deleteWithWindow_) delete self;
+      }
+      return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+    case WM_SIZE:
+#if ZUVO_HAVE_BROWSER
+      if (self && self->view_) self->view_->SetBounds({0, 0, LOWORD(lParam), HIWORD(lParam)});
+#endif
+      return 0;
+#if !ZUVO_HAVE_BROWSER
+    case WM_PAINT: {
+      // Without a browser engine the page names its address.
+      PAINTSTRUCT ps;
+      HDC dc = ::BeginPaint(hwnd, &ps);
+      RECT rc{};
+      ::GetClientRect(hwnd, &rc);
+      ::SelectObject(dc, UiFont(12));
+      if (self) ::DrawTextW(dc, self->url_.c_str(), -1, &rc, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+      ::EndPaint(hwnd, &ps);
+      return 0;
+    }
+#endif
+    default:
+      return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+}
+
+}  // namespace zuvo::client

@@ -1,0 +1,127 @@
+#include "client/win32/form_window.h"
+
+#include "client/win32/api_bar.h"
+
+namespace zuvo::client {
+
+namespace {
+constexpr wchar_t kClass[] = L"ZuvoForm";
+}
+
+FormWindow::~FormWindow() {
+  if (hwnd_ && ::IsWindow(hwnd_)) {
+    ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    ::DestroyWindow(hwnd_);
+  }
+}
+
+bool FormWindow::CreateForm(HWND owner, int width, int height, int leftPx, int topPx, const std::wstring& background,
+                            DWORD exStyle) {
+  static bool registered = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClass;
+    return ::RegisterClassW(&wc) != 0;
+  }();
+  if (!registered) return false;
+  owner_ = owner;
+  background_ = LoadSkinImage(SkinPath(background));
+  RECT o{0, 0, 0, 0};
+  if (owner) ::GetWindowRect(owner, &o);
+  hwnd_ = ::CreateWindowExW(exStyle, kClass, L"", WS_POPUP | WS_CLIPCHILDREN, o.left + leftPx, o.top + topPx, width,
+                            height, owner, nullptr, ::GetModuleHandleW(nullptr), this);
+  if (!hwnd_) return false;
+  (void)Api_bar::SetRoundRgn(hwnd_, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height), 6, 6);
+  return true;
+}
+
+void FormWindow::RunModal() {
+  if (!hwnd_) return;
+  if (owner_) ::EnableWindow(owner_, FALSE);
+  ::ShowWindow(hwnd_, SW_SHOW);
+  MSG m;
+  while (hwnd_ && ::IsWindow(hwnd_)) {
+    const BOOL r = ::GetMessageW(&m, nullptr, 0, 0);
+    if (r == 0) {
+      ::PostQuitMessage(static_cast<int>(m.wParam));
+      break;
+    }
+    if (r < 0) break;
+    ::TranslateMessage(&m);
+    ::DispatchMessageW(&m);
+  }
+  if (owner_) {
+    ::EnableWindow(owner_, TRUE);
+    ::SetForegroundWindow(owner_);
+  }
+}
+
+void FormWindow::Close() {
+  if (hwnd_ && ::IsWindow(hwnd_)) ::DestroyWindow(hwnd_);
+}
+
+LRESULT FormWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = ::BeginPaint(hwnd_, &ps);
+      RECT rc{};
+      ::GetClientRect(hwnd_, &rc);
+      if (background_) DrawImage(dc, background_, 0, 0);
+      else {
+        HBRUSH b = ::CreateSolidBrush(RGB(249, 249, 249));
+        ::FillRect(dc, &rc, b);
+        ::DeleteObject(b);
+        HBRUSH top = ::CreateSolidBrush(RGB(30, 110, 190));
+        RECT bar{0, 0, rc.right, 30};
+        ::FillRect(dc, &bar, top);
+        ::DeleteObject(top);
+      }
+      PaintForm(dc);
+      ::EndPaint(hwnd_, &ps);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      ::ReleaseCapture();
+      ::SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+      return 0;
+    case WM_CTLCOLORSTATIC: {
+      // Labels and check boxes over the form's picture.
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      ::SetBkMode(dc, TRANSPARENT);
+      return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
+    }
+    default:
+      return ::DefWindowProcW(hwnd_, msg, wParam, lParam);
+  }
+}
+
+LRESULT CALLBACK FormWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    reinterpret_cast<FormWindow*>(cs->lpCreateParams)->hwnd_ = hwnd;
+  }
+  auto* self = reinterpret_cast<FormWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) {
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    self->hwnd_ = nullptr;
+    try {
+      self->OnClosed();
+    } catch (...) {
+    }
+    return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+  try {
+    return self->Handle(msg, wParam, lParam);
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace zuvo::client

@@ -1,0 +1,24 @@
+#pragma once
+// Starting other programs: command lines as built by the launch plan (paths
+// quoted), hidden helpers, the player by DDE, and the end of our players.
+// ZUVO_LAUNCH_LOG names a file that records every command line started;
+// ZUVO_LAUNCH_DRY_RUN=1 records without starting (tests: Explorer, IE).
+#include <windows.h>
+
+#include <string>
+
+namespace zuvo::client {
+
+[[nodiscard]] bool StartCommandLine(const std::wstring& commandLine, int showCmd = SW_SHOWNORMAL);
+// "Explorer.exe /s , <url>" minimised, not waited for.
+void OpenInExplorer(const std::wstring& url);
+bool FileExists(const std::wstring& path);
+// Open for reading and writing with no sharing fails: the file is in use.
+bool IsFileInUse(const std::wstring& path);
+// A DDE server answers on "Pondrix|PondrixDDE".
+bool PlayerAnswers();
+[[nodiscard]] bool SendToPlayer(const std::string& text);
+// Ends the players whose image is "Pondrix.exe" in our program folder.
+int EndOurPlayers();
+
+}  // namespace zuvo::client

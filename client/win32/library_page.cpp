@@ -1,0 +1,418 @@
+#include "client/win32/library_page.h"
+
+#include <commctrl.h>
+
+#include "client/core/launch_decision.h"
+#include "client/core/percent_codec.h"
+#include "client/core/url_builders.h"
+#include "client/win32/launch_process.h"
+#include "client/win32/menu_owner.h"
+#include "client/win32/msqlite.h"
+#include "wide.h"
+#include "zuvo/utf.h"
+
+namespace zuvo::client {
+
+namespace {
+constexpr wchar_t kClass[] = L"ZuvoLibraryPage";
+constexpr UINT_PTR kTimerWb = 1;
+constexpr COLORREF kCaptionFill = 0xF9F9F9;
+constexpr UINT kCaptionFlags = 0x42011;  // centred, word break, edit-control breaks, word ellipsis
+const RECT kStatusRect{32, 496, 570, 520};
+const RECT kBrowserRect{592, 30, 780, 520};
+
+std::string ToAnsi(const std::u16string& s) {
+  const std::wstring w = ToWide(s);
+  const int n = ::WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(n, '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+}  // namespace
+
+MainMe::~MainMe() {
+  if (tips_) ::DestroyWindow(tips_);
+}
+
+bool MainMe::Create(HWND parent) {
+  static bool registered = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = OwnProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hCursor = nullptr;  // the hover test sets the cursor
+    wc.lpszClassName = kClass;
+    return ::RegisterClassW(&wc) != 0;
+  }();
+  if (!registered) return false;
+  hwnd_ = ::CreateWindowExW(0, kClass, L"", WS_CHILD | WS_CLIPCHILDREN, 0, 0, kPageWidth, 550, parent, nullptr,
+                            ::GetModuleHandleW(nullptr), nullptr);
+  if (!hwnd_) return false;
+  bg_ = LoadSkinImage(SkinPath(L"MainMe_bg.gif"));
+  bed_ = LoadSkinImage(SkinPath(L"bed.bmp"));
+  origin_ = LoadSkinImage(SkinPath(L"origin.bmp"));
+  knob_ = LoadSkinImage(SkinPath(L"knob.bmp"));
+  moreGames_ = Resized(LoadSkinImage(SkinPath(L"MoveGame.bmp")), kTileSize, kTileSize);
+  btnAll_ = LoadSkinImage(SkinPath(L"game_all.bmp"));
+  btnFav_ = LoadSkinImage(SkinPath(L"game_sc.bmp"));
+
+  HookTileWindow(hwnd_, this);
+  favouritesView_ = false;
+  ShowGameList(false);
+  HookMenuOwner(hwnd_);
+
+  wb_ = std::make_unique<BrowserPage>();
+  if (wb_->Create(hwnd_, kBrowserRect, false)) {
+    wb_->SetEvents(this);
+    WebRefresh();
+  }
+  ::SetTimer(hwnd_, kTimerWb, 1000, nullptr);
+  return true;
+}
+
+void MainMe::WebRefresh() {
+  if (wb_) wb_->Navigate(ToWide(SubMain::GetSpaceUrl()));
+}
+
+void MainMe::SetStatus(const std::wstring& text) {
+  status_ = text;
+  if (hwnd_) ::InvalidateRect(hwnd_, &kStatusRect, FALSE);
+}
+
+void MainMe::ShowGameList(bool favourites) {
+  std::vector<std::u16string> names;
+  auto catalog = AppCatalog();
+  auto rows = favourites ? catalog.listFavourites() : catalog.listAll();
+  names.reserve(rows.rows.size());
+  for (const auto& r : rows.rows) names.push_back(r.Name());
+  grid_.Load(names);
+  thumbs_.clear();
+  AddKnobTips();
+  RedrawAll();
+}
+
+void MainMe::ShowAllGames() {
+  favouritesView_ = false;
+  ShowGameList(false);
+}
+
+void MainMe::ShowFavourites() {
+  favouritesView_ = true;
+  ShowGameList(true);
+}
+
+void MainMe::AddKnobTips() {
+  if (tips_) ::DestroyWindow(tips_);
+  tips_ = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  if (!tips_) return;
+  for (int k = 0; k < grid_.KnobCount() && grid_.KnobExists(k); ++k) {
+    std::wstring text = ToWide(KnobTip(grid_.KnobPage(k) + 1));
+    TOOLINFOW ti{};
+    ti.cbSize = TTTOOLINFOW_V1_SIZE;
+    ti.uFlags = TTF_SUBCLASS;
+    ti.hwnd = hwnd_;
+    ti.uId = static_cast<UINT_PTR>(grid_.KnobPage(k) + 1);
+    const GridRect r = KnobRect(k);
+    ti.rect = {r.left, r.top, r.right, r.bottom};
+    ti.hinst = ::GetModuleHandleW(nullptr);
+    ti.lpszText = text.data();
+    ::SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  }
+}
+
+const SkinImage* MainMe::Thumbnail(int tileNumber) {
+  auto it = thumbs_.find(tileNumber);
+  if (it != thumbs_.end()) return &it->second;
+  const LibraryTile& tile = grid_.Tile(tileNumber);
+  SkinImage img;
+  if (tile.moreGames) img = moreGames_;
+  else img = Resized(LoadSkinImage(ToWide(gSettings.appDir) + L"Jpgs\\" + ToWide(tile.name) + L".jpg"), kTileSize, kTileSize);
+  return &thumbs_.emplace(tileNumber, std::move(img)).first->second;
+}
+
+void MainMe::PaintTile(HDC dc, int slot, bool hot) {
+  const int n = grid_.TileNumber(slot);
+  if (n > grid_.TileCount()) return;
+  const SkinImage* thumb = Thumbnail(n);
+  Pixels bed;
+  if (bed_.width == kTileSize && bed_.height == kTileSize) bed = bed_.pixels;
+  const Pixels out = ComposeTile(thumb && *thumb ? thumb->pixels : Pixels{}, bed, hot);
+  const GridRect r = TilePictureRect(slot);
+  DrawPixels(dc, out.data(), kTileSize, kTileSize, r.left, r.top);
+}
+
+void MainMe::PaintKnobs(HDC dc) {
+  for (int k = 0; k < grid_.KnobCount(); ++k) {
+    const GridRect r = KnobRect(k);
+    const int state = grid_.KnobState(k);
+    if (knob_) {
+      DrawImagePart(dc, knob_, r.left, r.top, kKnobSize, kKnobSize, KnobCellX(state), 0);
+    } else if (state > 0) {
+      HBRUSH b = ::CreateSolidBrush(state == 2 ? RGB(41, 140, 211) : state == 3 ? RGB(120, 190, 240) : RGB(200, 210, 220));
+      RECT rc{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4};
+      ::FillRect(dc, &rc, b);
+      ::DeleteObject(b);
+    }
+  }
+}
+
+RECT MainMe::ButtonRect(int which) const {
+  const SkinImage& img = which == 0 ? btnAll_ : btnFav_;
+  const int w = img ? img.width / 3 : 80;  // three cells: normal, hover, pressed
+  const int h = img ? img.height : 24;
+  const int left = which == 0 ? 32 : 32 + w + 8;
+  return {left, 525, left + w, 525 + h};
+}
+
+void MainMe::PaintButtons(HDC dc) {
+  ::SetBkMode(dc, TRANSPARENT);
+  for (int which = 0; which < 2; ++which) {
+    const SkinImage& img = which == 0 ? btnAll_ : btnFav_;
+    const RECT r = ButtonRect(which);
+    const bool locked = (which == 1) == favouritesView_;
+    if (img) {
+      const int cell = locked ? 2 : 0;  // the view on show is held down
+      DrawImagePart(dc, img, r.left, r.top, r.right - r.left, r.bottom - r.top, cell * (r.right - r.left), 0);
+    } else {
+      HBRUSH b = ::CreateSolidBrush(locked ? RGB(41, 140, 211) : RGB(230, 236, 242));
+      ::FillRect(dc, &r, b);
+      ::DeleteObject(b);
+    }
+    ::SetTextColor(dc, locked ? RGB(255, 255, 255) : RGB(35, 35, 35));
+    RECT text = r;
+    ::DrawTextW(dc, which == 0 ? L"全部游戏" : L"收藏游戏", -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+}
+
+void MainMe::PaintAll(HDC dc) {
+  RECT rc{};
+  ::GetClientRect(hwnd_, &rc);
+  if (bg_) DrawImage(dc, bg_, 0, 0);
+  else {
+    HBRUSH b = ::CreateSolidBrush(kCaptionFill);
+    ::FillRect(dc, &rc, b);
+    ::DeleteObject(b);
+  }
+  HGDIOBJ oldFont = ::SelectObject(dc, UiFont(12));
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, RGB(35, 35, 35));
+  HBRUSH fill = ::CreateSolidBrush(kCaptionFill);
+  for (int s = 0; s < kTilesPerPage; ++s) {
+    const GridRect c = TileCaptionRect(s);
+    RECT cr{c.left, c.top, c.right, c.bottom};
+    ::FillRect(dc, &cr, fill);
+    const int n = grid_.TileNumber(s);
+    if (n <= grid_.TileCount()) {
+      PaintTile(dc, s, grid_.TileState(s) == 1);
+      std::wstring caption = ToWide(grid_.Tile(n).name);
+      ::DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &cr, kCaptionFlags);
+    } else {
+      const GridRect p = TilePictureRect(s);
+      if (origin_) DrawImagePart(dc, origin_, p.left, p.top, kTileSize, kTileSize, 0, 0);
+      else {
+        RECT pr{p.left, p.top, p.right, p.bottom};
+        HBRUSH b = ::CreateSolidBrush(RGB(236, 240, 244));
+        ::FillRect(dc, &pr, b);
+        ::DeleteObject(b);
+      }
+    }
+  }
+  ::DeleteObject(fill);
+  PaintKnobs(dc);
+  PaintButtons(dc);
+  if (!status_.empty()) {
+    RECT sr = kStatusRect;
+    ::SetTextColor(dc, RGB(200, 60, 40));
+    ::DrawTextW(dc, status_.c_str(), -1, &sr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+  }
+  ::SelectObject(dc, oldFont);
+}
+
+void MainMe::DrawTile(int slot, bool hot) {
+  HDC dc = ::GetDC(hwnd_);
+  if (!dc) return;
+  PaintTile(dc, slot, hot);
+  ::ReleaseDC(hwnd_, dc);
+}
+
+void MainMe::DrawPageKnobs() {
+  HDC dc = ::GetDC(hwnd_);
+  if (!dc) return;
+  PaintKnobs(dc);
+  ::ReleaseDC(hwnd_, dc);
+}
+
+void MainMe::RedrawAll() {
+  if (!hwnd_) return;
+  ::InvalidateRect(hwnd_, nullptr, FALSE);
+  ::UpdateWindow(hwnd_);
+}
+
+LRESULT CALLBACK MainMe::OwnProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+LRESULT MainMe::Message(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (hWnd != hwnd_) return CallOldTileProc(hWnd, uMsg, wParam, lParam);
+  const int x = LoWord(static_cast<std::int32_t>(lParam)), y = HiWord(static_cast<std::int32_t>(lParam));
+  switch (uMsg) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = ::BeginPaint(hwnd_, &ps);
+      RECT rc{};
+      ::GetClientRect(hwnd_, &rc);
+      HDC mem = ::CreateCompatibleDC(dc);
+      HBITMAP bmp = ::CreateCompatibleBitmap(dc, rc.right, rc.bottom);
+      HGDIOBJ old = ::SelectObject(mem, bmp);
+      PaintAll(mem);
+      ::BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
+      ::SelectObject(mem, old);
+      ::DeleteObject(bmp);
+      ::DeleteDC(mem);
+      ::EndPaint(hwnd_, &ps);
+      return 0;
+    }
+    case WM_TIMER:
+      if (wParam == kTimerWb) {
+        ::KillTimer(hwnd_, kTimerWb);
+        if (wb_) wb_->SetVisible(true);
+        return 0;
+      }
+      break;
+    case WM_MOUSEMOVE: {
+      const HitResult r = grid_.HoverTest(x, y);
+      ::SetCursor(::LoadCursorW(nullptr, grid_.OverHotSpot(x, y) ? IDC_HAND : IDC_ARROW));
+      if (r.kind == HitKind::Knobs) DrawPageKnobs();
+      else if (r.kind == HitKind::Tile) DrawTile(r.index, grid_.TileState(r.index) == 1);
+      break;
+    }
+    case WM_LBUTTONUP: {
+      const POINT pt{x, y};
+      for (int which = 0; which < 2; ++which) {
+        const RECT br = ButtonRect(which);
+        if (::PtInRect(&br, pt)) {
+          if (which == 0) ShowAllGames();
+          else ShowFavourites();
+          return CallOldTileProc(hWnd, uMsg, wParam, lParam);
+        }
+      }
+      const HitResult r = grid_.ClickTest(x, y);
+      if (r.kind == HitKind::Knobs) {
+        grid_.SetCurrentPage(grid_.KnobPage(r.index));
+        AddKnobTips();
+        RedrawAll();
+      } else if (r.kind == HitKind::Tile) {
+        const LibraryTile& tile = grid_.Tile(grid_.TileNumber(r.index));
+        if (tile.moreGames) host_.SelectTab(2);
+        else {
+          currentGame_ = ToWide(tile.name);
+          GameRunWebUrl();
+        }
+      }
+      break;
+    }
+    case WM_RBUTTONUP: {
+      const HitResult r = grid_.ClickTest(x, y);
+      if (r.kind == HitKind::Tile) {
+        const LibraryTile& tile = grid_.Tile(grid_.TileNumber(r.index));
+        if (!tile.moreGames) {
+          currentGame_ = ToWide(tile.name);
+          ShowGameMenu(hwnd_);
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return CallOldTileProc(hWnd, uMsg, wParam, lParam);
+}
+
+#if ZUVO_HAVE_BROWSER
+void MainMe::OnNewWindow(const std::wstring&, bool& cancel) {
+  // Login ("8") and registration ("9") links open the account dialogs.
+  const std::wstring type = wb_ ? wb_->ActiveElementAttribute(L"Type") : std::wstring();
+  if (type == L"8" || type == L"9") {
+    cancel = true;
+    SetStatus(type == L"8" ? L"登录" : L"注册");
+  }
+}
+#endif
+
+void MainMe::Image_Flash_Add(const std::wstring& name, const std::wstring& runFlag) {
+  // The all-games list comes back, so its button is the one held down.
+  ShowAllGames();
+  if (runFlag == L"1") Image_Flash_Run(name);
+}
+
+void MainMe::Image_Flash_Run(const std::wstring& name) {
+  currentGame_ = name;
+  GameRun();
+}
+
+void MainMe::GameRunWebUrl() {
+  auto rows = AppCatalog().findByName(FromWide(currentGame_));
+  for (const auto& row : rows.rows) {
+    const std::u16string url = row.WebUrl();
+    if (url.empty()) continue;
+    host_.OpenGamePageTab(currentGame_, ToWide(url));
+  }
+}
+
+void MainMe::GameRun() {
+  auto rows = AppCatalog().findByName(FromWide(currentGame_));
+  const std::wstring appDir = ToWide(gSettings.appDir);
+  const std::wstring playerExe = appDir + L"Pondrix.exe";
+  for (const auto& row : rows.rows) {
+    LaunchRow launch{row.Name(), row.gIntroduce, row.wUrl, row.gType};
+    PlayerState player;
+    player.exeExists = FileExists(playerExe);
+    if (row.gType != 1 && player.exeExists) player.running = PlayerAnswers();
+    const LaunchAction a = LaunchPlan(launch, false, player, gSettings.appDir);
+    switch (a.kind) {
+      case LaunchAction::OpenFlashTab:
+      case LaunchAction::SelectTab:
+        SetStatus(L"Flash 游戏标签页将在后续版本提供：" + currentGame_);
+        break;
+      case LaunchAction::SendToPlayer:
+        if (SendToPlayer(ToAnsi(a.ddeText))) {
+          SetStatus(L"");
+          break;
+        }
+        // A player that stopped answering: start a new one.
+        if (!StartCommandLine(ToWide(QuoteArg(FromWide(playerExe)) + u" " + a.ddeText)))
+          SetStatus(L"无法启动游戏播放器 Pondrix.exe");
+        break;
+      case LaunchAction::StartProcess: {
+        const bool ie = a.commandLine.find(u"iexplore.exe") != std::u16string::npos;
+        if (!StartCommandLine(ToWide(a.commandLine), ie ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL))
+          SetStatus(ie ? L"无法启动 Internet Explorer" : L"无法启动游戏播放器 Pondrix.exe");
+        else SetStatus(L"");
+        break;
+      }
+      case LaunchAction::PlayerMissing:
+        SetStatus(L"找不到游戏播放器 Pondrix.exe，请重新安装。");
+        break;
+    }
+  }
+}
+
+void MainMe::FavoriteRun() {
+  (void)AppCatalog().setFavourite(FromWide(currentGame_), 2);
+  if (favouritesView_) ShowGameList(true);
+}
+
+void MainMe::FavoriteDel() {
+  (void)AppCatalog().setFavourite(FromWide(currentGame_), 1);
+  if (favouritesView_) ShowGameList(true);
+}
+
+void MainMe::Image_Del() {
+  (void)AppCatalog().markDeleted(FromWide(currentGame_));
+  // The all-games list is shown again, so its button is the one held down.
+  ShowAllGames();
+}
+
+}  // namespace zuvo::client

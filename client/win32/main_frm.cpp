@@ -1,0 +1,378 @@
+#include "client/win32/main_frm.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "client/core/main_frame_rules.h"
+#include "client/core/url_builders.h"
+#include "client/win32/api_bar.h"
+#include "client/win32/client_forms.h"
+#include "client/win32/launch_process.h"
+#include "client/win32/msqlite.h"
+#include "client/win32/process_settings.h"
+#include "wide.h"
+
+namespace zuvo::client {
+
+namespace {
+constexpr wchar_t kClass[] = L"ZuvoMainFrm";
+constexpr wchar_t kContainerClass[] = L"ZuvoPageContainer";
+constexpr wchar_t kMutexName[] = L"Local\\Zuvo.Tarnel.FormTarnel";
+constexpr UINT_PTR kTimerRight = 1;
+MainFrm* gMainFrm = nullptr;
+WNDPROC gOldMainWndProc = nullptr;
+
+void AppendLog(const wchar_t* envName, const std::string& line) {
+  wchar_t path[MAX_PATH] = {};
+  if (!::GetEnvironmentVariableW(envName, path, MAX_PATH)) return;
+  HANDLE f = ::CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return;
+  const std::string text = line + "\n";
+  DWORD n = 0;
+  ::WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &n, nullptr);
+  ::CloseHandle(f);
+}
+
+std::string ToAnsi(const std::wstring& w) {
+  const int n = ::WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string s(n, '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+  return s;
+}
+
+LRESULT CALLBACK ContainerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_ERASEBKGND) return 1;
+  return ::DefWindowProcW(h, m, w, l);
+}
+
+bool RegisterClasses() {
+  static bool ok = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ContainerProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kContainerClass;
+    return ::RegisterClassW(&wc) != 0;
+  }();
+  return ok;
+}
+}  // namespace
+
+MainFrm* MainFrm::Instance() { return gMainFrm; }
+
+MainFrm::~MainFrm() {
+  if (!unloaded_ && hwnd_) ::DestroyWindow(hwnd_);
+  for (HICON i : icons_)
+    if (i) ::DestroyIcon(i);
+  if (instanceMutex_) ::CloseHandle(instanceMutex_);
+  if (gMainFrm == this) gMainFrm = nullptr;
+}
+
+bool MainFrm::Form_Load(int& exitCode) {
+  exitCode = 0;
+  // Step 1: a running copy gets this start's request, and this copy ends.
+  instanceMutex_ = ::CreateMutexW(nullptr, FALSE, kMutexName);
+  if (instanceMutex_ && ::GetLastError() == ERROR_ALREADY_EXISTS) {
+    const std::u16string tail = CommandLineTail(FromWide(::GetCommandLineW()));
+    for (const auto& cmd : SecondInstanceCommands(ToAnsi(ToWide(tail)))) {
+      // A copy still starting has no DDE name yet: wait for it a little.
+      if (!DdeSendExecute(kDdeService, kDdeTopic, cmd, 3000)) {
+        ::MessageBoxW(nullptr, L"Zuvo盒子 已在运行，但没有响应本次启动的请求。", ToWide(gSettings.appTitle).c_str(),
+                      MB_OK | MB_ICONWARNING);
+        exitCode = 2;
+        return false;
+      }
+    }
+    exitCode = 0;
+    return false;
+  }
+  gMainFrm = this;
+  (void)dde_.Start(kDdeService, kDdeTopic, [this](const std::string& c) { OnDdeCommand(c); });
+
+  if (!RegisterClasses()) return false;
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = OwnProc;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.hIcon = appIcon_ = ::LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
+  wc.lpszClassName = kClass;
+  if (!::RegisterClassW(&wc)) return false;
+
+  const int sx = ::GetSystemMetrics(SM_CXSCREEN), sy = ::GetSystemMetrics(SM_CYSCREEN);
+  hwnd_ = ::CreateWindowExW(WS_EX_APPWINDOW, kClass, ToWide(gSettings.appTitle).c_str(),
+                            WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, (sx - kMainWidth) / 2,
+                            (sy - kMainHeight) / 2, kMainWidth, kMainHeight, nullptr, nullptr,
+                            ::GetModuleHandleW(nullptr), this);
+  if (!hwnd_) return false;
+
+  // Step 2: the logo picture that the tab strip's background is cut from.
+  logo_ = LoadSkinImage(ToWide(LogoPath(ProgramFolder())));
+
+  // Step 3-5: the page container, the strip and its three fixed tabs.
+  pCnt_ = ::CreateWindowExW(WS_EX_CONTROLPARENT, kContainerClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                            kPageContainerRect.x, kPageContainerRect.y, kPageContainerRect.width,
+                            kPageContainerRect.height, hwnd_, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  const RECT strip{kTabStripRect.x, kTabStripRect.y, kTabStripRect.x + kTabStripRect.width,
+                   kTabStripRect.y + kTabStripRect.height};
+  if (!tabs_.Create(hwnd_, strip, pCnt_)) return false;
+  tabs_.drawBackground = [this](HDC dc, int w, int h) { DrawStripBackground(dc, w, h); };
+  tabs_.onMouseDown = [this](int index, int, int) {
+    if (index < 0) Drag();
+  };
+
+  mainMe_ = std::make_unique<MainMe>(*this);
+  if (!mainMe_->Create(pCnt_)) return false;
+  tabs_.Add(ToWide(gSettings.appTitle), L"", mainMe_->Window(), false);
+
+  const RECT pageRect{0, 0, kPageContainerRect.width, kPageContainerRect.height};
+  mainTJ_ = std::make_unique<BrowserPage>();
+  if (mainTJ_->Create(pCnt_, pageRect, false)) {
+    tabs_.Add(L"最新推荐", L"", mainTJ_->Window(), false);
+    mainTJ_->Navigate(ToWide(gSettings.recommendUrl));
+  }
+  mainGame_ = std::make_unique<BrowserPage>();
+  if (mainGame_->Create(pCnt_, pageRect, false)) {
+    tabs_.Add(L"找游戏", L"", mainGame_->Window(), false);
+    mainGame_->Navigate(ToWide(SubMain::GetFlashPageUrl()));
+  }
+  tabs_.Select(0);
+
+  // Steps 7-9: pictures.
+  background_ = LoadSkinImage(SkinPath(L"frmMain_bg.gif"));
+  const wchar_t* iconFiles[] = {nullptr, L"MenuSet.ico", L"MenuBBS.ico", L"MenuExit.ico", L"menulookup.ico", L"menudetele.ico"};
+  for (int i = 1; i <= 5; ++i) {
+    icons_[i] = static_cast<HICON>(
+        ::LoadImageW(nullptr, SkinPath(std::wstring(L"Ico\\") + iconFiles[i]).c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE));
+    SetMenuIcon(static_cast<MenuIcon>(i), icons_[i]);
+  }
+  SetMenuCommandSink(this);
+  (void)menuBtn_.Create(hwnd_, 720, 6, L"menubtn.bmp", L"", 22, 20);
+  (void)minBtn_.Create(hwnd_, 744, 6, L"min.bmp", L"", 22, 20);
+  (void)closeBtn_.Create(hwnd_, 768, 6, L"main_close.bmp", L"", 22, 20);
+  menuBtn_.onClick = [this] { ShowMainMenu(hwnd_); };
+  minBtn_.onClick = [this] { ::ShowWindow(hwnd_, SW_MINIMIZE); };
+  closeBtn_.onClick = [this] { W_Close_Click(); };
+
+  // Steps 10-14: region, no title bar, menu hook, tray icon, tray procedure.
+  (void)Api_bar::SetRoundRgn(hwnd_, kMainWidth, kMainHeight, 6, 6);
+  (void)Api_bar::ShowTitleBar(hwnd_, false);
+  HookMenuOwner(hwnd_);
+  tray_.cbSize = sizeof(tray_);
+  tray_.hWnd = hwnd_;
+  tray_.uID = 0;
+  tray_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  tray_.uCallbackMessage = kTrayCallbackMessage;
+  tray_.hIcon = appIcon_;
+  wcsncpy(tray_.szTip, ToWide(gSettings.appTitle).c_str(), 63);
+  trayAdded_ = ::Shell_NotifyIconW(NIM_ADD, &tray_) != FALSE;
+  gOldMainWndProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TrayWndProc)));
+
+  ::SetTimer(hwnd_, kTimerRight, kPopupDelayMs, nullptr);
+  ::ShowWindow(hwnd_, SW_SHOW);
+  ::UpdateWindow(hwnd_);
+  AppendLog(L"ZUVO_EVENT_LOG", "ready");
+  return true;
+}
+
+void MainFrm::OnDdeCommand(const std::string& command) {
+  AppendLog(L"ZUVO_DDE_LOG", command);
+  if (InterpretDdeCommand(command) == DdeServerAction::ShowRestore) ShowRestore();
+}
+
+void MainFrm::ShowRestore() {
+  if (!hwnd_) return;
+  if (::IsIconic(hwnd_)) ::ShowWindow(hwnd_, SW_RESTORE);
+  ::ShowWindow(hwnd_, SW_SHOW);
+  ::SetForegroundWindow(hwnd_);
+}
+
+void MainFrm::Drag() {
+  ::ReleaseCapture();
+  ::SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+}
+
+void MainFrm::DrawStripBackground(HDC dc, int width, int height) {
+  if (!logo_) {
+    RECT rc{0, 0, width, height};
+    if (background_) DrawImagePart(dc, background_, 0, 0, width, height, kTabStripRect.x, kTabStripRect.y);
+    else {
+      HBRUSH b = ::CreateSolidBrush(RGB(30, 110, 190));
+      ::FillRect(dc, &rc, b);
+      ::DeleteObject(b);
+    }
+    return;
+  }
+  // Nine-grid copy of (40, 8) 172 x 25 with a left margin of 171: the left
+  // 171 columns unscaled, the last column stretched over the rest.
+  constexpr int kSrcX = 40, kSrcY = 8, kSrcW = 172, kSrcH = 25, kLeft = 171;
+  const int left = std::min(kLeft, width);
+  DrawImageStretched(dc, logo_, 0, 0, left, height, kSrcX, kSrcY, left, kSrcH);
+  if (width > left) DrawImageStretched(dc, logo_, left, 0, width - left, height, kSrcX + kSrcW - 1, kSrcY, 1, kSrcH);
+}
+
+void MainFrm::EnableTimerRight(bool on) {
+  if (!hwnd_) return;
+  if (on) ::SetTimer(hwnd_, kTimerRight, kPopupDelayMs, nullptr);
+  else ::KillTimer(hwnd_, kTimerRight);
+}
+
+void MainFrm::SelectTab(int index) { tabs_.Select(index); }
+
+void MainFrm::OpenGamePageTab(const std::wstring& name, const std::wstring& pageUrl) {
+  const int existing = tabs_.FindKey(name);
+  if (existing >= 0) {
+    tabs_.Select(existing);
+    return;
+  }
+  auto* page = new BrowserPage();
+  const RECT pageRect{0, 0, kPageContainerRect.width, kPageContainerRect.height};
+  if (!page->Create(pCnt_, pageRect, false)) {
+    delete page;
+    return;
+  }
+  page->DeleteWithWindow();
+  page->Navigate(pageUrl);
+  tabs_.Select(tabs_.Add(name, name, page->Window(), true));
+  AppendLog(L"ZUVO_EVENT_LOG", "tab " + ToAnsi(name));
+}
+
+void MainFrm::RunMenuCommand(MenuCommand command) {
+  switch (command) {
+    case MenuCommand::GameIntroduce: if (mainMe_) mainMe_->GameRunWebUrl(); break;
+    case MenuCommand::FavoriteRun: if (mainMe_) mainMe_->FavoriteRun(); break;
+    case MenuCommand::FavoriteDel: if (mainMe_) mainMe_->FavoriteDel(); break;
+    case MenuCommand::ImageDel: if (mainMe_) mainMe_->Image_Del(); break;
+    case MenuCommand::Settings:
+      EnableTimerRight(false);
+      ShowSettingsDialog(*this);
+      break;
+    case MenuCommand::Help: OpenInExplorer(ToWide(gSettings.helpUrl)); break;
+    case MenuCommand::HomeSite: OpenInExplorer(ToWide(gSettings.homeSiteUrl)); break;
+    case MenuCommand::CheckUpdate: StartUpdateCheck(*this); break;
+    case MenuCommand::About:
+      EnableTimerRight(false);
+      ShowAboutBox(*this);
+      break;
+    case MenuCommand::Quit: Menu_Close_Click(); break;
+    case MenuCommand::None: break;
+  }
+}
+
+void MainFrm::W_Close_Click() {
+  const CloseSetting setting = AppCatalog().readClose();
+  std::optional<std::vector<int>> rows;
+  if (setting.status == OpStatus::kOk) {
+    rows.emplace();
+    if (setting.iClose) rows->push_back(*setting.iClose);
+  }
+  if (DecideClose(rows) == CloseAction::HideToTray) {
+    ::ShowWindow(hwnd_, SW_HIDE);
+    AppendLog(L"ZUVO_EVENT_LOG", "hidden");
+  } else {
+    Menu_Close_Click();
+  }
+}
+
+void MainFrm::Menu_Close_Click() {
+  AppendLog(L"ZUVO_EVENT_LOG", "quit");
+  CloseCornerPopup();
+  if (hwnd_) ::DestroyWindow(hwnd_);  // Form_Unload runs from WM_DESTROY
+  // Only the players started from this program folder end; the client ends
+  // by leaving its message loop.
+  EndOurPlayers();
+  ::PostQuitMessage(0);
+}
+
+void MainFrm::Form_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  if (trayAdded_) ::Shell_NotifyIconW(NIM_DELETE, &tray_);
+  trayAdded_ = false;
+  dde_.Stop();
+  SetMenuCommandSink(nullptr);
+}
+
+LRESULT CALLBACK MainFrm::TrayWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  MainFrm* self = gMainFrm;
+  try {
+    if (msg == kTrayCallbackMessage && self) {
+      switch (MapTrayMouse(static_cast<unsigned>(lParam))) {
+        case TrayAction::ShowWindow: ::ShowWindow(hwnd, SW_SHOW); break;
+        case TrayAction::Foreground: ::SetForegroundWindow(hwnd); break;
+        case TrayAction::MainMenu: ShowMainMenu(hwnd); break;
+        case TrayAction::None: break;
+      }
+    } else if (msg == WM_DESTROY) {
+      if (self) self->Form_Unload();
+      ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gOldMainWndProc));
+    }
+  } catch (...) {
+  }
+  return ::CallWindowProcW(gOldMainWndProc, hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK MainFrm::OwnProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    reinterpret_cast<MainFrm*>(cs->lpCreateParams)->hwnd_ = hwnd;
+  }
+  auto* self = reinterpret_cast<MainFrm*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+  try {
+    return self->Handle(msg, wParam, lParam);
+  } catch (...) {
+    return 0;
+  }
+}
+
+LRESULT MainFrm::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = ::BeginPaint(hwnd_, &ps);
+      RECT rc{};
+      ::GetClientRect(hwnd_, &rc);
+      if (background_) DrawImage(dc, background_, 0, 0);
+      else {
+        HBRUSH b = ::CreateSolidBrush(RGB(30, 110, 190));
+        ::FillRect(dc, &rc, b);
+        ::DeleteObject(b);
+      }
+      ::EndPaint(hwnd_, &ps);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      if (ShouldDrag(true, GET_Y_LPARAM(lParam))) Drag();
+      return 0;
+    case WM_SIZE:
+      if (fullScreenFlag != L"1" && wParam != SIZE_MINIMIZED) {
+        (void)Api_bar::SetRoundRgn(hwnd_, kMainWidth, kMainHeight, 6, 6);
+        ::MoveWindow(tabs_.Window(), kTabStripRect.x, kTabStripRect.y, kTabStripRect.width, kTabStripRect.height, TRUE);
+        ::MoveWindow(pCnt_, kPageContainerRect.x, kPageContainerRect.y, kPageContainerRect.width,
+                     kPageContainerRect.height, TRUE);
+      }
+      return 0;
+    case WM_TIMER:
+      if (wParam == kTimerRight) {
+        ::KillTimer(hwnd_, kTimerRight);  // once
+        ShowCornerPopup(*this);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      W_Close_Click();
+      return 0;
+    case WM_DESTROY:
+      Form_Unload();
+      return 0;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(hwnd_, msg, wParam, lParam);
+}
+
+}  // namespace zuvo::client

@@ -1,0 +1,74 @@
+#pragma once
+// MainFrm: the client's main window (borderless, round, 801 x 589) with the
+// tab strip and its pages, the tray icon, the single-instance DDE server,
+// the close and quit paths and the corner pop-up timer.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <memory>
+#include <string>
+
+#include "client/win32/browser_page.h"
+#include "client/win32/dde_link.h"
+#include "client/win32/library_page.h"
+#include "client/win32/main_frm_button.h"
+#include "client/win32/menu_owner.h"
+#include "client/win32/page_tabs.h"
+#include "client/win32/skin_image.h"
+
+namespace zuvo::client {
+
+class MainFrm final : public ILibraryHost, public IMenuCommandSink {
+ public:
+  MainFrm() = default;
+  ~MainFrm();
+
+  // Form_Load. Returns false when this is a second copy (its request was
+  // forwarded) or the window could not be made; exitCode tells which.
+  [[nodiscard]] bool Form_Load(int& exitCode);
+  HWND hWnd() const { return hwnd_; }
+
+  void W_Close_Click();
+  void Menu_Close_Click();
+  void EnableTimerRight(bool on);
+  void ShowRestore();
+
+  // ILibraryHost
+  void OpenGamePageTab(const std::wstring& name, const std::wstring& pageUrl) override;
+  void SelectTab(int index) override;
+  HWND MainWindow() const override { return hwnd_; }
+  // IMenuCommandSink
+  void RunMenuCommand(MenuCommand command) override;
+
+  MainMe* Library() { return mainMe_.get(); }
+  PageTabs& Tabs() { return tabs_; }
+  std::wstring fullScreenFlag;  // "1" while a Flash tab fills the window
+
+  static MainFrm* Instance();
+
+ private:
+  static LRESULT CALLBACK OwnProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK TrayWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
+  void OnDdeCommand(const std::string& command);
+  void DrawStripBackground(HDC dc, int width, int height);
+  void Form_Unload();
+  void Drag();
+
+  HWND hwnd_ = nullptr;
+  HWND pCnt_ = nullptr;
+  PageTabs tabs_;
+  std::unique_ptr<MainMe> mainMe_;
+  std::unique_ptr<BrowserPage> mainTJ_, mainGame_;
+  SkinButton menuBtn_, minBtn_, closeBtn_;
+  SkinImage background_, logo_;
+  HICON icons_[6] = {};
+  HICON appIcon_ = nullptr;
+  NOTIFYICONDATAW tray_{};
+  bool trayAdded_ = false;
+  DdeServer dde_;
+  HANDLE instanceMutex_ = nullptr;
+  bool unloaded_ = false;
+};
+
+}  // namespace zuvo::client

@@ -1,0 +1,101 @@
+// Install: the settings dialog (start with Windows, close to tray, cache purge).
+#include <memory>
+
+#include "client/core/settings.h"
+#include "client/core/settings_plan.h"
+#include "client/win32/cache_purge_wininet.h"
+#include "client/win32/client_forms.h"
+#include "client/win32/form_window.h"
+#include "client/win32/main_frm.h"
+#include "client/win32/main_frm_button.h"
+#include "client/win32/settings_registry.h"
+#include "wide.h"
+
+namespace zuvo::client {
+
+namespace {
+constexpr int kWidth = 421, kHeight = 323;
+constexpr int kIdRun = 201, kIdClose = 202;
+
+std::wstring ExeFileName() {
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  const wchar_t* slash = wcsrchr(path, L'\\');
+  return slash ? slash + 1 : path;
+}
+
+class Install final : public FormWindow {
+ public:
+  explicit Install(MainFrm& main) : main_(main), registry_(ToWide(RunValueName(FromWide(ExeFileName())))) {}
+
+  bool Load() {
+    if (!CreateForm(main_.hWnd(), kWidth, kHeight, TwipsToPixels(2860), TwipsToPixels(2000), L"Install_bg.gif")) return false;
+    chkRun_ = MakeCheck(L"开机自动运行", 60, 80, kIdRun);
+    chkClose_ = MakeCheck(L"关闭是最小化到托盘", 60, 120, kIdClose);
+    (void)purge_.Create(hwnd_, 60, 170, L"PurgeBtn.bmp", L"清除缓存", 90, 25);
+    (void)save_.Create(hwnd_, kWidth - 180, kHeight - 45, L"btn75_23.bmp", L"保 存", 75, 23);
+    (void)wClose_.Create(hwnd_, kWidth - 30, 6, L"pop_close.bmp", L"", 20, 18);
+    purge_.onClick = [this] { Purge(); };
+    save_.onClick = [this] { Save(); };
+    wClose_.onClick = [this] { Close(); };
+    const SettingsState st = LoadSettings(registry_, install_);
+    ::SendMessageW(chkRun_, BM_SETCHECK, st.runAtStart ? BST_CHECKED : BST_UNCHECKED, 0);
+    ::SendMessageW(chkClose_, BM_SETCHECK, st.closeToTray ? BST_CHECKED : BST_UNCHECKED, 0);
+    return true;
+  }
+
+ protected:
+  void PaintForm(HDC dc) override {
+    ::SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ old = ::SelectObject(dc, UiFont(13, true));
+    ::SetTextColor(dc, background_ ? RGB(35, 35, 35) : RGB(255, 255, 255));
+    RECT title{12, 6, 300, 26};
+    ::DrawTextW(dc, L"设置", -1, &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    ::SelectObject(dc, old);
+  }
+  void OnClosed() override { main_.EnableTimerRight(true); }
+
+ private:
+  HWND MakeCheck(const wchar_t* text, int x, int y, int id) {
+    HWND h = ::CreateWindowExW(0, L"BUTTON", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, x, y, 260, 24,
+                               hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(UiFont(13)), TRUE);
+    return h;
+  }
+  bool Checked(HWND h) const { return ::SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+  void Save() {
+    const SettingsState wanted{Checked(chkRun_), Checked(chkClose_)};
+    const SaveResult r = SaveSettings(wanted, registry_, install_, RunValueData(gSettings.appDir, FromWide(ExeFileName())));
+    if (!r.runSaved) {
+      // Show what is really stored, and say why it differs.
+      ::SendMessageW(chkRun_, BM_SETCHECK, registry_.ValueExists() ? BST_CHECKED : BST_UNCHECKED, 0);
+      ::MessageBoxW(hwnd_, L"无法修改开机自动运行设置（可能需要管理员权限）。", ToWide(gSettings.appTitle).c_str(),
+                    MB_OK | MB_ICONWARNING);
+      return;
+    }
+    if (!r.installSaved)
+      ::MessageBoxW(hwnd_, L"无法保存关闭按钮的设置：游戏库文件不可写。", ToWide(gSettings.appTitle).c_str(),
+                    MB_OK | MB_ICONWARNING);
+    Close();
+  }
+  void Purge() { (void)PurgeBrowserCache("*.*", kKeepCookiesAndHistory); }
+
+  MainFrm& main_;
+  RunRegistry registry_;
+  CatalogInstallTable install_;
+  HWND chkRun_ = nullptr, chkClose_ = nullptr;
+  SkinButton purge_, save_, wClose_;
+};
+}  // namespace
+
+void ShowSettingsDialog(MainFrm& main) {
+  auto dlg = std::make_unique<Install>(main);
+  if (!dlg->Load()) {
+    main.EnableTimerRight(true);
+    return;
+  }
+  dlg->RunModal();
+}
+
+}  // namespace zuvo::client
