@@ -169,9 +169,10 @@ TEST_F(StbImageDll, GridBltKeepsFourteenPixelBordersAtEveryWidth) {
       }
       EXPECT_EQ(target.At(x, 5), want) << "width " << width << ", x " << x;
     }
-    EXPECT_EQ(target.At(20, 1), kBackground) << "drew above the rectangle";
-    EXPECT_EQ(target.At(20, 10), kBackground) << "drew below the rectangle";
-    EXPECT_EQ(target.At(20, 9), RGB(0, 255, 0)) << "the middle did not stretch down";
+    const int middle = 5 + width / 2;
+    EXPECT_EQ(target.At(middle, 1), kBackground) << "drew above the rectangle";
+    EXPECT_EQ(target.At(middle, 10), kBackground) << "drew below the rectangle";
+    EXPECT_EQ(target.At(middle, 9), RGB(0, 255, 0)) << "the middle did not stretch down";
   }
   EXPECT_EQ(api_.destroy(handle), 1);
 }

@@ -25,17 +25,6 @@ void ProductMark(Canvas& canvas, float cx, float cy, float size, const Colour& p
   glyph::Draw(canvas, glyph::Kind::kGamepad, cx, cy + size * 0.02f, size * 0.7f, ink);
 }
 
-// A quiet pattern of soft circles for large empty areas.
-void SoftCircles(Canvas& canvas, Box area, const Colour& colour, int seed) {
-  for (int i = 0; i < 5; ++i) {
-    const float t = static_cast<float>((seed * 37 + i * 53) % 100) / 100.0f;
-    const float cx = area.x0 + (area.x1 - area.x0) * (0.1f + 0.2f * i + 0.05f * t);
-    const float cy = area.y0 + (area.y1 - area.y0) * (0.25f + 0.5f * t);
-    const float r = (area.y1 - area.y0) * (0.35f + 0.3f * t);
-    canvas.Fill(Circle(cx, cy, r), Solid(colour), 1.0f);
-  }
-}
-
 }  // namespace
 
 Artwork MainWindowBackground() {
@@ -71,7 +60,6 @@ Artwork AboutBackground() {
   Canvas canvas = DialogChrome(419, 256, 30, 44);
   // A banner with the mark on the left of the body.
   canvas.FillRect({1, 30, 418, 120}, VerticalGradient(30, kAccentMist, 120, kWhite));
-  SoftCircles(canvas, {220, 30, 418, 120}, WithAlpha(kAccent, 0.035f), 3);
   ProductMark(canvas, 62, 78, 56, kAccent, kWhite);
   canvas.Fill(Capsule(30, 140, 389, 140, 0.5f), Solid(kLineSoft));
   return Single(canvas.Flatten(kWhite));
@@ -80,13 +68,11 @@ Artwork AboutBackground() {
 Artwork LoginBackground() {
   Canvas canvas = DialogChrome(334, 227, 30, 44);
   // Faint field wells where the name and password boxes sit.
-  SoftCircles(canvas, {1, 30, 333, 183}, WithAlpha(kAccent, 0.02f), 5);
   return Single(canvas.Flatten(kWhite));
 }
 
 Artwork RegisterBackground() {
   Canvas canvas = DialogChrome(401, 348, 30, 48);
-  SoftCircles(canvas, {1, 30, 400, 300}, WithAlpha(kAccent, 0.02f), 7);
   return Single(canvas.Flatten(kWhite));
 }
 
@@ -143,7 +129,6 @@ Artwork DownloadPanel() {
   canvas.Clear(kWhite);
   canvas.FillRect({0, 0, 791, 120}, VerticalGradient(0, kAccentMist, 120, kWhite));
   canvas.FillRect({0, 0, 791, 1}, Solid(kLine));
-  SoftCircles(canvas, {420, 0, 791, 120}, WithAlpha(kAccent, 0.03f), 11);
   // A download arrow badge at the left.
   canvas.Fill(Circle(48, 60, 26), Solid(kAccentPale));
   canvas.Fill(Capsule(48, 44, 48, 66, 2.2f), Solid(kAccent));
@@ -156,7 +141,6 @@ Artwork LoadingBackground() {
   Canvas canvas(791, 120);
   canvas.Clear(kWhite);
   canvas.FillRect({0, 0, 791, 120}, VerticalGradient(0, kWhite, 120, kAccentMist));
-  SoftCircles(canvas, {0, 0, 791, 120}, WithAlpha(kAccent, 0.025f), 13);
   return Single(canvas.Flatten(kWhite));
 }
 

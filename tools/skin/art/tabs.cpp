@@ -72,12 +72,9 @@ void PaintCell(Canvas& canvas, const Look& look, bool secondLook, int state) {
     return std::max(body(x, y), outside);
   };
   cell.Fill(clipped, VerticalGradient(1, c.top, h, c.bottom));
-  if (state == 2) {
-    // The selected tab wears a thin accent line along its top.
-    const Shape top = [clipped](float x, float y) { return std::max(clipped(x, y), y - 3.0f); };
-    cell.Fill(top, Solid(kAccent));
-  } else {
-    // A lighter rim on top gives the pale tabs a crisp edge on the blue band.
+  if (state != 2) {
+    // A lighter rim on top gives the pale tabs a crisp edge on the blue band;
+    // the selected tab is plain white and needs none.
     const Shape rim = [clipped](float x, float y) { return std::max(clipped(x, y), y - 2.0f); };
     cell.Fill(rim, Solid(c.edge));
   }
@@ -122,21 +119,20 @@ Artwork TabSkin(bool secondLook, bool keyed) {
   // are composed over what lies beneath them on screen (the band for the
   // cells, the tab of the matching state for each close button).
   Image image = canvas.KeyedOver(kAccent, Rgba{255, 0, 255, 255});
+  // Close buttons always lie inside a tab (at rows 6-18 or 7-19), so their
+  // squares are composed over that tab's gradient and need no key.
   const int closeOn[4] = {2, 0, 1, 1};
+  const float closeY = secondLook ? 7.0f : 6.0f;
   for (int kind = 0; kind < 4; ++kind) {
     const CellColours tab = ColoursFor(closeOn[kind]);
     Canvas piece(12, 12);
-    piece.Clear(Mix(tab.top, tab.bottom, 0.4f));
+    piece.FillRect({0, 0, 12, 12}, [&](float, float y) {
+      return Mix(tab.top, tab.bottom, (y + closeY - 1) / (look.cellH - 1));
+    });
     PaintClose(piece, 0, kind);
     const Image flat = piece.ToImage();
     for (int y = 0; y < 12; ++y)
-      for (int x = 0; x < 12; ++x) {
-        Rgba p = flat.At(x, y);
-        // Keep the glyph and its plate, key out the rest of the square.
-        const bool plate = kind >= 2 ? std::hypot(x + 0.5f - 6, y + 0.5f - 6) <= 6.0f : false;
-        const float ink = canvas.data()[(static_cast<std::size_t>(y) * look.width + look.closeX[kind] + x) * 4 + 3];
-        image.At(look.closeX[kind] + x, y) = (plate || ink >= 0.35f) ? p : Rgba{255, 0, 255, 255};
-      }
+      for (int x = 0; x < 12; ++x) image.At(look.closeX[kind] + x, y) = flat.At(x, y);
   }
   // Column 0 is opaque band everywhere.
   for (int y = 0; y < look.height; ++y) {
