@@ -31,6 +31,10 @@ class BForm : public ControlWindow {
   void SetfrmHwnd(HWND hwnd);
   // Paints the left, right and bottom edges of `frm` onto its client area.
   void Printform(HWND frm);
+  // The same edges onto any DC of a widthPx x heightPx form (for WM_PAINT).
+  void PaintEdges(HDC dc, int widthPx, int heightPx);
+  // Colour of the title text.
+  void SetForeColor(COLORREF color) { foreColor_ = color; PaintBar(); }
   void Nomin();
   bool SkinLoaded() const { return skin_ != nullptr; }
   // The skin file; tests may point it elsewhere before painting.
@@ -57,6 +61,7 @@ class BForm : public ControlWindow {
   COLORREF backColor_ = kDefaultFrameColor;
   std::u16string caption_ = u"NewForm";
   HWND frmHwnd_ = nullptr;
+  COLORREF foreColor_ = RGB(0, 0, 0);
   bool nomin_ = false;
 };
 

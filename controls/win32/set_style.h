@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,7 @@ class cSetStyle : private IResizeSurface {
   bool maximised_ = false;
   Edges restoreTwips_;  // left, top, right, bottom in twips
   ResizeMachine resize_;
+  Liveness alive_;
 };
 
 // ModGetTaskbarHei: the height in twips of what lies below the work area.
