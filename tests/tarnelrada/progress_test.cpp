@@ -52,5 +52,18 @@ TEST(RadaProgress, ReportsAreThrottled) {
   EXPECT_TRUE(m.ReportDue(510));
 }
 
+TEST(RadaReadSizer, GrowsOnAFastLinkAndShrinksOnASlowOne) {
+  ReadSizer sizer;
+  EXPECT_EQ(sizer.Next(), ReadSizer::kStartSize);
+  for (int i = 0; i < 10; ++i) sizer.Record(1);
+  EXPECT_EQ(sizer.Next(), ReadSizer::kMaxSize);
+  sizer.Record(100);                         // neither fast nor slow: unchanged
+  EXPECT_EQ(sizer.Next(), ReadSizer::kMaxSize);
+  sizer.Record(400);
+  EXPECT_EQ(sizer.Next(), ReadSizer::kMaxSize / 2);
+  for (int i = 0; i < 20; ++i) sizer.Record(1000);
+  EXPECT_EQ(sizer.Next(), ReadSizer::kMinSize);
+}
+
 }  // namespace
 }  // namespace tarnelrada

@@ -125,7 +125,8 @@ TEST_F(TransferTest, WholeFileLandsUnderItsNameWithProgressToTheEnd) {
 TEST_F(TransferTest, ProgressReportsAreSpacedOut) {
   http.replies[u"http://h/big.bin"] = {200, u"", std::string(100'000, 'b')};
   http.chunk = 100;          // 1000 reads
-  observer.step = 1;         // 1 ms per read: about one second in all
+  observer.step = 0;
+  http.onRead = [&](std::size_t) { observer.now += 1; };   // 1 ms per read: about one second in all
   ASSERT_EQ(Run(u"http://h/big.bin").failure, TransferFailure::kNone);
   // One report per 100 ms plus the final one, not one per read.
   EXPECT_GE(observer.progress.size(), 10u);

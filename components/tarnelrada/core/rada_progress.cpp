@@ -36,4 +36,9 @@ bool ProgressMeter::ReportDue(std::uint64_t nowMs) {
   return true;
 }
 
+void ReadSizer::Record(std::uint64_t elapsedMs) {
+  if (elapsedMs < kFastMs) size_ = std::min(size_ * 2, kMaxSize);
+  else if (elapsedMs > kSlowMs) size_ = std::max(size_ / 2, kMinSize);
+}
+
 }  // namespace tarnelrada

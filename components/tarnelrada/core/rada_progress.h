@@ -1,5 +1,6 @@
 #pragma once
 // Progress arithmetic of a transfer: what RadaProgress reports and how often.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -30,6 +31,25 @@ class ProgressMeter {
   std::uint64_t received_ = 0;
   std::uint64_t startMs_ = 0;
   std::optional<std::uint64_t> lastReportMs_;
+};
+
+// How much to ask for in the next read. A read returns only when that much has
+// arrived (or the body ended), so the size follows the connection: it grows
+// while reads come back at once (fewer calls on a fast link) and shrinks when
+// they wait (progress keeps flowing on a slow one).
+class ReadSizer {
+ public:
+  static constexpr std::size_t kMinSize = 8 * 1024;
+  static constexpr std::size_t kMaxSize = 1024 * 1024;
+  static constexpr std::size_t kStartSize = 64 * 1024;
+  static constexpr std::uint64_t kFastMs = 20;
+  static constexpr std::uint64_t kSlowMs = 250;
+
+  std::size_t Next() const { return size_; }
+  void Record(std::uint64_t elapsedMs);
+
+ private:
+  std::size_t size_ = kStartSize;
 };
 
 }  // namespace tarnelrada

@@ -86,10 +86,13 @@ TransferOutcome RunTransfer(const TransferRequest& request, IHttpSource& source,
   ProgressMeter meter;
   meter.Begin(response.length, observer.NowMs());
   TemporaryFile temp(files, JoinTargetPath(request.targetFolder, TemporaryFileName(request.token)));
-  std::vector<std::uint8_t> buffer(kReadBufferSize);
+  std::vector<std::uint8_t> buffer(ReadSizer::kMaxSize);
+  ReadSizer sizer;
   for (;;) {
     if (cancel.IsCancelled()) return Cancelled();
-    HttpReadResult read = source.Read(buffer.data(), buffer.size());
+    std::uint64_t before = observer.NowMs();
+    HttpReadResult read = source.Read(buffer.data(), sizer.Next());
+    sizer.Record(observer.NowMs() - before);
     if (cancel.IsCancelled()) return Cancelled();
     if (!read.ok) return Failed(TransferFailure::kReadFailed, response.status);
     if (read.count == 0) break;

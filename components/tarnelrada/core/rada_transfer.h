@@ -96,7 +96,6 @@ struct TransferOutcome {
 };
 
 inline constexpr int kMaxRedirects = 5;
-inline constexpr std::size_t kReadBufferSize = 256 * 1024;
 
 TransferOutcome RunTransfer(const TransferRequest& request, IHttpSource& source, IFileStore& files,
                             CancelFlag& cancel, ITransferObserver& observer);

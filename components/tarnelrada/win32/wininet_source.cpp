@@ -78,14 +78,10 @@ HttpReadResult WinInetSource::Read(std::uint8_t* buffer, std::size_t size) {
     if (aborted_ || !request_) return {};
     request = request_;
   }
-  // Ask for what has arrived (waiting for at least one byte), so that a slow
-  // connection still gives steady progress instead of one report per buffer.
-  DWORD available = 0;
-  if (!InternetQueryDataAvailable(request, &available, 0, 0)) return {};
-  if (available == 0) return {true, 0};
-  DWORD want = static_cast<DWORD>(size < available ? size : available);
+  // A blocking read of exactly `size` bytes (or up to the end): the transfer
+  // picks the size so that slow connections still report often.
   DWORD got = 0;
-  if (!InternetReadFile(request, buffer, want, &got)) return {};
+  if (!InternetReadFile(request, buffer, static_cast<DWORD>(size), &got)) return {};
   return {true, got};
 }
 

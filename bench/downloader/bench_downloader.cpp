@@ -1,0 +1,141 @@
+// Throughput of TarnelRada.ocx (worker thread, events, temporary file and
+// rename) against WinINet reading the same file with no events and no file,
+// both from the local portal in the same run. Goal: ratio >= 0.9.
+#include <windows.h>
+#include <wininet.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "components/tarnelrada/tarnelrada_api.h"
+
+namespace {
+
+constexpr int kRounds = 3;
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
+double Seconds(LARGE_INTEGER a, LARGE_INTEGER b) {
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f);
+  return static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+LARGE_INTEGER Now() {
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return t;
+}
+
+// Bytes read, or -1.
+long long RawRead(const std::wstring& url, double& seconds) {
+  LARGE_INTEGER start = Now();
+  HINTERNET session = InternetOpenW(L"bench", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  if (!session) return -1;
+  HINTERNET request = InternetOpenUrlW(session, url.c_str(), nullptr, 0,
+                                       INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
+  long long total = -1;
+  if (request) {
+    std::vector<char> buffer(256 * 1024);
+    total = 0;
+    DWORD got = 0;
+    while (InternetReadFile(request, buffer.data(), static_cast<DWORD>(buffer.size()), &got) && got > 0) total += got;
+    InternetCloseHandle(request);
+  }
+  InternetCloseHandle(session);
+  seconds = Seconds(start, Now());
+  return total;
+}
+
+struct Counter : tarnelrada::IRadaEvents {
+  int progressEvents = 0;
+  int error = 0;
+  int complete = -1;
+  void RadaProgress(float, std::int32_t, std::int32_t) override { ++progressEvents; }
+  void RadaError(std::int32_t code) override { error = code; }
+  void RadaComplete(std::int32_t count) override { complete = count; }
+};
+
+long long ControlDownload(tarnelrada::CreateControlFn create, const std::wstring& url, const std::wstring& folder,
+                          double& seconds, int& progressEvents) {
+  tarnelrada::IRadaControl* control = create();
+  if (!control) return -1;
+  Counter events;
+  control->SetEvents(&events);
+  control->SetSourceUrl(url.c_str());
+  control->SetTargetFolder(folder.c_str());
+  LARGE_INTEGER start = Now();
+  control->StartDownload();
+  MSG msg;
+  while (events.complete < 0 && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  seconds = Seconds(start, Now());
+  control->Release();
+  progressEvents = events.progressEvents;
+  return events.error ? -1 : events.complete;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  std::wstring base;
+  if (argc > 1) {
+    base = argv[1];
+  } else {
+    wchar_t buffer[512] = {};
+    DWORD n = GetEnvironmentVariableW(L"ZUVO_PORTAL_URL", buffer, 512);
+    if (n > 0 && n < 512) base.assign(buffer, n);
+  }
+  if (base.empty()) {
+    std::fprintf(stderr, "usage: bench_downloader <portal base URL> (or set ZUVO_PORTAL_URL)\n");
+    return 2;
+  }
+  std::wstring url = base + L"big/big50m.bin";
+  HMODULE module = LoadLibraryW(L"TarnelRada.ocx");
+  auto create = module ? reinterpret_cast<tarnelrada::CreateControlFn>(
+                             reinterpret_cast<void*>(GetProcAddress(module, tarnelrada::kCreateControlExport)))
+                       : nullptr;
+  if (!create) {
+    std::fprintf(stderr, "TarnelRada.ocx not found beside the benchmark\n");
+    return 2;
+  }
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  std::wstring folder = std::wstring(temp) + L"rada_bench_" + std::to_wstring(GetTickCount()) + L"\\";
+  CreateDirectoryW(folder.c_str(), nullptr);
+
+  double bestRaw = 1e9, bestControl = 1e9;
+  long long rawBytes = 0, controlBytes = 0;
+  int progressEvents = 0;
+  // Alternate the two so that neither profits from a warmer server.
+  for (int round = 0; round < kRounds; ++round) {
+    double s = 0;
+    rawBytes = RawRead(url, s);
+    if (rawBytes <= 0) {
+      std::fprintf(stderr, "raw read failed\n");
+      return 1;
+    }
+    bestRaw = std::min(bestRaw, s);
+    controlBytes = ControlDownload(create, url, folder, s, progressEvents);
+    if (controlBytes != rawBytes) {
+      std::fprintf(stderr, "control download failed (%lld bytes)\n", controlBytes);
+      return 1;
+    }
+    bestControl = std::min(bestControl, s);
+    DeleteFileW((folder + L"big50m.bin").c_str());
+  }
+  RemoveDirectoryW(folder.c_str());
+
+  double rawRate = static_cast<double>(rawBytes) / kMegabyte / bestRaw;
+  double controlRate = static_cast<double>(controlBytes) / kMegabyte / bestControl;
+  std::printf("file: %.1f MB, best of %d rounds\n", static_cast<double>(rawBytes) / kMegabyte, kRounds);
+  std::printf("raw WinINet read (no events, no file): %8.1f MB/s (%.3f s)\n", rawRate, bestRaw);
+  std::printf("TarnelRada download (events, file):    %8.1f MB/s (%.3f s, %d progress events)\n", controlRate,
+              bestControl, progressEvents);
+  std::printf("ratio downloader/raw: %.2f (goal >= 0.90)\n", controlRate / rawRate);
+  FreeLibrary(module);
+  return 0;
+}
