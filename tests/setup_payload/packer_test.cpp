@@ -1,0 +1,231 @@
+// The packer: every shape and coding reads back through the reader, and the
+// manifest and the installer's rules are enforced with clear messages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "setup/script/script_keys.h"
+#include "tools/packer/packer.h"
+#include "zuvo/utf.h"
+
+namespace zuvo::pack {
+namespace {
+
+namespace fs = std::filesystem;
+namespace k = setup::keys;
+
+// A small product in a temporary folder.
+class PackerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("zuvo_pack_test_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    for (const char* d : {"bin", "art", "lang", "pkg", "docs", "other"}) fs::create_directories(dir_ / d);
+    Write("bin/Zuvo.exe", std::string(100'000, 'z') + "end");
+    Write("docs/readme.txt", "readme\r\n");
+    Write("docs/license.txt", "license\r\n");
+    Write("art/bg.jpg", "bg");
+    Write("art/welcome.jpg", "welcome");
+    Write("other/BG.JPG", "other bg");
+    Write("pkg/runtime.exe", "runtime");
+    Write("lang/Language.ini", "[Language]\r\nEnglish=EN\r\n");
+    Write("uninstall.exe", "MZ uninstaller");
+    Write("kelzip.dll", "MZ codec");
+    Write("stub.exe", "MZ stub");
+    Write("empty.bin", "");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+
+  static std::string BaseManifest() {
+    return R"(# test product
+[product]
+name = Zuvo 演示
+version = 2.0
+uninstall-key = 0F2E4C3A-1B2C-4D5E-8F90-A1B2C3D4E5F6
+[settings]
+背景图片 = art/bg.jpg
+[compile]
+多语言包 = 中文简体 | English
+卸载程序 = 启用
+卸载程序名称 = 卸载%产品名称%
+卸载程序存放位置 = 操作系统\默认安装文件夹
+卸载程序快捷方式存放位置 = 开始菜单\%产品名称%
+[page 欢迎页面]
+图片 = art/welcome.jpg
+[page 安装进程]
+[page 安装结束]
+启动应用程序 = 运行 Zuvo 演示 | bin/Zuvo.exe
+[files]
+file | bin/Zuvo.exe | 操作系统\默认安装文件夹 | startup readonly
+file | empty.bin | 操作系统\默认安装文件夹\数据
+file | docs/readme.txt | 操作系统\默认安装文件夹 | | 6.1
+dir | 操作系统\默认安装文件夹\Games
+resource | art/bg.jpg
+resource | art/welcome.jpg
+package | pkg/runtime.exe
+language | lang/Language.ini
+[registry]
+我的电脑\HKEY_LOCAL_MACHINE\SOFTWARE\Zuvo | InstallDir | [安装文件夹] | text
+[shortcuts]
+开始菜单\Zuvo | Zuvo 演示 | bin/Zuvo.exe | -x | 游戏盒子 | | lnk
+[components]
+运行库 | pkg/runtime.exe | HKEY_LOCAL_MACHINE\SOFTWARE\R | Installed | after
+[images]
+uninstaller = uninstall.exe
+codec = kelzip.dll
+)";
+  }
+
+  setup::Expected<PackReport> PackText(const std::string& text, PayloadShape shape,
+                                       setup::ChunkCoding coding = setup::ChunkCoding::Zlib) {
+    auto manifest = ParseManifest(text, dir_);
+    if (!manifest) return manifest.error();
+    PackOptions o;
+    o.shape = shape;
+    o.coding = coding;
+    o.stub = dir_ / "stub.exe";
+    o.output = shape == PayloadShape::Volumes ? dir_ / "media" : dir_ / "out.bin";
+    o.volumeSize = 30'000;
+    o.blockSize = 16 * 1024;
+    return Pack(*manifest, o);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(PackerTest, EveryShapeAndCodingVerifies) {
+  for (PayloadShape shape : {PayloadShape::Appended, PayloadShape::Media, PayloadShape::Volumes}) {
+    for (setup::ChunkCoding coding : {setup::ChunkCoding::Stored, setup::ChunkCoding::Zlib, setup::ChunkCoding::Codec}) {
+      SCOPED_TRACE(static_cast<int>(shape) * 10 + static_cast<int>(coding));
+      const auto report = PackText(BaseManifest(), shape, coding);
+      ASSERT_TRUE(report.has_value()) << report.error().message;
+      EXPECT_EQ(report->filesVerified, 7u);
+    }
+  }
+  // Stored data spans several 30 000-byte volumes.
+  EXPECT_TRUE(fs::exists(dir_ / "media" / "Data" / "_0004.dat"));
+  EXPECT_TRUE(fs::exists(dir_ / "media" / "Setup.exe"));
+  std::ifstream rc(dir_ / "out.rc");
+  std::string line;
+  std::getline(rc, line);
+  EXPECT_EQ(line, "MEDIA RCDATA \"out.bin\"");
+}
+
+TEST_F(PackerTest, TheScriptHoldsWhatTheManifestSays) {
+  auto manifest = ParseManifest(BaseManifest(), dir_);
+  ASSERT_TRUE(manifest.has_value()) << manifest.error().message;
+  const auto built = BuildScript(*manifest);
+  ASSERT_TRUE(built.has_value()) << built.error().message;
+  const setup::TCompileInfo& s = *built;
+  EXPECT_EQ(s.GetProductName(), u"Zuvo 演示");
+  EXPECT_EQ(s.GetBackgroundImage(), u"art\\bg.jpg");
+  EXPECT_EQ(s.GetRunAppOption(), u"\"运行 Zuvo 演示\",bin\\Zuvo.exe");
+  EXPECT_EQ(setup::TCompileInfo::GetOptionTarget(s.GetRunAppOption()), u"bin\\Zuvo.exe");
+  EXPECT_EQ(s.GetLanguages(), (std::vector<std::u16string>{u"中文简体", u"English"}));
+  EXPECT_EQ(s.GetEnabledPages(), (std::vector<std::u16string>{u"欢迎页面", u"安装进程", u"安装结束"}));
+  ASSERT_EQ(s.Files().size(), 8u);
+  EXPECT_EQ(s.Files()[0].id, 1u);
+  EXPECT_EQ(s.Files()[0].size, 100'003);
+  EXPECT_EQ(s.Files()[0].flags, setup::kFileFlagInstall | setup::kFileFlagRunAtStartup | setup::kFileFlagReadOnly);
+  EXPECT_GT(s.Files()[0].fileTime, 40000.0);
+  EXPECT_EQ(s.Files()[1].size, 0);
+  EXPECT_EQ(s.Files()[2].osFilter, u"6.1");
+  EXPECT_EQ(s.Files()[3].kind, setup::kFileKindDirectory);
+  EXPECT_EQ(s.Files()[3].size, setup::kDirectorySize);
+  EXPECT_EQ(s.Files()[3].source, u"Games\\");
+  EXPECT_EQ(s.Files()[4].flags, 0u);
+  EXPECT_EQ(s.GetLanguageFile(), u"lang\\Language.ini");
+  EXPECT_EQ(s.Components()[0].size, 7u);  // from the package file
+  EXPECT_EQ(s.Components()[0].phase, setup::kComponentAfterFiles);
+  EXPECT_EQ(s.Shortcuts()[0].target, u"bin\\Zuvo.exe");
+  EXPECT_EQ(*s.GetUninstallKeyName(), u"0F2E4C3A-1B2C-4D5E-8F90-A1B2C3D4E5F6");
+}
+
+// Each broken rule is refused with a message naming it.
+TEST_F(PackerTest, RulesTheInstallerReliesOn) {
+  auto replace = [](std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  const std::string base = BaseManifest();
+  const struct {
+    const char* name;
+    std::string manifest;
+    std::string message;
+  } kCases[] = {
+      {"picture in another letter case", replace(base, "背景图片 = art/bg.jpg", "背景图片 = art/BG.jpg"), "names no \"resource\" entry"},
+      {"shortcut to a file not installed", replace(base, "| bin/Zuvo.exe | -x", "| bin/zuvo.exe | -x"), "names no installed file"},
+      {"finish option file", replace(base, "| bin/Zuvo.exe\n[files]", "| bin/Other.exe\n[files]"), "finish option's file"},
+      {"component package", replace(base, "运行库 | pkg/runtime.exe", "运行库 | pkg/Runtime.exe"), "names no \"package\" entry"},
+      {"two setup-time files with one name", replace(base, "resource | art/welcome.jpg", "resource | art/welcome.jpg\nresource | other/BG.JPG"), "used twice"},
+      {"text GBK cannot hold", replace(base, "name = Zuvo 演示", "name = Zuvo \xF0\x9F\x98\x80"), "GBK cannot encode"},
+      {"pages without the progress page", replace(base, "[page 安装进程]\n", ""), "安装进程"},
+      {"uninstaller without its image", replace(base, "uninstaller = uninstall.exe\n", ""), "uninstaller image"},
+      {"uninstaller name with a separator", replace(base, "卸载程序名称 = 卸载%产品名称%", "卸载程序名称 = a\\b"), "卸载程序名称"},
+      {"not a virtual folder", replace(base, "| 操作系统\\默认安装文件夹\\数据", "| C:\\Games"), "is not a virtual folder"},
+      {"registry path without a root", replace(base, "我的电脑\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Zuvo", "HKLM\\SOFTWARE\\Zuvo"), "HKEY_"},
+      {"bad uninstall key", replace(base, "0F2E4C3A-1B2C-4D5E-8F90-A1B2C3D4E5F6", "{0F2E4C3A}"), "uninstall-key"},
+      {"languages without a language file", replace(base, "language | lang/Language.ini\n", ""), "language"},
+      {"a reserved name", replace(base, "resource | art/welcome.jpg", "resource | art/CON"), "device name"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) == "a reserved name") Write("art/CON", "x");
+    const auto report = PackText(c.manifest, PayloadShape::Media);
+    ASSERT_FALSE(report.has_value());
+    EXPECT_NE(report.error().message.find(c.message), std::string::npos) << report.error().message;
+  }
+}
+
+TEST_F(PackerTest, CodecCodingNeedsTheCodecLibrary) {
+  std::string text = BaseManifest();
+  text.erase(text.find("codec = kelzip.dll"));
+  const auto report = PackText(text, PayloadShape::Media, setup::ChunkCoding::Codec);
+  ASSERT_FALSE(report.has_value());
+  EXPECT_NE(report.error().message.find("codec library"), std::string::npos);
+}
+
+TEST_F(PackerTest, ManifestErrorsNameTheLine) {
+  const struct {
+    std::string text;
+    std::string message;
+  } kCases[] = {
+      {"name = x\n", "line 1: a line stands before any section"},
+      {"[product]\nname\n", "line 2: expected \"key = value\""},
+      {"[nonsense]\n", "line 1: unknown section"},
+      {"[page 首页]\n", "line 1: unknown page"},
+      {"[files]\nfile | bin/Zuvo.exe\n", "line 2: expected \"file | local path | install folder"},
+      {"[files]\nfile | bin/Zuvo.exe | 操作系统 | fast\n", "line 2: unknown file flag \"fast\""},
+      {"[files]\nblob | x\n", "line 2: unknown file entry"},
+      {"[registry]\na | b | c | qword\n", "line 2: the registry type"},
+      {"[shortcuts]\n桌面 | a | b\n", "line 2: expected \"location"},
+      {"[components]\na | b | c | d | later\n", "line 2: the component phase"},
+      {"[page 安装结束]\n启动应用程序 = 只有标题\n", "line 2: expected \"caption | file\""},
+      {"[product]\nname = \xC3\x28\n", "line 2: the text is not UTF-8"},
+  };
+  for (const auto& c : kCases) {
+    const auto m = ParseManifest(c.text, dir_);
+    ASSERT_FALSE(m.has_value()) << c.text;
+    EXPECT_NE(m.error().message.find(c.message), std::string::npos) << m.error().message;
+  }
+}
+
+TEST_F(PackerTest, AMissingFileIsReported) {
+  std::string text = BaseManifest();
+  text.replace(text.find("docs/readme.txt"), 15, "docs/gone.txt");
+  const auto report = PackText(text, PayloadShape::Media);
+  ASSERT_FALSE(report.has_value());
+  EXPECT_NE(report.error().message.find("gone.txt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zuvo::pack
