@@ -13,8 +13,11 @@ struct Span {
 // size unless the room is too small, then they share it in proportion.
 void SplitAxis(std::int32_t srcStart, std::int32_t srcSize, std::int32_t dstStart, std::int32_t dstSize,
                std::int32_t head, std::int32_t tail, Span src[3], Span dst[3]) {
-  head = std::clamp(head, 0, srcSize);
-  tail = std::clamp(tail, 0, srcSize - head);
+  head = std::max(head, 0);
+  tail = std::max(tail, 0);
+  // Borders that leave no middle in the source have nothing to stretch
+  // between them: the axis is then copied as one stretched piece.
+  if (static_cast<std::int64_t>(head) + tail >= srcSize) head = tail = 0;
   std::int32_t dstHead = head;
   std::int32_t dstTail = tail;
   if (head + tail > dstSize) {

@@ -25,7 +25,8 @@ struct GridBorders {
 // Pieces of a nine-grid copy of `src` onto `dst`. Borders keep their size in
 // the target; edges stretch along one axis and the middle along both. An
 // empty or negative target or source gives no piece. Negative borders count
-// as 0, borders larger than the source are cut to it, and a target smaller
+// as 0, borders that leave no middle in the source are dropped (the axis
+// stretches as a whole), and a target smaller
 // than two borders shares its room between them in proportion, so no piece
 // ever has a negative size (GDI would draw it mirrored).
 [[nodiscard]] std::vector<GridPiece> NineGridPieces(const GridRect& dst, const GridRect& src, GridBorders borders);

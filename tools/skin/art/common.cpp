@@ -30,8 +30,8 @@ void LightButtonFace(Canvas& canvas, Box box, State state, bool on, float radius
       border = kAccent;
       break;
     case State::kPressed:
-      top = Hex(0xD3E7F6);
-      bottom = Hex(0xE4F0FA);
+      top = on ? Hex(0xBCDBF2) : Hex(0xD3E7F6);
+      bottom = on ? Hex(0xD2E6F6) : Hex(0xE4F0FA);
       border = kAccentDark;
       break;
     case State::kDisabled:

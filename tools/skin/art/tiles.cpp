@@ -12,10 +12,10 @@ Artwork TileBed() {
   // the rounded picture (the buffer's first row and column hold nothing),
   // clear inside, with a hairline border and a faint inner light.
   Canvas canvas(74, 74);
-  const Shape picture = RoundBox({0.5f, 0.5f, 73.5f, 73.5f}, 6);
-  canvas.Fill(Subtract([](float, float) { return -1.0f; }, picture), Solid(kPage));
-  canvas.Fill(Ring(RoundBox({1, 1, 73, 73}, 5.5f), 0.5f), Solid(Hex(0xC3CDD7)));
-  canvas.Fill(Ring(RoundBox({2, 2, 72, 72}, 4.5f), 0.5f), Solid(WithAlpha(kWhite, 0.35f)));
+  canvas.Clear(kPage);
+  canvas.Fill(RoundBox({0, 0, 74, 74}, 6), Solid(Hex(0xC3CDD7)));
+  canvas.Erase(RoundBox({1, 1, 73, 73}, 5));
+  canvas.Fill(Ring(RoundBox({1.5f, 1.5f, 72.5f, 72.5f}, 4.5f), 0.5f), Solid(WithAlpha(kWhite, 0.35f)));
   // A soft sheen across the top third.
   canvas.Fill(RoundBox({2.5f, 2.5f, 71.5f, 26}, 4, 4, 0, 0),
               VerticalGradient(2.5f, WithAlpha(kWhite, 0.16f), 26, WithAlpha(kWhite, 0.0f)));

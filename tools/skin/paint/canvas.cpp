@@ -122,6 +122,16 @@ void Canvas::Fill(const Shape& shape, const Paint& paint, float softness) {
   }
 }
 
+void Canvas::Erase(const Shape& shape) {
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_; ++x) {
+      const float keep = 1 - Clamp01(0.5f - shape(x + 0.5f, y + 0.5f));
+      float* p = &px_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+      for (int k = 0; k < 4; ++k) p[k] *= keep;
+    }
+  }
+}
+
 void Canvas::FillRect(Box box, const Paint& paint) {
   const int x0 = std::max(0, static_cast<int>(box.x0)), y0 = std::max(0, static_cast<int>(box.y0));
   const int x1 = std::min(width_, static_cast<int>(box.x1)), y1 = std::min(height_, static_cast<int>(box.y1));

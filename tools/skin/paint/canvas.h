@@ -52,6 +52,8 @@ class Canvas {
   // edge (1 = crisp anti-aliasing, more = blur for shadows).
   void Fill(const Shape& shape, const Paint& paint, float softness = 1.0f);
   void FillRect(Box box, const Paint& paint);  // pixel-aligned, no edge
+  // Clears what lies under the shape (by its coverage): cuts holes.
+  void Erase(const Shape& shape);
   // Draws another canvas at (x, y), optionally with an opacity.
   void Draw(const Canvas& other, int x, int y, float opacity = 1.0f);
   // Text through a coverage mask (see TextMask); (x, y) is the mask's top-left.
