@@ -59,6 +59,8 @@ uninstall-key = 0F2E4C3A-1B2C-4D5E-8F90-A1B2C3D4E5F6
 卸载程序快捷方式存放位置 = 开始菜单\%产品名称%
 [page 欢迎页面]
 图片 = art/welcome.jpg
+[page 安装文件夹]
+自动定位默认安装路径 = HKEY_LOCAL_MACHINE\SOFTWARE\Zuvo | Path | 0 | True | 没有找到 游戏 | 1 | Zuvo.exe; Pondrix 2.exe | 1
 [page 安装进程]
 [page 安装结束]
 启动应用程序 = 运行 Zuvo 演示 | bin/Zuvo.exe
@@ -129,7 +131,16 @@ TEST_F(PackerTest, TheScriptHoldsWhatTheManifestSays) {
   EXPECT_EQ(s.GetRunAppOption(), u"\"运行 Zuvo 演示\",bin\\Zuvo.exe");
   EXPECT_EQ(setup::TCompileInfo::GetOptionTarget(s.GetRunAppOption()), u"bin\\Zuvo.exe");
   EXPECT_EQ(s.GetLanguages(), (std::vector<std::u16string>{u"中文简体", u"English"}));
-  EXPECT_EQ(s.GetEnabledPages(), (std::vector<std::u16string>{u"欢迎页面", u"安装进程", u"安装结束"}));
+  EXPECT_EQ(s.GetEnabledPages(), (std::vector<std::u16string>{u"欢迎页面", u"安装文件夹", u"安装进程", u"安装结束"}));
+  const setup::TCOMPILE_INSSEARCH_PARMS search = s.GetInstallSearch();
+  EXPECT_EQ(search.keyPath, u"HKEY_LOCAL_MACHINE\\SOFTWARE\\Zuvo");
+  EXPECT_EQ(search.valueName, u"Path");
+  EXPECT_FALSE(search.showMessage);
+  EXPECT_TRUE(search.quit);
+  EXPECT_EQ(search.message, u"没有找到 游戏");
+  EXPECT_TRUE(search.searchDrives);
+  EXPECT_EQ(search.fileNames, (std::vector<std::u16string>{u"Zuvo.exe", u"Pondrix 2.exe"}));
+  EXPECT_TRUE(search.ownFolderFirst);
   ASSERT_EQ(s.Files().size(), 8u);
   EXPECT_EQ(s.Files()[0].id, 1u);
   EXPECT_EQ(s.Files()[0].size, 100'003);
