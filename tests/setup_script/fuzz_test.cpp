@@ -93,7 +93,7 @@ TEST(Fuzz, ScriptParserSurvivesMutations) {
   Mutator m(EnvNumber("ZUVO_FUZZ_SEED", 6103));
   const Bytes seeds[] = {test::GoldenScript(), RichScript()};
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(EnvNumber("ZUVO_FUZZ_SECONDS", 2) * 1000);
-  std::size_t runs = 0, parsed = 0;
+  std::size_t runs = 0, parsed = 0, unwritable = 0;
   while (runs < 2000000 && TimeLeft(until)) {
     const Bytes input = m.Mutate(seeds[runs % 2]);
     ++runs;
@@ -105,7 +105,10 @@ TEST(Fuzz, ScriptParserSurvivesMutations) {
     ++parsed;
     // Whatever parses must write, and what we write must parse to the same bytes.
     auto written = info.Write();
-    if (!written) continue;  // decoded text that does not encode back: reported, not crashed
+    if (!written) {  // decoded text that does not encode back: reported, not crashed
+      ++unwritable;
+      continue;
+    }
     TCompileInfo again;
     ASSERT_TRUE(again.Parse(*written));
     auto rewritten = again.Write();
@@ -114,7 +117,7 @@ TEST(Fuzz, ScriptParserSurvivesMutations) {
   }
   EXPECT_GT(runs, 1000u);
   EXPECT_GT(parsed, 0u);
-  std::printf("script fuzz: %zu inputs, %zu parsed\n", runs, parsed);
+  std::printf("script fuzz: %zu inputs, %zu parsed, %zu not writable\n", runs, parsed, unwritable);
 }
 
 Bytes PackLog(const Bytes& header, const Bytes& body) {

@@ -25,6 +25,8 @@ const GbkCase kCases[] = {
     {"产品名称", "b2 fa c6 b7 c3 fb b3 c6"},
     {"“%s”安装向导", "a1 b0 25 73 a1 b1 b0 b2 d7 b0 cf f2 b5 bc"},
     {"語言選擇", "d5 5a d1 d4 df 78 93 f1"},
+    {"—·～…、￥§", "a1 aa a1 a4 a1 ab a1 ad a1 a2 a3 a4 a1 ec"},  // punctuation where GB2312 tables differ
+    {"―", "a8 44"},
 };
 
 TEST(Gbk, DecodeAndEncodeAgreeWithTable) {
