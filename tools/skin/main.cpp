@@ -1,12 +1,43 @@
 // skin_generator: paints the product's skin tree.
 //   skin_generator --out <program folder> [--icons <folder>] [--contact-sheet <file.png>]
+//   skin_generator --list        (the table as Markdown)
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "tools/skin/skin_table.h"
 #include "tools/skin/skin_writer.h"
 
+namespace {
+
+const char* FormatName(skin::Format f) {
+  switch (f) {
+    case skin::Format::kBmp24: return "BMP 24-bit";
+    case skin::Format::kBmp32Premultiplied: return "BMP 32-bit premultiplied";
+    case skin::Format::kGif: return "GIF";
+    case skin::Format::kGifAnimated: return "GIF animated";
+    case skin::Format::kPng: return "PNG RGBA";
+    case skin::Format::kIco: return "ICO";
+    case skin::Format::kCur: return "CUR";
+  }
+  return "?";
+}
+
+void PrintTable() {
+  std::printf("| path | format | size | layout | used by |\n|---|---|---|---|---|\n");
+  for (const skin::SkinFile& f : skin::SkinFiles()) {
+    std::printf("| %s | %s%s | %d x %d | %s | %s |\n", f.path.c_str(), FormatName(f.format),
+                f.magentaKey ? ", key RGB(255, 0, 255)" : "", f.width, f.height, f.layout.c_str(), f.usedBy.c_str());
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--list") {
+    PrintTable();
+    return 0;
+  }
   std::string out, icons, sheet;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];

@@ -19,7 +19,7 @@ const std::vector<SkinFile>& SkinFiles() {
        MainWindowBackground},
       {"Skin\\DefaultSkin\\Ico\\logo.bmp", Format::kBmp24, 212, 33, 1, false,
        "strip background: nine-grid from (40, 8) 172 x 25, left 171 columns kept, last column stretched; "
-       "the word mark spans strip x 3-125",
+       "the word mark spans strip x 4-71 (a TabLeftSize of 90 or more keeps tabs clear of it)",
        "MainFrm frmuTab_OnDrawBackground", TitleLogo},
       {"Skin\\DefaultSkin\\Ico\\MenuSet.ico", Format::kIco, 16, 16, 1, false, "16 x 16 and 32 x 32", "menu \"设置\"",
        [] { return MenuIconFile(MenuIcon::kSettings); }},

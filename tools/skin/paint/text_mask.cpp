@@ -74,7 +74,7 @@ TextMask RenderText(const std::string& utf8, float pointSize, bool bold) {
   if (auto found = cache.find(key); found != cache.end()) return found->second;
   std::vector<std::string> args = {"convert", "-density", "72", "-background", "black", "-fill", "white",
                                    "-font", kFont, "-pointsize", std::to_string(pointSize)};
-  if (bold) args.insert(args.end(), {"-stroke", "white", "-strokewidth", "0.6"});
+  if (bold) args.insert(args.end(), {"-stroke", "white", "-strokewidth", "0.35"});
   args.insert(args.end(), {"-gravity", "center", "label:" + utf8, "-trim", "+repage", "-depth", "8", "pgm:-"});
   TextMask mask = ParsePgm(RunCapture(args));
   cache.emplace(key, mask);
