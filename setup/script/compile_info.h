@@ -84,7 +84,7 @@ class TCompileInfo {
   // 默认安装路径 with whole pieces %PROGRAMFILES%, %WINDIR%, %SYSTEMDRIVE%
   // (any case) and %产品名称% replaced; a leading "\\" (UNC) is kept.
   std::u16string GetDefaultInstallPath(const EnvLookup& env) const;
-  // 自动定位默认安装路径; hasSearch is false when the value is empty.
+  // 自动定位默认安装路径; HasInstallSearch is false when the value is empty.
   bool HasInstallSearch() const;
   TCOMPILE_INSSEARCH_PARMS GetInstallSearch() const;
   bool DesktopShortcutWanted() const;
