@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../setup_payload/payload_test_support.h"
+#include "setup/payload/setup_files_script.h"
 #include "setup/payload/volume_name.h"
 #include "setup/payload/win32/payload_sources.h"
 #include "setup/payload/win32/temp_files.h"
@@ -168,6 +169,54 @@ TEST(DamagedPayload, MissingCodecLibraryFailsTheFile) {
   EXPECT_NE(ReadText(dir + u"out\\error.txt").find("unKelzipBuff"), std::string::npos);
   // No short or empty file is left as if it were complete.
   EXPECT_EQ(::GetFileAttributesW(ToWide(dir + u"out\\1.bin").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
+}  // namespace zuvo::setup
+
+namespace zuvo::setup {
+namespace {
+
+// The packer's blob of the fixture product, linked as RCDATA "MEDIA".
+TEST(MediaResourceSource, TheLinkedResourceIsReadAndItsScriptParses) {
+  const std::u16string dir = NewFolder();
+  ::CopyFileW(ToWide(BinFolder() + u"payload_probe_media.exe").c_str(), ToWide(dir + u"Setup.exe").c_str(), FALSE);
+  ASSERT_EQ(RunProbe(dir + u"Setup.exe", dir + u"out"), 0u) << ReadText(dir + u"out\\error.txt");
+  const std::string report = ReadText(dir + u"out\\report.txt");
+  EXPECT_NE(report.find("kind=1"), std::string::npos) << report;
+  EXPECT_NE(report.find("coding=2"), std::string::npos) << report;
+  EXPECT_NE(report.find("codecLoaded=1"), std::string::npos) << report;
+
+  TCompileInfo script;
+  ParseScriptBytes(script, ReadAll(dir + u"out\\script.bin"));
+  EXPECT_EQ(script.GetProductName(), u"Zuvo 演示");
+  const std::u16string fixture = BinFolder() + u"payload_fixture\\";
+  std::size_t compared = 0;
+  for (const TCOMPILE_FILE_DATA& f : script.Files()) {
+    if (f.kind == kFileKindDirectory) continue;
+    const Bytes expected = ReadAll(fixture + f.source);
+    ASSERT_FALSE(expected.empty()) << Utf16ToUtf8(f.source);
+    EXPECT_EQ(ReadAll(dir + u"out\\" + Utf8ToUtf16(std::to_string(f.id)) + u".bin"), expected) << Utf16ToUtf8(f.source);
+    ++compared;
+  }
+  EXPECT_EQ(compared, 7u);
+}
+
+// A resource payload wins over the overlay, and "_Setup.dat" over both.
+TEST(SourceOrder, SetupDatFirstThenResourceThenOverlay) {
+  const std::u16string dir = NewFolder();
+  const Content c = MakeContent(ChunkCoding::Zlib);
+  // The resource probe with a (different) payload appended: the resource is read.
+  WriteAll(dir + u"Setup.exe", WriteAppendedPayload(ReadAll(BinFolder() + u"payload_probe_media.exe"), c.parts, Options(ChunkCoding::Zlib)));
+  ASSERT_EQ(RunProbe(dir + u"Setup.exe", dir + u"out"), 0u) << ReadText(dir + u"out\\error.txt");
+  EXPECT_NE(ReadText(dir + u"out\\report.txt").find("kind=1"), std::string::npos);
+  // With "_Setup.dat" beside it, that is read.
+  const VolumePayload v = WriteVolumePayload(c.parts, Options(ChunkCoding::Zlib), 1 << 20);
+  WriteAll(dir + u"_Setup.dat", v.setupDat);
+  WriteAll(dir + VolumeFileName(1), v.volumes[0]);
+  ASSERT_EQ(RunProbe(dir + u"Setup.exe", dir + u"out"), 0u) << ReadText(dir + u"out\\error.txt");
+  EXPECT_NE(ReadText(dir + u"out\\report.txt").find("kind=0"), std::string::npos);
+  ExpectFilesRead(dir + u"out\\", c);
 }
 
 }  // namespace
