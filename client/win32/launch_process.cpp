@@ -11,9 +11,9 @@
 namespace zuvo::client {
 
 namespace {
-void LogLaunch(const std::wstring& commandLine) {
+void AppendUtf8Line(const wchar_t* envName, const std::wstring& commandLine) {
   wchar_t path[MAX_PATH] = {};
-  if (!::GetEnvironmentVariableW(L"ZUVO_LAUNCH_LOG", path, MAX_PATH)) return;
+  if (!::GetEnvironmentVariableW(envName, path, MAX_PATH)) return;
   HANDLE f = ::CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
   if (f == INVALID_HANDLE_VALUE) return;
   const int n = ::WideCharToMultiByte(CP_UTF8, 0, commandLine.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -24,12 +24,15 @@ void LogLaunch(const std::wstring& commandLine) {
   ::WriteFile(f, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
   ::CloseHandle(f);
 }
+void LogLaunch(const std::wstring& commandLine) { AppendUtf8Line(L"ZUVO_LAUNCH_LOG", commandLine); }
 HDDEDATA CALLBACK NoCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return nullptr; }
 bool DryRun() {
   wchar_t v[8] = {};
   return ::GetEnvironmentVariableW(L"ZUVO_LAUNCH_DRY_RUN", v, 8) && v[0] == L'1';
 }
 }  // namespace
+
+void LogEvent(const std::wstring& line) { AppendUtf8Line(L"ZUVO_EVENT_LOG", line); }
 
 bool StartCommandLine(const std::wstring& commandLine, int showCmd) {
   LogLaunch(commandLine);

@@ -9,6 +9,10 @@
 
 namespace zuvo::client {
 
+// Appends a line (UTF-8) to the file named by ZUVO_EVENT_LOG, when set: what
+// the end-to-end tests read back (ready, grid sizes, tabs, close outcomes).
+void LogEvent(const std::wstring& line);
+
 [[nodiscard]] bool StartCommandLine(const std::wstring& commandLine, int showCmd = SW_SHOWNORMAL);
 // "Explorer.exe /s , <url>" minimised, not waited for.
 void OpenInExplorer(const std::wstring& url);

@@ -75,6 +75,7 @@ void MainMe::WebRefresh() {
 
 void MainMe::SetStatus(const std::wstring& text) {
   status_ = text;
+  if (!text.empty()) LogEvent(L"status " + text);
   if (hwnd_) ::InvalidateRect(hwnd_, &kStatusRect, FALSE);
 }
 
@@ -88,6 +89,8 @@ void MainMe::ShowGameList(bool favourites) {
   thumbs_.clear();
   AddKnobTips();
   RedrawAll();
+  LogEvent(L"grid " + std::to_wstring(grid_.TileCount()) + L" " + std::to_wstring(grid_.PageCount()) +
+           (favourites ? L" favourites" : L" all"));
 }
 
 void MainMe::ShowAllGames() {
@@ -178,7 +181,7 @@ void MainMe::PaintButtons(HDC dc) {
       ::FillRect(dc, &r, b);
       ::DeleteObject(b);
     }
-    ::SetTextColor(dc, locked ? RGB(255, 255, 255) : RGB(35, 35, 35));
+    ::SetTextColor(dc, img ? (locked ? RGB(20, 90, 160) : RGB(35, 35, 35)) : (locked ? RGB(255, 255, 255) : RGB(35, 35, 35)));
     RECT text = r;
     ::DrawTextW(dc, which == 0 ? L"全部游戏" : L"收藏游戏", -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }

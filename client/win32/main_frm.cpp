@@ -171,7 +171,7 @@ bool MainFrm::Form_Load(int& exitCode) {
   ::SetTimer(hwnd_, kTimerRight, kPopupDelayMs, nullptr);
   ::ShowWindow(hwnd_, SW_SHOW);
   ::UpdateWindow(hwnd_);
-  AppendLog(L"ZUVO_EVENT_LOG", "ready");
+  LogEvent(L"ready");
   return true;
 }
 
@@ -234,7 +234,7 @@ void MainFrm::OpenGamePageTab(const std::wstring& name, const std::wstring& page
   page->DeleteWithWindow();
   page->Navigate(pageUrl);
   tabs_.Select(tabs_.Add(name, name, page->Window(), true));
-  AppendLog(L"ZUVO_EVENT_LOG", "tab " + ToAnsi(name));
+  LogEvent(L"tab " + name);
 }
 
 void MainFrm::RunMenuCommand(MenuCommand command) {
@@ -268,14 +268,14 @@ void MainFrm::W_Close_Click() {
   }
   if (DecideClose(rows) == CloseAction::HideToTray) {
     ::ShowWindow(hwnd_, SW_HIDE);
-    AppendLog(L"ZUVO_EVENT_LOG", "hidden");
+    LogEvent(L"hidden");
   } else {
     Menu_Close_Click();
   }
 }
 
 void MainFrm::Menu_Close_Click() {
-  AppendLog(L"ZUVO_EVENT_LOG", "quit");
+  LogEvent(L"quit");
   CloseCornerPopup();
   if (hwnd_) ::DestroyWindow(hwnd_);  // Form_Unload runs from WM_DESTROY
   // Only the players started from this program folder end; the client ends

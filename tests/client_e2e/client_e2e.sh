@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# client_e2e.sh <case>: drives Zuvo.exe under Wine. Each case works on its own
+# copy of the program folder with a seeded catalogue and its own portal.
+set -uo pipefail
+case_name="$1"
+root="${ZUVO_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
+product="${ZUVO_PRODUCT:?ZUVO_PRODUCT not set}"
+art="${ZUVO_ARTIFACTS:-/tmp}/client_e2e"
+mkdir -p "$art"
+. "$root/tools/wine-env.sh"
+if [ -z "${ZUVO_WINE_READY:-}" ]; then
+  trap 'cleanup; zuvo_wine_teardown' EXIT
+  zuvo_wine_setup
+else
+  trap cleanup EXIT
+fi
+
+work="$(mktemp -d /tmp/zuvo-e2e.XXXXXX)"
+prog="$work/prog"
+events="$work/events.log"
+ddelog="$work/dde.log"
+portal_pid=""
+client_pid=""
+failures=0
+
+cleanup() {
+  [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null
+  [ -n "$portal_pid" ] && kill "$portal_pid" 2>/dev/null
+  rm -rf "$work"
+}
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); zuvo_screenshot "$art/${case_name}-failure-$failures.png"; }
+check() { if eval "$1"; then echo "ok: $2"; else fail "$2"; fi; }
+
+fresh_program() {
+  rm -rf "$prog"; mkdir -p "$prog"
+  cp -r "$product/." "$prog/"
+  : >"$events"; : >"$ddelog"
+}
+seed() { python3 "$root/tools/seed_catalogue/seed_catalogue.py" --product "$prog" --portal "$portal_url" "$@" >/dev/null; }
+
+start_portal() {
+  python3 "$root/portal/server.py" --port 0 >"$work/portal.out" 2>"$work/portal.err" &
+  portal_pid=$!
+  local i; for i in $(seq 1 100); do grep -q PORTAL_PORT "$work/portal.out" 2>/dev/null && break; sleep 0.1; done
+  portal_url="http://127.0.0.1:$(sed -n 's/^PORTAL_PORT=//p' "$work/portal.out" | head -1)/"
+}
+
+# start_client: runs Zuvo.exe from the copy and waits for its "ready" event.
+start_client() {
+  (cd "$prog" && ZUVO_PORTAL_URL="$portal_url" ZUVO_EVENT_LOG="$events" ZUVO_DDE_LOG="$ddelog" \
+     ZUVO_LAUNCH_LOG="$work/launch.log" ZUVO_LAUNCH_DRY_RUN=1 exec wine ./Zuvo.exe "$@") >"$work/wine.out" 2>&1 &
+  client_pid=$!
+  wait_event '^ready$' 60
+}
+wait_event() {  # regex, seconds
+  local i; for i in $(seq 1 $(( $2 * 10 ))); do grep -qE "$1" "$events" 2>/dev/null && return 0; sleep 0.1; done
+  return 1
+}
+wait_gone() { local i; for i in $(seq 1 $(( $2 * 10 ))); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done; return 1; }
+main_window() { xdotool search --name '^Zuvo盒子$' 2>/dev/null | head -1; }
+visible_main_window() { xdotool search --onlyvisible --name '^Zuvo盒子$' 2>/dev/null | head -1; }
+# click_at x y [button]: a click at a point of the main window's client area.
+click_at() {
+  local w; w="$(main_window)"; [ -n "$w" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  xdotool mousemove $((X + $1)) $((Y + $2)); sleep 0.3
+  xdotool click "${3:-1}"; sleep 0.8
+}
+quit_client() {  # through the close button with I_Close 0
+  sqlite3 "$prog/npGameData.DLL" "Update Install Set I_Close=0" 2>/dev/null
+  click_at 776 14 || true
+  wait_gone "$client_pid" 20 || kill "$client_pid" 2>/dev/null
+  client_pid=""
+}
+db() { sqlite3 "$prog/npGameData.DLL" "$1"; }
+enc() { python3 -c 'import sys; sys.path.insert(0, sys.argv[2]); import seed_catalogue as s; print(s.url_encode(sys.argv[1]))' "$1" "$root/tools/seed_catalogue"; }
+
+# Grid geometry inside the main window: page container at (4, 34); tile
+# picture of slot s at (32 + 116 c, 30 + 121 r), 74 x 74.
+tile_x() { echo $((4 + 32 + 116 * ($1 % 5) + 37)); }
+tile_y() { echo $((34 + 30 + 121 * ($1 / 5) + 37)); }
+
+start_portal
+case "$case_name" in
+  first_start)
+    fresh_program; seed --reset --samples
+    start_client
+    check '[ -n "$(visible_main_window)" ]' "the main window is shown"
+    check 'grep -q "^grid 9 1 all$" "$events"' "8 sample games and the more-games tile on one page"
+    sleep 2; zuvo_screenshot "$art/first_start.png"
+    focus_before="$(xdotool getwindowfocus 2>/dev/null)"
+    sleep 5  # the corner pop-up comes 5 s after load
+    zuvo_screenshot "$art/first_start_popup.png"
+    check '[ "$(xdotool getwindowfocus 2>/dev/null)" = "$focus_before" ]' "the pop-up leaves the focus where it was"
+    quit_client
+    check 'grep -q "^quit$" "$events"' "close with I_Close 0 quits"
+    ;;
+  second_start)
+    fresh_program; seed --reset --samples --close 1
+    start_client
+    first=$client_pid
+    (cd "$prog" && timeout 60 wine ./Zuvo.exe); rc=$?
+    check '[ $rc -eq 0 ]' "a second start ends at once (rc $rc)"
+    check '[ "$(cat "$ddelog")" = "$(printf "Show\nCount\nShowTime")" ]' "it delivers Show, Count, ShowTime"
+    : >"$ddelog"
+    (cd "$prog" && timeout 60 wine ./Zuvo.exe a b); rc=$?
+    check '[ $rc -eq 0 ]' "a second start with a command line ends (rc $rc)"
+    check '[ "$(cat "$ddelog")" = "$(printf "Show\nCount\nShowTime\nCommandLine=a b")" ]' "it delivers the command line as a fourth string"
+    # Hidden to the tray, a second start shows the window again.
+    click_at 776 14
+    check 'wait_event "^hidden$" 10' "close with I_Close 1 hides"
+    check '[ -z "$(visible_main_window)" ]' "the window is hidden"
+    check 'kill -0 $first' "the first copy still runs"
+    (cd "$prog" && timeout 60 wine ./Zuvo.exe); sleep 1
+    check '[ -n "$(visible_main_window)" ]' "Show brings the hidden window back"
+    zuvo_screenshot "$art/second_start.png"
+    client_pid=$first; quit_client
+    ;;
+  close_button)
+    fresh_program; seed --reset --samples --close 1
+    start_client
+    click_at 776 14
+    check 'wait_event "^hidden$" 10' "I_Close 1: hidden to the tray"
+    check 'kill -0 $client_pid' "I_Close 1: the client keeps running"
+    kill "$client_pid"; wait_gone "$client_pid" 10; client_pid=""
+    fresh_program; seed --reset --samples --close 0
+    start_client
+    click_at 776 14
+    check 'wait_event "^quit$" 10' "I_Close 0: quit"
+    check 'wait_gone $client_pid 20' "I_Close 0: the process ends"
+    client_pid=""
+    fresh_program; printf 'not a database at all' >"$prog/npGameData.DLL"
+    start_client
+    check 'grep -q "^grid 1 1 all$" "$events"' "an unreadable catalogue shows only the more-games tile"
+    click_at 776 14
+    check 'wait_event "^quit$" 10' "an unreadable catalogue: close quits"
+    check 'wait_gone $client_pid 20' "unreadable catalogue: the process ends"
+    client_pid=""
+    ;;
+  grid_sizes)
+    for n in 0 19 20 21 23; do
+      fresh_program; seed --reset --count "$n" --close 0
+      tiles=$(( n < 20 ? n + 1 : n )); pages=$(( (tiles + 19) / 20 ))
+      start_client
+      check "grep -q '^grid $tiles $pages all$' \"\$events\"" "$n games: $tiles tiles on $pages page(s)"
+      sleep 1; zuvo_screenshot "$art/grid_$n.png"
+      if [ "$n" = 23 ]; then
+        click_at $((4 + 285 + 18 + 9)) $((34 + 529 + 9))  # second knob
+        sleep 1; zuvo_screenshot "$art/grid_23_page2.png"
+      fi
+      quit_client
+    done
+    ;;
+  tiles_and_menu)
+    fresh_program; seed --reset --samples --close 0
+    start_client
+    # Newest first: 方块消除, Space Rocks, 熊猫 跳跳, 在线赛车, Bubble, Tom's Garden, ...
+    click_at "$(tile_x 0)" "$(tile_y 0)"
+    check 'wait_event "^tab 方块消除$" 10' "a tile click opens the game's page tab"
+    sleep 1; zuvo_screenshot "$art/tile_click_tab.png"
+    click_at 60 20  # back to the library tab
+    # Tile menu on "熊猫 跳跳" (a name with a blank): 收藏游戏 is the third item (y 29-53).
+    click_at "$(tile_x 2)" "$(tile_y 2)" 3
+    zuvo_screenshot "$art/tile_menu.png"
+    eval "$(xdotool getmouselocation --shell)"
+    xdotool mousemove $((X + 40)) $((Y + 44)); sleep 0.3; xdotool click 1; sleep 1
+    check "[ \"\$(db \"select G_Favorite from Games where G_Name='$(enc '熊猫 跳跳')'\")\" = 2 ]" "收藏游戏 marks the game with a blank as favourite"
+    # 删除游戏 is the sixth item (y 82-106).
+    click_at "$(tile_x 2)" "$(tile_y 2)" 3
+    eval "$(xdotool getmouselocation --shell)"
+    xdotool mousemove $((X + 40)) $((Y + 97)); sleep 0.3; xdotool click 1; sleep 1
+    check "[ \"\$(db \"select G_Del from Games where G_Name='$(enc '熊猫 跳跳')'\")\" = 0 ]" "删除游戏 removes the game from the library"
+    check 'grep -q "^grid 8 1 all$" "$events"' "the grid reloads without it"
+    # The favourites view still lists it.
+    click_at $((4 + 32 + 88 + 40)) $((34 + 525 + 12))
+    check 'wait_event "^grid 2 1 favourites$" 5' "the favourites view lists the removed favourite"
+    zuvo_screenshot "$art/favourites.png"
+    quit_client
+    ;;
+  *) echo "unknown case $case_name"; exit 2 ;;
+esac
+echo "$case_name: $failures failure(s)"
+[ "$failures" -eq 0 ]
