@@ -61,7 +61,8 @@ struct FlashPlayerOptions {
 
 // The platform control when "ShockwaveFlash.ShockwaveFlash" is registered and
 // can be hosted, else the stand-in panel; environment variable
-// ZUVO_FLASH_ENGINE = "standin" forces the panel. Never nullptr.
+// ZUVO_FLASH_ENGINE = "standin" forces the panel. nullptr only when not even
+// the panel's window can be made.
 std::unique_ptr<IFlashPlayer> CreateFlashPlayer(HWND parent, const FlashPlayerOptions& options = {});
 std::unique_ptr<IFlashPlayer> CreateStandInFlashPlayer(HWND parent, const FlashPlayerOptions& options = {});
 // nullptr when the control is not registered or cannot be hosted.
