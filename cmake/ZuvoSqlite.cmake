@@ -12,3 +12,7 @@ if(NOT _zuvo_sqlite_sha STREQUAL _zuvo_sqlite_expected)
   message(FATAL_ERROR "third_party/sqlite/sqlite3.c does not match its pinned SHA-256")
 endif()
 set(_zuvo_sqlite_flags SQLITE_THREADSAFE=1 SQLITE_DEFAULT_PAGE_SIZE=1024 SQLITE_OMIT_LOAD_EXTENSION)
+# The client opens its catalogue afresh for every operation. Reading the pages
+# through a file mapping rather than one ReadFile per 1 KB page keeps listing a
+# large catalogue close to the cost on a warm connection (notably under Wine).
+list(APPEND _zuvo_sqlite_flags SQLITE_DEFAULT_MMAP_SIZE=268435456)
