@@ -127,6 +127,9 @@ class CTabItem : public std::enable_shared_from_this<CTabItem> {
   void SetOwner(IuTab* owner) { owner_ = owner; }
   // Unloads the page once and forgets it.
   void UnloadForm();
+  // A page that goes away by itself calls this first, so the item never
+  // unloads it again.
+  void ForgetForm() { form_ = nullptr; }
 
  private:
   std::u16string caption_;

@@ -41,7 +41,10 @@ void PaintPieces(HDC target, HDC skin, int skinW, int skinH, const std::vector<F
 std::unique_ptr<BForm> BForm::Create(HWND parent, int x, int y, int width, const PropertyBag* props) {
   std::unique_ptr<BForm> bar(new BForm());
   bar->LoadSkin(ProgramFolder() + L"Skin\\DefaultSkin\\pondrix\\bgpf.bmp");
-  if (!bar->CreateControl(kClassName, parent, x, y, width, TwipsToPx(kBarHeightTwips))) return nullptr;
+  if (!bar->CreateControl(kClassName, parent, x, y, width, TwipsToPx(kBarHeightTwips),
+                          WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS)) {
+    return nullptr;
+  }
   if (props != nullptr) bar->ReadProperties(*props);
   return bar;
 }

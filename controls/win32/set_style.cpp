@@ -148,8 +148,11 @@ cSetStyle::~cSetStyle() {
 
 void cSetStyle::SetWindowStyle(HWND hwnd) {
   hwnd_ = hwnd;
-  LONG style = 0xA0000;  // WS_SYSMENU | WS_MINIMIZEBOX, nothing else
-  if (::IsWindowVisible(hwnd)) style |= WS_VISIBLE;
+  // WS_SYSMENU | WS_MINIMIZEBOX and no frame. Visibility and child
+  // clipping are kept: dropping them would hide a shown form or let the
+  // form paint over its own controls.
+  LONG style = 0xA0000;
+  style |= ::GetWindowLongW(hwnd, GWL_STYLE) & (WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
   ::SetWindowLongW(hwnd, GWL_STYLE, style);
   ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   subclass_->AddWindowMsgs(hwnd);

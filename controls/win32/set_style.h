@@ -47,8 +47,8 @@ class cSetStyle : private IResizeSurface {
   Event<> SettingChange;
   Event<std::int32_t> MouseSize;
 
-  // Style word 0xA0000 (WS_VISIBLE kept when the window is already shown)
-  // and subclassing. Call while loading, before the form is shown.
+  // Style word 0xA0000 (plus WS_VISIBLE, WS_CLIPCHILDREN and
+  // WS_CLIPSIBLINGS when the form has them) and subclassing.
   void SetWindowStyle(HWND hwnd);
   // Toggles maximised (the work area) / restored (the saved rectangle).
   bool CallWindowStateChange();

@@ -1,0 +1,280 @@
+// The control gallery: a borderless skinned window with the frame bar, the
+// tab strip holding a few pages, and image buttons. The end-to-end tests
+// drive it with the mouse and read its state from the window title:
+//   "ZuvoGallery tabs=N sel=S hover=H max=M x=X y=Y w=W h=H clicks=C"
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/win32/bform.h"
+#include "controls/win32/ibutton.h"
+#include "controls/win32/set_style.h"
+#include "controls/win32/utab.h"
+
+namespace {
+
+using namespace ctl;
+
+constexpr wchar_t kMainClass[] = L"ZuvoGalleryMain";
+constexpr wchar_t kPageClass[] = L"ZuvoGalleryPage";
+constexpr UINT kDeferredUpdate = WM_APP + 1;
+constexpr int kBarHeight = 33;
+constexpr int kStripTop = kBarHeight + 2;
+constexpr int kToolbarHeight = 34;
+
+// A page form: a plain window that paints its caption and a colour.
+class GalleryPage final : public ITabForm {
+ public:
+  GalleryPage(std::wstring title, COLORREF color) : title_(std::move(title)), color_(color) {
+    hwnd_ = ::CreateWindowExW(0, kPageClass, title_.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                              ::GetModuleHandleW(nullptr), this);
+  }
+  ~GalleryPage() {
+    if (item_ && item_->Form() == this) item_->ForgetForm();
+    if (hwnd_ != nullptr && ::IsWindow(hwnd_)) ::DestroyWindow(hwnd_);
+  }
+  WindowHandle hWnd() const override { return reinterpret_cast<WindowHandle>(hwnd_); }
+  void Initialize(IuTab& implement, const std::shared_ptr<CTabItem>& item) override {
+    strip_ = &implement;
+    item_ = item;
+  }
+  void Unload() override {
+    item_.reset();
+    strip_ = nullptr;
+    if (hwnd_ != nullptr) {
+      HWND h = hwnd_;
+      hwnd_ = nullptr;
+      ::DestroyWindow(h);
+    }
+  }
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+      auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
+      ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<GalleryPage*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (msg == WM_PAINT && self != nullptr) {
+      PAINTSTRUCT ps;
+      HDC dc = ::BeginPaint(hwnd, &ps);
+      RECT rc;
+      ::GetClientRect(hwnd, &rc);
+      HBRUSH brush = ::CreateSolidBrush(self->color_);
+      ::FillRect(dc, &rc, brush);
+      ::DeleteObject(brush);
+      HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+      ::SetBkMode(dc, TRANSPARENT);
+      ::SetTextColor(dc, RGB(40, 52, 64));
+      std::wstring text = L"页面：" + self->title_ + L"   (" + std::to_wstring(rc.right) + L" x " +
+                          std::to_wstring(rc.bottom) + L")";
+      ::DrawTextW(dc, text.c_str(), -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      ::SelectObject(dc, old);
+      ::EndPaint(hwnd, &ps);
+      return 0;
+    }
+    if (msg == WM_NCDESTROY) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+
+ private:
+  std::wstring title_;
+  COLORREF color_;
+  HWND hwnd_ = nullptr;
+  IuTab* strip_ = nullptr;
+  std::shared_ptr<CTabItem> item_;
+};
+
+struct Gallery {
+  HWND hwnd = nullptr;
+  HWND container = nullptr;
+  std::vector<std::unique_ptr<GalleryPage>> pages;  // outlive the strip
+  std::unique_ptr<BForm> bar;
+  std::unique_ptr<uTab> strip;
+  std::unique_ptr<iButton> addButton;
+  std::unique_ptr<iButton> toggleButton;
+  std::unique_ptr<iButton> minmaxButton;
+  std::unique_ptr<iButton> closeButton;
+  cSetStyle style;
+  int clicks = 0;
+  int hover = -1;
+  int added = 0;
+
+  void AddPage(const std::wstring& title) {
+    static const COLORREF colors[] = {RGB(233, 243, 251), RGB(240, 248, 236), RGB(252, 244, 232), RGB(244, 238, 250)};
+    pages.push_back(std::make_unique<GalleryPage>(title, colors[pages.size() % 4]));
+    const std::u16string caption(title.begin(), title.end());
+    strip->TabItems().Add(caption, *pages.back());
+  }
+
+  void Layout() {
+    RECT rc;
+    ::GetClientRect(hwnd, &rc);
+    const int w = rc.right, h = rc.bottom;
+    if (bar) ::MoveWindow(bar->hWnd(), 4, 0, w - 8, kBarHeight, TRUE);
+    if (strip) strip->Move(4, kStripTop, w - 8);
+    const int toolbarTop = h - 4 - kToolbarHeight;
+    const int containerTop = kStripTop + (strip ? strip->StripHeight() : 25);
+    if (container) ::MoveWindow(container, 4, containerTop, w - 8, toolbarTop - containerTop, TRUE);
+    if (addButton) ::SetWindowPos(addButton->hWnd(), nullptr, 12, toolbarTop + 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (toggleButton) ::SetWindowPos(toggleButton->hWnd(), nullptr, 100, toolbarTop + 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // The title buttons live on the frame bar (bar x = 4).
+    if (minmaxButton) ::SetWindowPos(minmaxButton->hWnd(), nullptr, w - 66, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (closeButton) ::SetWindowPos(closeButton->hWnd(), nullptr, w - 38, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ::InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateTitle();
+  }
+
+  void UpdateTitle() {
+    RECT wr;
+    ::GetWindowRect(hwnd, &wr);
+    wchar_t title[256];
+    std::swprintf(title, 256, L"ZuvoGallery tabs=%d sel=%d hover=%d max=%d x=%ld y=%ld w=%ld h=%ld clicks=%d toggle=%d",
+                  strip ? strip->TabItems().Count() : 0, strip ? strip->Selected() : -1, hover,
+                  style.Maximised() ? 1 : 0, wr.left, wr.top, wr.right - wr.left, wr.bottom - wr.top, clicks,
+                  toggleButton && toggleButton->Value() ? 1 : 0);
+    ::SetWindowTextW(hwnd, title);
+  }
+
+  void Build() {
+    PropertyBag barProps{{"Caption", std::u16string(u"控件样例  Zuvo 控件库")}};
+    bar = BForm::Create(hwnd, 4, 0, 600, &barProps);
+    bar->SetfrmHwnd(hwnd);
+    bar->SetForeColor(RGB(255, 255, 255));
+    bar->MouseRada.connect([this](std::int16_t&, std::int16_t&, float&, float&) { ::PostMessageW(hwnd, kDeferredUpdate, 0, 0); });
+
+    container = ::CreateWindowExW(WS_EX_CONTROLPARENT, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 4, 60,
+                                  600, 300, hwnd, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    PropertyBag tabProps{{"TabStyle", std::int32_t{0}}, {"TabLeftSize", std::int32_t{40}}, {"TabRightSize", std::int32_t{0}}};
+    strip = uTab::Create(hwnd, 4, kStripTop, 600, &tabProps);
+    strip->SethContainerWnd(container);
+    strip->OnMouseHover.connect([this](std::int32_t index, std::int16_t, std::int16_t, float, float) {
+      hover = index;
+      ::PostMessageW(hwnd, kDeferredUpdate, 0, 0);
+    });
+    strip->OnMouseLeave.connect([this] {
+      hover = -1;
+      ::PostMessageW(hwnd, kDeferredUpdate, 0, 0);
+    });
+    strip->OnMouseUp.connect([this](std::int32_t, std::int16_t, std::int16_t, float, float) {
+      ::PostMessageW(hwnd, kDeferredUpdate, 0, 0);
+    });
+    strip->OnItemColose.connect([](std::int32_t index, bool& cancel) { cancel = index == 0; });
+
+    AddPage(L"首页");
+    AddPage(L"游戏库");
+    AddPage(L"设置");
+    strip->TabItems().Item(std::int32_t{0})->SetHideButton(true);
+    strip->LockReDraw(false);
+    strip->SetSelected(0);
+
+    PropertyBag addProps{{"BackPicture", std::u16string(u"Skin\\DefaultSkin\\btn75_23.bmp")},
+                         {"Caption", std::u16string(u"新标签")}};
+    addButton = iButton::Create(hwnd, 12, 400, 75, 23, &addProps);
+    addButton->Events().Click.connect([this] {
+      ++clicks;
+      AddPage(L"新页面 " + std::to_wstring(++added));
+      ::PostMessageW(hwnd, kDeferredUpdate, 0, 0);
+    });
+    PropertyBag toggleProps{{"BackPicture", std::u16string(u"Skin\\DefaultSkin\\Eject_Tool_Pop.bmp")},
+                            {"Style", std::int32_t{1}}};
+    toggleButton = iButton::Create(hwnd, 100, 400, 24, 24, &toggleProps);
+    toggleButton->Events().Click.connect([this] {
+      ++clicks;
+      ::PostMessageW(hwnd, kDeferredUpdate, 0, 0);
+    });
+    PropertyBag minmaxProps{{"BackPicture", std::u16string(u"Skin\\DefaultSkin\\pondrix\\minmax.bmp")},
+                            {"Style", std::int32_t{1}}};
+    minmaxButton = iButton::Create(bar->hWnd(), 500, 5, 24, 20, &minmaxProps);
+    minmaxButton->Events().Click.connect([this] {
+      style.CallWindowStateChange();
+      ::PostMessageW(hwnd, kDeferredUpdate, 0, 0);
+    });
+    PropertyBag closeProps{{"BackPicture", std::u16string(u"Skin\\DefaultSkin\\pondrix\\close.bmp")}};
+    closeButton = iButton::Create(bar->hWnd(), 530, 5, 24, 20, &closeProps);
+    // Never destroy the window inside the button's own event.
+    closeButton->Events().Click.connect([this] { ::PostMessageW(hwnd, WM_CLOSE, 0, 0); });
+    style.CloseClick.connect([] {});
+  }
+
+  void PaintFrame(HDC dc) {
+    RECT rc;
+    ::GetClientRect(hwnd, &rc);
+    HBRUSH back = ::CreateSolidBrush(RGB(236, 233, 218));
+    ::FillRect(dc, &rc, back);
+    ::DeleteObject(back);
+    if (bar) bar->PaintEdges(dc, rc.right, rc.bottom);
+  }
+};
+
+Gallery* gGallery = nullptr;
+
+LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Gallery* g = gGallery;
+  switch (msg) {
+    case WM_SIZE:
+      if (g != nullptr && g->hwnd == hwnd) g->Layout();
+      return 0;
+    case WM_MOVE:
+    case kDeferredUpdate:
+      if (g != nullptr && g->hwnd == hwnd) g->UpdateTitle();
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = ::BeginPaint(hwnd, &ps);
+      if (g != nullptr) g->PaintFrame(dc);
+      ::EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_CLOSE:
+      ::DestroyWindow(hwnd);
+      return 0;
+    case WM_DESTROY:
+      ::PostQuitMessage(0);
+      return 0;
+    default:
+      return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &MainProc;
+  wc.hInstance = instance;
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = kMainClass;
+  ::RegisterClassExW(&wc);
+  WNDCLASSEXW pc{};
+  pc.cbSize = sizeof(pc);
+  pc.style = CS_HREDRAW | CS_VREDRAW;
+  pc.lpfnWndProc = &GalleryPage::Proc;
+  pc.hInstance = instance;
+  pc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  pc.lpszClassName = kPageClass;
+  ::RegisterClassExW(&pc);
+
+  auto gallery = std::make_unique<Gallery>();
+  gGallery = gallery.get();
+  gallery->hwnd = ::CreateWindowExW(0, kMainClass, L"ZuvoGallery", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 100, 80,
+                                    760, 480, nullptr, nullptr, instance, nullptr);
+  gallery->style.SetWindowStyle(gallery->hwnd);
+  gallery->Build();
+  gallery->Layout();
+  ::ShowWindow(gallery->hwnd, SW_SHOW);
+  ::UpdateWindow(gallery->hwnd);
+
+  MSG msg;
+  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  gGallery = nullptr;
+  gallery.reset();
+  return 0;
+}
