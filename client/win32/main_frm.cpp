@@ -172,6 +172,12 @@ bool MainFrm::Form_Load(int& exitCode) {
   ::ShowWindow(hwnd_, SW_SHOW);
   ::UpdateWindow(hwnd_);
   LogEvent(L"ready");
+  FILETIME created{}, exited{}, kernel{}, user{}, now{};
+  if (::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user)) {
+    ::GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& f) { return (static_cast<ULONGLONG>(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
+    LogEvent(L"first-paint-ms " + std::to_wstring((ticks(now) - ticks(created)) / 10000));
+  }
   return true;
 }
 
