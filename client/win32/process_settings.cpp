@@ -57,11 +57,12 @@ std::u16string ProgramFolder() {
   return folder;
 }
 
-Settings LoadProcessSettings() {
-  const std::u16string folder = ProgramFolder();
+Settings LoadProcessSettings() { return LoadSettingsFor(ProgramFolder()); }
+
+Settings LoadSettingsFor(const std::u16string& folder) {
   const auto env = EnvironmentValue(kPortalEnvVariable);
-  std::optional<std::u16string> file;
-  if (!env) file = SmallTextFile(ProgramFolderWithSlash(folder) + std::u16string(kPortalOverrideFile));
+  // Read even with the variable set: an unusable value falls back to the file.
+  const auto file = SmallTextFile(ProgramFolderWithSlash(folder) + std::u16string(kPortalOverrideFile));
   std::optional<std::u16string_view> envView, fileView;
   if (env) envView = *env;
   if (file) fileView = *file;

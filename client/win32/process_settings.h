@@ -12,7 +12,11 @@ namespace zuvo::client {
 // drive root ("C:\").
 std::u16string ProgramFolder();
 
-// InitSettings over this process's program folder, environment and file.
+// InitSettings for a program folder: its override file and this process's
+// environment.
+Settings LoadSettingsFor(const std::u16string& programFolder);
+
+// LoadSettingsFor(ProgramFolder()): what the start procedure calls.
 Settings LoadProcessSettings();
 
 }  // namespace zuvo::client

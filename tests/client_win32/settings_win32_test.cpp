@@ -23,22 +23,28 @@ TEST(ProcessSettings, ProgramFolderAndDefaults) {
 }
 
 TEST(ProcessSettings, EnvironmentThenFileOverride) {
-  const std::wstring file = testing::ExeFolder() + L"portal.url";
+  testing::ScratchFolder folder(L"settings");
+  const std::wstring file = folder.path() + L"portal.url";
   {
     std::ofstream out(file.c_str(), std::ios::binary);
     out << "\xEF\xBB\xBFhttp://127.0.0.1:8766\r\nignored\r\n";
   }
+  const std::u16string programFolder = U(folder.path().substr(0, folder.path().size() - 1));
   ::SetEnvironmentVariableW(L"ZUVO_PORTAL_URL", L"http://127.0.0.1:8765/");
-  const Settings fromEnv = LoadProcessSettings();
+  const Settings fromEnv = LoadSettingsFor(programFolder);
+  ::SetEnvironmentVariableW(L"ZUVO_PORTAL_URL", L"not an address");
+  const Settings badEnv = LoadSettingsFor(programFolder);
   ::SetEnvironmentVariableW(L"ZUVO_PORTAL_URL", nullptr);
-  const Settings fromFile = LoadProcessSettings();
+  const Settings fromFile = LoadSettingsFor(programFolder);
   ::DeleteFileW(file.c_str());
-  const Settings none = LoadProcessSettings();
+  const Settings none = LoadSettingsFor(programFolder);
 
   EXPECT_EQ(fromEnv.baseUrl, u"http://127.0.0.1:8765/");
   EXPECT_EQ(fromEnv.newsUrl, u"http://127.0.0.1:8765/maker/news.html");
   EXPECT_EQ(fromFile.baseUrl, u"http://127.0.0.1:8766/");
+  EXPECT_EQ(badEnv.baseUrl, u"http://127.0.0.1:8766/");
   EXPECT_EQ(fromFile.helpUrl, u"http://127.0.0.1:8766/maker/help.htm");
+  EXPECT_EQ(fromFile.appDir, U(folder.path()));
   EXPECT_EQ(none.baseUrl, kDefaultBaseUrl);
 }
 
