@@ -10,6 +10,7 @@
 #include <string>
 
 #include "setup/payload/payload_error.h"
+#include "setup/payload/setup_files_script.h"
 #include "setup/payload/win32/payload_session.h"
 #include "setup/payload/win32/temp_files.h"
 #include "setup/payload/win32/win32_file.h"
@@ -35,6 +36,12 @@ int Run(const std::u16string& out, bool countPrompts) {
       WriteText(out + u"prompts.txt", Utf16ToUtf8(caption) + "\n", true);
     });
   session.Load();
+  if (!countPrompts && session.Present()) {
+    // Like Setup: the prompt's caption is the product name from the script.
+    TCompileInfo script;
+    ParseScriptBytes(script, session.ScriptBytes());
+    session.SetVolumePrompt(script.GetProductName(), ShowVolumePrompt);
+  }
   std::string report = "kind=" + std::to_string(static_cast<int>(session.SourceKind())) + "\n";
   report += "present=" + std::to_string(session.Present() ? 1 : 0) + "\n";
   if (session.Present()) {
