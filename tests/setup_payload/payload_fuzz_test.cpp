@@ -7,6 +7,7 @@
 #include <random>
 
 #include "payload_test_support.h"
+#include "setup/payload/setup_files_script.h"
 #include "setup/payload/zlib_stream.h"
 
 namespace zuvo::setup {
@@ -104,6 +105,55 @@ TEST(PayloadFuzz, IndexMutations) {
       const Bytes tw = EncodeTrailer(t);
       p.insert(p.end(), tw.begin(), tw.end());
       Survives(p);
+    }
+  }
+}
+
+// The whole load path on mutated scripts: parse, plan the setup-time files,
+// extract them. Damage must end in PayloadError, never a crash or a path
+// outside the TEMP folder.
+TEST(PayloadFuzz, ScriptMutationsThroughTheLoadPath) {
+  TCompileInfo script;
+  script.AddSetting(u"", u"背景图片", u"D:\\art\\bg.jpg", kSettingGlobal);
+  script.AddSetting(u"欢迎页面", u"图片", u"D:\\art\\乗.jpg", kSettingPage);
+  const Bytes a = testing::MixedBytes(5000, 1), b = testing::MixedBytes(300, 2);
+  auto file = [](std::uint32_t id, std::u16string source, std::uint8_t kind, std::int64_t size) {
+    TCOMPILE_FILE_DATA f;
+    f.id = id;
+    f.source = std::move(source);
+    f.kind = kind;
+    f.size = size;
+    return f;
+  };
+  script.Files() = {file(1, u"D:\\art\\bg.jpg", kFileKindSetupResource, 5000),
+                    file(2, u"D:\\art\\乗.jpg", kFileKindSetupResource, 300)};
+  auto written = script.Write();
+  ASSERT_TRUE(written.has_value());
+  std::mt19937 rng(4242);
+  for (int i = 0, n = Iterations(20000); i < n; ++i) {
+    Bytes scriptBytes = *written;
+    for (int k = 1 + rng() % 3; k > 0; --k) Mutate(scriptBytes, rng);
+    PayloadParts parts;
+    parts.script = scriptBytes;
+    parts.files = {{1, a, true}, {2, b, true}};
+    PayloadWriterOptions o;
+    o.blockSize = 1024;
+    const Bytes p = WriteMediaBlob(parts, o);
+    try {
+      MemorySource source(p);
+      const PayloadIndex index = PayloadIndex::Read(source);
+      TCompileInfo parsed;
+      ParseScriptBytes(parsed, index.Script());
+      for (const PlannedSetupFile& f : RewriteSetupFiles(parsed, u"C:\\T\\G\\")) {
+        ASSERT_TRUE(f.newPath.starts_with(u"C:\\T\\G\\"));
+        ASSERT_EQ(f.newPath.find_first_of(u"\\/:", 7), std::u16string::npos);
+        ChunkDecoder decoder(index.Coding(), nullptr);
+        SingleChunkSource sources(source);
+        Bytes out;
+        VectorSink sink(out);
+        decoder.DecodeFile(index.ChunksOf(f.id), sources, sink, nullptr);
+      }
+    } catch (const PayloadError&) {
     }
   }
 }
