@@ -20,7 +20,9 @@ struct StoredImage {
 // Decodes PNG/BMP/GIF/JPEG bytes; false when they are not an image.
 [[nodiscard]] bool DecodeToDib(const std::vector<unsigned char>& bytes, StoredImage& out);
 
-// Handle table, safe to call from any thread.
+// Handle table, safe to call from any thread. Drawing itself is meant for
+// one UI thread: a bitmap is selected into one DC at a time, so a second
+// thread drawing the same image at once would draw nothing (never crash).
 [[nodiscard]] std::int32_t AddImage(const StoredImage& image);  // 0 when full
 [[nodiscard]] bool FindImage(std::int32_t handle, StoredImage& out);
 [[nodiscard]] bool RemoveImage(std::int32_t handle);
