@@ -140,3 +140,20 @@ def build_cache(cache_dir, games):
     for name, color in (("1.swf", 0x000000), ("2.swf", 0x103060)):
         with open(os.path.join(cache_dir, "swf_" + name), "wb") as f:
             f.write(make_swf(color, 0xFFFFFF, frames=4))
+
+
+def main(argv=None):
+    """Writes a sample movie: python3 portal/samples.py swf OUT.swf [frames]."""
+    import sys
+    args = sys.argv[1:] if argv is None else argv
+    if len(args) < 2 or args[0] != "swf":
+        print("usage: samples.py swf OUT.swf [frames]", file=sys.stderr)
+        return 2
+    frames = int(args[2]) if len(args) > 2 else 4
+    with open(args[1], "wb") as f:
+        f.write(make_swf(0x103060, 0xFFFFFF, frames=frames))
+    return 0
+
+
+if __name__ == "__main__":
+    raise SystemExit(main())

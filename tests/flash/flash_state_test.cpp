@@ -102,6 +102,17 @@ TEST_F(FlashStateTest, OtherLayersDoNotReplaceTheMainMovie) {
   EXPECT_EQ(state.Display().otherLayers, 1);
 }
 
+TEST_F(FlashStateTest, FileUrlsAreCheckedAndNamedByTheirPath) {
+  existing.insert(u"C:\\Zuvo\\Games\\熊 猫.swf");
+  state.LoadMovie(0, u"file:///C:/Zuvo/Games/%E7%86%8A%20%E7%8C%AB.swf");
+  FlashDisplay d = state.Display();
+  EXPECT_EQ(d.movieName, u"熊 猫.swf");
+  EXPECT_FALSE(d.missingFile);
+  EXPECT_FALSE(d.remote);
+  state.LoadMovie(0, u"file:///C:/Zuvo/Games/gone.swf");
+  EXPECT_TRUE(state.Display().missingFile);
+}
+
 TEST_F(FlashStateTest, NothingLoadedShowsNoMovie) {
   FlashDisplay d = state.Display();
   EXPECT_FALSE(d.hasMovie);

@@ -320,4 +320,26 @@ TEST_F(DownloaderTest, ReleasingFromTheCompleteHandlerIsSafe) {
   EXPECT_EQ(events_.completes, std::vector<int>{0});
 }
 
+TEST(DownloaderModule, RegistrationEntryPointsSucceed) {
+  // Setup registers the control with regsvr32; the DLL must accept it.
+  HMODULE module = LoadLibraryW(L"TarnelRada.ocx");
+  ASSERT_NE(module, nullptr);
+  using EntryPoint = HRESULT(__stdcall*)();
+  for (const char* name : {"DllRegisterServer", "DllUnregisterServer"}) {
+    auto entry = reinterpret_cast<EntryPoint>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_EQ(entry(), S_OK) << name;
+  }
+  auto canUnload = reinterpret_cast<EntryPoint>(reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
+  ASSERT_NE(canUnload, nullptr);
+  auto create = reinterpret_cast<tarnelrada::CreateControlFn>(
+      reinterpret_cast<void*>(GetProcAddress(module, tarnelrada::kCreateControlExport)));
+  IRadaControl* control = create();
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(canUnload(), S_FALSE);   // a control is alive
+  control->Release();
+  EXPECT_EQ(canUnload(), S_OK);
+  FreeLibrary(module);
+}
+
 }  // namespace

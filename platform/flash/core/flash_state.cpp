@@ -117,8 +117,9 @@ FlashDisplay FlashPanelState::Display() const {
   if (it != layers_.end()) {
     d.hasMovie = true;
     d.location = it->second.url;
-    d.movieName = MovieBaseName(it->second.url);
-    d.remote = !LocalPathOf(it->second.url).has_value();
+    auto path = LocalPathOf(it->second.url);
+    d.movieName = MovieBaseName(path ? *path : it->second.url);  // file: URLs by their decoded name
+    d.remote = !path.has_value();
     d.missingFile = it->second.missing;
   }
   d.playing = Playing();
