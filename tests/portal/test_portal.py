@@ -5,6 +5,7 @@ import html
 import os
 import re
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -38,6 +39,29 @@ def raw_get(port, target, headers=(), method="GET"):
 
 def hrefs(body):
     return [html.unescape(h) for h in re.findall(r'href="([^"]*)"', body.decode("utf-8"))]
+
+
+def swf_tags(data):
+    """Walks an uncompressed SWF: header, frame RECT, then the tag list up to End."""
+    assert data[:3] == b"FWS", data[:3]
+    assert struct.unpack("<I", data[4:8])[0] == len(data)
+    nbits = data[8] >> 3
+    pos = 8 + (5 + 4 * nbits + 7) // 8 + 4          # RECT, frame rate, frame count
+    frames = struct.unpack("<H", data[pos - 2:pos])[0]
+    tags = []
+    while pos < len(data):
+        code_len = struct.unpack("<H", data[pos:pos + 2])[0]
+        pos += 2
+        code, length = code_len >> 6, code_len & 0x3F
+        if length == 0x3F:
+            length = struct.unpack("<I", data[pos:pos + 4])[0]
+            pos += 4
+        tags.append(code)
+        pos += length
+        if code == 0:
+            break
+    assert pos == len(data), (pos, len(data))
+    return frames, tags
 
 
 class PortalTest(unittest.TestCase):
@@ -176,6 +200,15 @@ class PortalTest(unittest.TestCase):
         self.assertEqual((status, fields["location"][0]), (302, "/fail/redirect-loop.jpg"))
         status, _, body = self.get("/fail/slow.html?seconds=0.2")
         self.assertEqual(status, 200)
+
+    def test_sample_movies_are_well_formed(self):
+        for name in ("fangkuai.swf", "1.swf", "2.swf"):
+            status, _, body = self.get("/tarnel/swf/" + name)
+            self.assertEqual(status, 200, name)
+            frames, tags = swf_tags(body)
+            # Background, shape, placement, one ShowFrame per frame, End.
+            self.assertEqual(tags[:3], [9, 2, 26], name)
+            self.assertEqual(tags[3:], [1] * frames + [0], name)
 
     def test_large_file_has_the_promised_length(self):
         status, fields, body = self.get("/big/big50m.bin?size=1000000")
