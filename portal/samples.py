@@ -117,30 +117,37 @@ def make_jpeg(path, background, accent, label_index):
     subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
+def _write_atomic(path, data):
+    # Several portals may share one cache folder: never show a half-written file.
+    tmp = "%s.%d.tmp" % (path, os.getpid())
+    with open(tmp, "wb") as f:
+        f.write(data)
+    os.replace(tmp, path)
+
+
+def _jpeg_once(path, background, accent, index):
+    if os.path.exists(path) and os.path.getsize(path) > 0:
+        return
+    tmp = "%s.%d.tmp" % (path, os.getpid())
+    make_jpeg(tmp, background, accent, index)
+    os.replace(tmp, path)
+
+
 def build_cache(cache_dir, games):
-    """Writes every game's movie and thumbnail into cache_dir (idempotent)."""
+    """Writes every game's movie and thumbnail into cache_dir."""
     os.makedirs(cache_dir, exist_ok=True)
     palette = ["#3366cc", "#cc6633", "#33aa55", "#aa3388", "#887711", "#117788", "#444444", "#bb2222"]
     for i, game in enumerate(games):
-        thumb = os.path.join(cache_dir, "jpg_" + game.thumb_file)
-        if not os.path.exists(thumb) or os.path.getsize(thumb) == 0:
-            make_jpeg(thumb + ".tmp", palette[i % len(palette)], "#ffdd33", i)
-            os.replace(thumb + ".tmp", thumb)
+        _jpeg_once(os.path.join(cache_dir, "jpg_" + game.thumb_file), palette[i % len(palette)], "#ffdd33", i)
         if game.movie_file:
-            movie = os.path.join(cache_dir, "swf_" + game.movie_file)
-            with open(movie, "wb") as f:
-                f.write(make_swf(0x202040 + i * 0x101010, 0xFF8800 - i * 0x1100, frames=2 + i))
+            _write_atomic(os.path.join(cache_dir, "swf_" + game.movie_file),
+                          make_swf(0x202040 + i * 0x101010, 0xFF8800 - i * 0x1100, frames=2 + i))
     # Extra thumbnails for download tests: an apostrophe and a blank in the file name.
     for i, extra in enumerate(("tom's.jpg", "a b.jpg")):
-        path = os.path.join(cache_dir, "jpg_" + extra)
-        if not os.path.exists(path) or os.path.getsize(path) == 0:
-            make_jpeg(path + ".tmp", "#556677", "#ee8844", 40 + i)
-            os.replace(path + ".tmp", path)
+        _jpeg_once(os.path.join(cache_dir, "jpg_" + extra), "#556677", "#ee8844", 40 + i)
     # Loader movies the client plays while a game starts ("1.swf", "2.swf").
     for name, color in (("1.swf", 0x000000), ("2.swf", 0x103060)):
-        with open(os.path.join(cache_dir, "swf_" + name), "wb") as f:
-            f.write(make_swf(color, 0xFFFFFF, frames=4))
-
+        _write_atomic(os.path.join(cache_dir, "swf_" + name), make_swf(color, 0xFFFFFF, frames=4))
 
 def main(argv=None):
     """Writes a sample movie: python3 portal/samples.py swf OUT.swf [frames]."""
