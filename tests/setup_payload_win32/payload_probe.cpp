@@ -2,6 +2,7 @@
 // exe finds it (its "_Setup.dat", its "MEDIA" resource, or its own overlay)
 // through the real Win32 side and writes what it read into a folder.
 //   payload_probe.exe <out folder> [count-prompts]
+//   payload_probe.exe <out folder> load    (start-up loading, as Setup does)
 // Exit codes: 0 read, 2 damaged package, 3 install aborted (missing volume).
 #include <windows.h>
 
@@ -12,6 +13,7 @@
 #include "setup/payload/payload_error.h"
 #include "setup/payload/setup_files_script.h"
 #include "setup/payload/win32/payload_session.h"
+#include "setup/payload/win32/setup_loader.h"
 #include "setup/payload/win32/temp_files.h"
 #include "setup/payload/win32/win32_file.h"
 #include "wide.h"
@@ -67,6 +69,35 @@ int Run(const std::u16string& out, bool countPrompts) {
   return 0;
 }
 
+// Setup's start-up loading; copies each setup-time file out before TEMP is
+// cleaned, and reports where the script now points.
+int RunLoad(const std::u16string& out) {
+  PayloadSession session(CurrentPayloadLocation());
+  TCompileInfo script;
+  LoadCallbacks callbacks;
+  std::string report;
+  std::int64_t lastDone = -1, lastTotal = -1;
+  callbacks.onShowLoading = [&] {
+    report += "loadingShown=1\n";
+    callbacks.onLoadProgress = [&](const std::u16string&, std::int64_t total, std::int64_t done) {
+      lastDone = done;
+      lastTotal = total;
+    };
+  };
+  if (!LoadPayloadAndSetupFiles(session, script, callbacks)) report += "present=0\n";
+  report += "progress=" + std::to_string(lastDone) + "/" + std::to_string(lastTotal) + "\n";
+  report += "background=" + Utf16ToUtf8(script.GetBackgroundImage()) + "\n";
+  report += "temp=" + Utf16ToUtf8(GetTempDirectory()) + "\n";
+  for (const TCOMPILE_FILE_DATA& f : script.Files()) {
+    if (f.kind < kFileKindSetupResource) continue;
+    report += "setup=" + std::to_string(f.id) + "|" + Utf16ToUtf8(f.installFolder) + "|" + Utf16ToUtf8(f.source) + "\n";
+    ::CopyFileW(ToWide(f.source).c_str(), ToWide(out + u"setup_" + Utf8ToUtf16(std::to_string(f.id)) + u".bin").c_str(), FALSE);
+  }
+  StartBackgroundMusic(session, script);
+  WriteText(out + u"report.txt", report + "ok=1\n");
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -76,7 +107,7 @@ int wmain(int argc, wchar_t** argv) {
   const bool countPrompts = argc > 2 && std::wstring(argv[2]) == L"count-prompts";
   int code = 0;
   try {
-    code = Run(out, countPrompts);
+    code = argc > 2 && std::wstring(argv[2]) == L"load" ? RunLoad(out) : Run(out, countPrompts);
   } catch (const PayloadError& e) {
     WriteText(out + u"error.txt", e.what());
     code = 2;

@@ -221,3 +221,63 @@ TEST(SourceOrder, SetupDatFirstThenResourceThenOverlay) {
 
 }  // namespace
 }  // namespace zuvo::setup
+
+namespace zuvo::setup {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t nl = text.find('\n', at);
+    const std::string line = text.substr(at, nl - at);
+    if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(prefix.size()));
+    at = nl == std::string::npos ? text.size() : nl + 1;
+  }
+  return out;
+}
+
+// Start-up loading from the resource: the loading cue, the setup-time files
+// in one fresh TEMP folder, the script pointing at them, progress to the end.
+TEST(StartUpLoading, SetupFilesGoToTempAndTheScriptFollows) {
+  const std::u16string dir = NewFolder();
+  ::CopyFileW(ToWide(BinFolder() + u"payload_probe_media.exe").c_str(), ToWide(dir + u"Setup.exe").c_str(), FALSE);
+  std::wstring cmd = L"\"" + ToWide(dir) + L"Setup.exe\" \"" + ToWide(dir) + L"out\" load";
+  STARTUPINFOW si{sizeof si};
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  ::WaitForSingleObject(pi.hProcess, 120000);
+  DWORD code = 1;
+  ::GetExitCodeProcess(pi.hProcess, &code);
+  ::CloseHandle(pi.hThread);
+  ::CloseHandle(pi.hProcess);
+  ASSERT_EQ(code, 0u) << ReadText(dir + u"out\\error.txt");
+
+  const std::string report = ReadText(dir + u"out\\report.txt");
+  EXPECT_NE(report.find("loadingShown=1"), std::string::npos) << report;
+  const std::string temp = Lines(report, "temp=").at(0);
+  const auto setupFiles = Lines(report, "setup=");
+  ASSERT_EQ(setupFiles.size(), 5u) << report;  // 3 resources, 1 package, 1 language file
+  std::int64_t total = 0;
+  std::string backgroundPath, folder;
+  for (const std::string& line : setupFiles) {
+    const std::size_t bar1 = line.find('|'), bar2 = line.find('|', bar1 + 1);
+    const std::string id = line.substr(0, bar1), oldSource = line.substr(bar1 + 1, bar2 - bar1 - 1),
+                      newPath = line.substr(bar2 + 1);
+    // All in one fresh folder directly below TEMP.
+    ASSERT_EQ(newPath.rfind(temp, 0), 0u) << newPath;
+    const std::string here = newPath.substr(0, newPath.rfind('\\') + 1);
+    if (folder.empty()) folder = here;
+    EXPECT_EQ(here, folder);
+    EXPECT_EQ(here.size(), temp.size() + 37);  // GUID text + "\"
+    const Bytes expected = ReadAll(BinFolder() + u"payload_fixture\\" + Utf8ToUtf16(oldSource));
+    EXPECT_EQ(ReadAll(dir + u"out\\setup_" + Utf8ToUtf16(id) + u".bin"), expected) << oldSource;
+    total += static_cast<std::int64_t>(expected.size());
+    if (oldSource == "art\\bg.jpg") backgroundPath = newPath;
+  }
+  EXPECT_EQ(Lines(report, "background=").at(0), backgroundPath);
+  EXPECT_EQ(Lines(report, "progress=").at(0), std::to_string(total) + "/" + std::to_string(total));
+}
+
+}  // namespace
+}  // namespace zuvo::setup

@@ -1,0 +1,41 @@
+#include "setup/payload/win32/setup_loader.h"
+
+#include "setup/payload/setup_files_script.h"
+#include "setup/payload/win32/message_pump.h"
+#include "setup/payload/win32/temp_files.h"
+#include "setup/payload/win32/win32_file.h"
+
+namespace zuvo::setup {
+
+bool LoadPayloadAndSetupFiles(PayloadSession& session, TCompileInfo& script, LoadCallbacks& callbacks) {
+  script.Clear();
+  session.Load();
+  if (!session.Present()) return false;
+  ParseScriptBytes(script, session.ScriptBytes());
+  session.SetVolumePrompt(script.GetProductName(), ShowVolumePrompt);
+  if (script.ShowLoadProgress() && callbacks.onShowLoading) callbacks.onShowLoading();
+
+  const std::u16string folder = CreateSetupTempFolder();
+  const std::vector<PlannedSetupFile> plan = RewriteSetupFiles(script, folder);
+  ProgressCounter progress;
+  progress.Reset(script.GetSetupFilesSize());
+  progress.callback = [&callbacks](const std::u16string& name, std::int64_t total, std::int64_t done) {
+    if (callbacks.onLoadProgress) callbacks.onLoadProgress(name, total, done);
+    PumpMessages();
+  };
+  session.ExtractSetupFiles(plan, progress);
+  session.Close();
+  return true;
+}
+
+void StartBackgroundMusic(PayloadSession& session, const TCompileInfo& script) {
+  const std::u16string music = script.GetBackgroundMusic();
+  if (music.empty() || !FileExists(music) || session.MediaLibraryPath().empty() ||
+      !FileExists(session.MediaLibraryPath()))
+    return;
+  TZipDLL& libraries = session.Libraries();
+  if (!libraries.PlayerLoaded() && !libraries.LoadPlayer(session.MediaLibraryPath())) return;
+  libraries.StartPlay(music);
+}
+
+}  // namespace zuvo::setup
