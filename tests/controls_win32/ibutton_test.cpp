@@ -1,0 +1,108 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "controls/win32/ibutton.h"
+#include "test_window.h"
+
+namespace ctl::test {
+namespace {
+
+// A 120 x 20 six-image strip: image i filled with a grey level of its own.
+HBITMAP MakeStrip(int images, int w, int h) {
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, images * w, h);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HGDIOBJ old = ::SelectObject(dc, bmp);
+  for (int i = 0; i < images; ++i) {
+    RECT r{i * w, 0, (i + 1) * w, h};
+    HBRUSH b = ::CreateSolidBrush(RGB(30 * i, 30 * i, 30 * i));
+    ::FillRect(dc, &r, b);
+    ::DeleteObject(b);
+  }
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+  return bmp;
+}
+
+class IButtonTest : public ::testing::Test {
+ protected:
+  TestWindow host{true, 200, 200, 200, 100};
+  std::unique_ptr<iButton> button = iButton::Create(host.hwnd(), 10, 10, 50, 50);
+  int clicks = 0;
+  void SetUp() override {
+    ASSERT_NE(button, nullptr);
+    button->Events().Click.connect([this] { ++clicks; });
+  }
+  void CursorOnButton() {
+    RECT r;
+    ::GetWindowRect(button->hWnd(), &r);
+    ::SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  void Send(UINT msg, WPARAM w = 0) { ::SendMessageW(button->hWnd(), msg, w, MAKELPARAM(5, 5)); }
+};
+
+TEST_F(IButtonTest, AutoSizeTakesTheSliceSize) {
+  button->SetBackPictureBitmap(MakeStrip(3, 30, 20));
+  EXPECT_EQ(button->SliceSize(), (Size{30, 20}));
+  RECT r;
+  ::GetClientRect(button->hWnd(), &r);
+  EXPECT_EQ(r.right, 30);
+  EXPECT_EQ(r.bottom, 20);
+}
+
+TEST_F(IButtonTest, EveryFlipOfAToggleIsFollowedByAClickAlsoInADoubleClick) {
+  button->SetStyle(1);
+  button->SetBackPictureBitmap(MakeStrip(6, 20, 20));
+  CursorOnButton();
+  Send(WM_LBUTTONDOWN, MK_LBUTTON);
+  Send(WM_LBUTTONUP);
+  EXPECT_TRUE(button->Value());
+  EXPECT_EQ(clicks, 1);
+  Send(WM_LBUTTONDBLCLK, MK_LBUTTON);
+  Send(WM_LBUTTONUP);
+  EXPECT_FALSE(button->Value());
+  EXPECT_EQ(clicks, 2) << "the host that follows Click agrees with Value";
+}
+
+TEST_F(IButtonTest, ToggleShowsTheOnImagesAndPushButtonsNeverHoldValue) {
+  button->SetStyle(1);
+  button->SetBackPictureBitmap(MakeStrip(6, 20, 20));
+  CursorOnButton();
+  Send(WM_LBUTTONDOWN, MK_LBUTTON);
+  Send(WM_LBUTTONUP);
+  HDC dc = ::GetDC(button->hWnd());
+  const COLORREF shown = ::GetPixel(dc, 10, 10);
+  ::ReleaseDC(button->hWnd(), dc);
+  EXPECT_EQ(shown, RGB(120, 120, 120)) << "hover image of the on state (slice 4)";
+  button->SetStyle(0);
+  button->SetValue(true);
+  EXPECT_FALSE(button->Value());
+}
+
+TEST_F(IButtonTest, EnterClicksOnKeyDownAndSpaceOnKeyUp) {
+  Send(WM_KEYDOWN, VK_RETURN);
+  EXPECT_EQ(clicks, 1);
+  Send(WM_KEYDOWN, VK_SPACE);
+  EXPECT_EQ(clicks, 1);
+  Send(WM_KEYUP, VK_SPACE);
+  EXPECT_EQ(clicks, 2);
+  button->Events().KeyRada.connect([](std::int16_t& key, std::int16_t&) { key = 0; });
+  Send(WM_KEYDOWN, VK_RETURN);
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(IButtonTest, AMissingPictureLeavesAClearedFaceAndNoCrash) {
+  button->SetBackPicture(L"Skin\\DefaultSkin\\no-such-file.bmp");
+  EXPECT_FALSE(button->HasPicture());
+  CursorOnButton();
+  Send(WM_LBUTTONDOWN, MK_LBUTTON);
+  Send(WM_LBUTTONUP);
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace ctl::test
