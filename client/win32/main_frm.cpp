@@ -137,6 +137,7 @@ bool MainFrm::Form_Load(int& exitCode) {
     mainGame_->Navigate(ToWide(SubMain::GetFlashPageUrl()));
   }
   tabs_.Select(0);
+  tabs_.FinishLoading();
 
   // Steps 7-9: pictures.
   background_ = LoadSkinImage(SkinPath(L"frmMain_bg.gif"));
@@ -357,7 +358,8 @@ LRESULT MainFrm::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       if (fullScreenFlag != L"1" && wParam != SIZE_MINIMIZED) {
         (void)Api_bar::SetRoundRgn(hwnd_, kMainWidth, kMainHeight, 6, 6);
-        ::MoveWindow(tabs_.Window(), kTabStripRect.x, kTabStripRect.y, kTabStripRect.width, kTabStripRect.height, TRUE);
+        tabs_.Move(RECT{kTabStripRect.x, kTabStripRect.y, kTabStripRect.x + kTabStripRect.width,
+                        kTabStripRect.y + kTabStripRect.height});
         ::MoveWindow(pCnt_, kPageContainerRect.x, kPageContainerRect.y, kPageContainerRect.width,
                      kPageContainerRect.height, TRUE);
       }

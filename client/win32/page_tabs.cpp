@@ -1,194 +1,109 @@
 #include "client/win32/page_tabs.h"
 
-#include <windowsx.h>
-
-#include <algorithm>
-
-#include "client/win32/skin_image.h"
+#include "controls/core/property_bag.h"
+#include "wide.h"
+#include "zuvo/app_error.h"
 
 namespace zuvo::client {
 
-namespace {
-constexpr wchar_t kClass[] = L"ZuvoPageTabs";
-constexpr int kTabWidth = 112;
-constexpr int kTabGap = 2;
-}  // namespace
+// A page window as the strip's tab form.
+class PageTabs::PageForm final : public ctl::ITabForm {
+ public:
+  explicit PageForm(HWND page) : page_(page) {}
+  ~PageForm() {
+    if (item_ && item_->Form() == this) item_->ForgetForm();
+  }
+  ctl::WindowHandle hWnd() const override { return reinterpret_cast<ctl::WindowHandle>(page_); }
+  void Initialize(ctl::IuTab& implement, const std::shared_ptr<ctl::CTabItem>& item) override {
+    strip_ = &implement;
+    item_ = item;
+  }
+  void Unload() override {
+    item_.reset();
+    strip_ = nullptr;
+    if (page_ && ::IsWindow(page_)) {
+      HWND h = page_;
+      page_ = nullptr;
+      ::DestroyWindow(h);
+    }
+  }
+  HWND Page() const { return page_; }
 
-bool PageTabs::Create(HWND parent, const RECT& r, HWND container) {
-  static bool registered = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClass;
-    return ::RegisterClassW(&wc) != 0;
-  }();
-  if (!registered) return false;
-  container_ = container;
-  hwnd_ = ::CreateWindowExW(0, kClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, r.left, r.top, r.right - r.left,
-                            r.bottom - r.top, parent, nullptr, ::GetModuleHandleW(nullptr), this);
-  return hwnd_ != nullptr;
+ private:
+  HWND page_;
+  ctl::IuTab* strip_ = nullptr;
+  std::shared_ptr<ctl::CTabItem> item_;
+};
+
+PageTabs::PageTabs() = default;
+
+PageTabs::~PageTabs() {
+  strip_.reset();
+  forms_.clear();
 }
 
-void PageTabs::LayoutPage(HWND page) const {
-  RECT rc{};
-  ::GetClientRect(container_, &rc);
-  ::SetParent(page, container_);
-  ::MoveWindow(page, 0, 0, rc.right, rc.bottom, TRUE);
+bool PageTabs::Create(HWND parent, const RECT& r, HWND container) {
+  // The logo's word mark fills the strip's first 130 pixels; the tabs follow it.
+  ctl::PropertyBag props{{"TabStyle", std::int32_t{0}}, {"TabLeftSize", std::int32_t{130}}, {"TabRightSize", std::int32_t{0}}};
+  strip_ = ctl::uTab::Create(parent, r.left, r.top, r.right - r.left, &props);
+  if (!strip_) return false;
+  strip_->SethContainerWnd(container);
+  strip_->LockReDraw(true);
+  strip_->OnDrawBackground.connect([this](HDC dc, std::int32_t w, std::int32_t h, bool& cancel) {
+    if (!drawBackground) return;
+    cancel = true;
+    drawBackground(dc, w, h);
+  });
+  strip_->OnMouseRada.connect([this](std::int32_t index, std::int16_t button, std::int16_t, float x, float y) {
+    if (onMouseDown && button == 1) onMouseDown(index, static_cast<int>(x), static_cast<int>(y));
+  });
+  return true;
+}
+
+HWND PageTabs::Window() const { return strip_ ? strip_->Handle() : nullptr; }
+
+void PageTabs::Move(const RECT& r) {
+  if (strip_) strip_->Move(r.left, r.top, r.right - r.left);
 }
 
 int PageTabs::Add(const std::wstring& caption, const std::wstring& key, HWND page, bool closable) {
-  items_.push_back({caption, key, page, closable});
-  if (page) {
-    LayoutPage(page);
-    ::ShowWindow(page, SW_HIDE);
+  if (!strip_ || !page) return -1;
+  forms_.push_back(std::make_unique<PageForm>(page));
+  PageForm& form = *forms_.back();
+  const std::u16string text = FromWide(caption);
+  try {
+    if (key.empty() || FindKey(key) >= 0) strip_->TabItems().Add(text, form);
+    else strip_->TabItems().Add(text, form, ctl::IndexArg(FromWide(key)));
+  } catch (const AppException&) {
+    return -1;
   }
-  if (selected_ < 0) Select(0);
-  ::InvalidateRect(hwnd_, nullptr, TRUE);
-  return Count() - 1;
+  const int index = Count() - 1;
+  if (auto item = strip_->TabItems().Item(std::int32_t{index})) {
+    item->SetHideButton(!closable);
+    item->SetLockSize(!closable);
+  }
+  return index;
 }
 
 void PageTabs::Remove(int index) {
-  if (index < 0 || index >= Count()) return;
-  HWND page = items_[index].page;
-  items_.erase(items_.begin() + index);
-  if (selected_ >= Count()) selected_ = Count() - 1;
-  else if (index < selected_) --selected_;
-  const int sel = selected_;
-  selected_ = -1;
-  if (sel >= 0) Select(sel);
-  if (page) ::DestroyWindow(page);
-  ::InvalidateRect(hwnd_, nullptr, TRUE);
+  if (!strip_ || index < 0 || index >= Count()) return;
+  (void)strip_->TabItems().Remove(ctl::IndexArg(std::int32_t{index}), true);
 }
 
+int PageTabs::Count() const { return strip_ ? strip_->TabItems().Count() : 0; }
+int PageTabs::Selected() const { return strip_ ? strip_->Selected() : -1; }
+
 void PageTabs::Select(int index) {
-  if (index < 0 || index >= Count()) return;
-  for (int i = 0; i < Count(); ++i)
-    if (i != index && items_[i].page) ::ShowWindow(items_[i].page, SW_HIDE);
-  selected_ = index;
-  if (items_[index].page) ::ShowWindow(items_[index].page, SW_SHOW);
-  ::InvalidateRect(hwnd_, nullptr, TRUE);
+  if (strip_ && index >= 0 && index < Count()) strip_->SetSelected(index);
 }
 
 int PageTabs::FindKey(const std::wstring& key) const {
-  for (int i = 0; i < Count(); ++i)
-    if (items_[i].key == key) return i;
-  return -1;
+  if (!strip_ || key.empty()) return -1;
+  return strip_->TabItems().FindItem(ctl::IndexArg(FromWide(key)));
 }
 
-void PageTabs::SetCaption(int index, const std::wstring& caption) {
-  if (index < 0 || index >= Count()) return;
-  items_[index].caption = caption;
-  ::InvalidateRect(hwnd_, nullptr, TRUE);
-}
-
-RECT PageTabs::TabRect(int index) const {
-  RECT rc{};
-  ::GetClientRect(hwnd_, &rc);
-  int width = kTabWidth;
-  if (Count() > 0) width = std::min<int>(kTabWidth, (rc.right - kTabGap * Count()) / Count());
-  const int left = index * (width + kTabGap);
-  return {left, 3, left + width, rc.bottom};
-}
-
-RECT PageTabs::CloseRect(int index) const {
-  const RECT t = TabRect(index);
-  return {t.right - 16, t.top + 5, t.right - 4, t.top + 17};
-}
-
-int PageTabs::HitTab(int x, int y) const {
-  const POINT pt{x, y};
-  for (int i = 0; i < Count(); ++i) {
-    const RECT r = TabRect(i);
-    if (::PtInRect(&r, pt)) return i;
-  }
-  return -1;
-}
-
-void PageTabs::Paint(HDC dc) {
-  RECT rc{};
-  ::GetClientRect(hwnd_, &rc);
-  if (drawBackground) drawBackground(dc, rc.right, rc.bottom);
-  else ::FillRect(dc, &rc, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
-  HGDIOBJ oldFont = ::SelectObject(dc, UiFont(13, false));
-  ::SetBkMode(dc, TRANSPARENT);
-  for (int i = 0; i < Count(); ++i) {
-    RECT t = TabRect(i);
-    const bool sel = i == selected_;
-    HBRUSH fill = ::CreateSolidBrush(sel ? RGB(249, 249, 249) : RGB(38, 110, 176));
-    HPEN pen = ::CreatePen(PS_SOLID, 1, sel ? RGB(249, 249, 249) : RGB(98, 160, 214));
-    HGDIOBJ oldBrush = ::SelectObject(dc, fill), oldPen = ::SelectObject(dc, pen);
-    ::RoundRect(dc, t.left, t.top, t.right, t.bottom + 6, 6, 6);
-    ::SelectObject(dc, oldBrush);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(fill);
-    ::DeleteObject(pen);
-    ::SetTextColor(dc, sel ? RGB(30, 80, 140) : RGB(255, 255, 255));
-    RECT text = t;
-    if (items_[i].closable) text.right -= 14;
-    ::DrawTextW(dc, items_[i].caption.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-    if (items_[i].closable) {
-      RECT c = CloseRect(i);
-      ::DrawTextW(dc, L"\u00D7", 1, &c, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    }
-  }
-  ::SelectObject(dc, oldFont);
-}
-
-LRESULT CALLBACK PageTabs::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-    reinterpret_cast<PageTabs*>(cs->lpCreateParams)->hwnd_ = hwnd;
-  }
-  auto* self = reinterpret_cast<PageTabs*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
-  try {
-    return self->Handle(msg, wParam, lParam);
-  } catch (...) {
-    return 0;
-  }
-}
-
-LRESULT PageTabs::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = ::BeginPaint(hwnd_, &ps);
-      RECT rc{};
-      ::GetClientRect(hwnd_, &rc);
-      // Double-buffered: the strip repaints on every selection.
-      HDC mem = ::CreateCompatibleDC(dc);
-      HBITMAP bmp = ::CreateCompatibleBitmap(dc, rc.right, rc.bottom);
-      HGDIOBJ old = ::SelectObject(mem, bmp);
-      Paint(mem);
-      ::BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
-      ::SelectObject(mem, old);
-      ::DeleteObject(bmp);
-      ::DeleteDC(mem);
-      ::EndPaint(hwnd_, &ps);
-      return 0;
-    }
-    case WM_LBUTTONDOWN: {
-      const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-      const int i = HitTab(x, y);
-      if (i >= 0) {
-        const RECT c = CloseRect(i);
-        const POINT pt{x, y};
-        if (items_[i].closable && ::PtInRect(&c, pt)) {
-          Remove(i);
-          return 0;
-        }
-        Select(i);
-      }
-      if (onMouseDown) onMouseDown(i, x, y);
-      return 0;
-    }
-    default:
-      return ::DefWindowProcW(hwnd_, msg, wParam, lParam);
-  }
+void PageTabs::FinishLoading() {
+  if (strip_) strip_->LockReDraw(false);
 }
 
 }  // namespace zuvo::client

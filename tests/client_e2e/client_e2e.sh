@@ -158,7 +158,7 @@ case "$case_name" in
     click_at "$(tile_x 0)" "$(tile_y 0)"
     check 'wait_event "^tab 方块消除$" 10' "a tile click opens the game's page tab"
     sleep 1; zuvo_screenshot "$art/tile_click_tab.png"
-    click_at 60 20  # back to the library tab
+    click_at $((45 + 130 + 30)) 20  # back to the library tab (the strip starts at 45, its tabs 130 further)
     # Tile menu on "熊猫 跳跳" (a name with a blank): 收藏游戏 is the third item (y 29-53).
     click_at "$(tile_x 2)" "$(tile_y 2)" 3
     zuvo_screenshot "$art/tile_menu.png"
