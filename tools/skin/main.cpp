@@ -1,5 +1,6 @@
 // skin_generator: paints the product's skin tree.
 //   skin_generator --out <program folder> [--icons <folder>] [--contact-sheet <file.png>]
+//                  [--manifest <file.txt>]
 //   skin_generator --list        (the table as Markdown)
 #include <cstdio>
 #include <exception>
@@ -38,25 +39,28 @@ int main(int argc, char** argv) {
     PrintTable();
     return 0;
   }
-  std::string out, icons, sheet;
+  std::string out, icons, sheet, manifest;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--out") out = argv[i + 1];
     else if (flag == "--icons") icons = argv[i + 1];
     else if (flag == "--contact-sheet") sheet = argv[i + 1];
+    else if (flag == "--manifest") manifest = argv[i + 1];
     else {
       std::fprintf(stderr, "skin_generator: unknown option %s\n", flag.c_str());
       return 2;
     }
   }
-  if (out.empty() && icons.empty() && sheet.empty()) {
-    std::fprintf(stderr, "usage: skin_generator --out <program folder> [--icons <folder>] [--contact-sheet <file.png>]\n");
+  if (out.empty() && icons.empty() && sheet.empty() && manifest.empty()) {
+    std::fprintf(stderr, "usage: skin_generator --out <program folder> [--icons <folder>] [--contact-sheet <file.png>] "
+                 "[--manifest <file.txt>]\n");
     return 2;
   }
   try {
     if (!out.empty()) skin::WriteSkinTree(out);
     if (!icons.empty()) skin::WriteAppIcons(icons);
     if (!sheet.empty()) skin::WriteContactSheet(sheet);
+    if (!manifest.empty()) skin::WriteManifest(manifest);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "skin_generator: %s\n", e.what());
     return 1;

@@ -51,6 +51,23 @@ void WriteAppIcons(const std::filesystem::path& folder) {
   }
 }
 
+void WriteManifest(const std::filesystem::path& file) {
+  static const char* const kFormats[] = {"bmp24", "bmp32", "gif", "gif-animated", "png", "ico", "cur"};
+  std::string text;
+  for (const SkinFile& f : SkinFiles()) {
+    int hotX = 0, hotY = 0;
+    if (f.format == Format::kCur) {
+      const Artwork art = f.paint();
+      hotX = art.hotX;
+      hotY = art.hotY;
+    }
+    text += std::string(kFormats[static_cast<int>(f.format)]) + "\t" + std::to_string(f.width) + "\t" +
+            std::to_string(f.height) + "\t" + std::to_string(f.slices) + "\t" + std::to_string(hotX) + "\t" +
+            std::to_string(hotY) + "\t" + f.path + "\n";
+  }
+  WriteIfChanged(file, Bytes(text.begin(), text.end()));
+}
+
 void WriteContactSheet(const std::filesystem::path& file) {
   constexpr int kSheetWidth = 1680, kGap = 14, kLabel = 16;
   struct Placed {
