@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 #include "client/core/percent_codec.h"
 #include "tests/client_core/static_sqlite_api.h"
 #include "zuvo/utf.h"
@@ -90,7 +92,6 @@ TEST_F(CatalogTest, TemplateHasTheShippedFormat) {
   EXPECT_EQ(Query(db_, "Select count(*) From Games"), std::vector<std::string>{"0"});
   EXPECT_EQ(Query(db_, "Select count(*) From Users"), std::vector<std::string>{"0"});
   std::ifstream in(db_, std::ios::binary);
-  const std::string head(16, '\0');
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(bytes.substr(0, 16), std::string("SQLite format 3\0", 16));
 
