@@ -1,0 +1,81 @@
+#include "platform/browser/win32/gdi_text_metrics.h"
+
+#include <string>
+
+namespace zuvo::browser {
+namespace {
+
+int CALLBACK FaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+bool FaceExists(HDC dc, const wchar_t* face) {
+  LOGFONTW query{};
+  query.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(query.lfFaceName, face, LF_FACESIZE);
+  bool found = false;
+  ::EnumFontFamiliesExW(dc, &query, FaceFound, reinterpret_cast<LPARAM>(&found), 0);
+  return found;
+}
+
+}  // namespace
+
+const wchar_t* ChineseFontFace() {
+  static const wchar_t* face = [] {
+    static const wchar_t* kCandidates[] = {L"Microsoft YaHei", L"SimSun", L"NSimSun", L"WenQuanYi Zen Hei",
+                                           L"WenQuanYi Micro Hei", L"Noto Sans CJK SC", L"Droid Sans Fallback"};
+    HDC dc = ::GetDC(nullptr);
+    const wchar_t* chosen = L"Tahoma";
+    for (const wchar_t* candidate : kCandidates) {
+      if (FaceExists(dc, candidate)) { chosen = candidate; break; }
+    }
+    ::ReleaseDC(nullptr, dc);
+    return chosen;
+  }();
+  return face;
+}
+
+GdiFonts::GdiFonts() : dc_(::CreateCompatibleDC(nullptr)) {}
+
+HFONT GdiFonts::Font(const TextStyle& style) {
+  Key key{style.size, style.bold, style.italic, style.underline, style.monospace};
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second.get();
+  const wchar_t* face = style.monospace ? L"Courier New" : ChineseFontFace();
+  HFONT font = ::CreateFontW(-style.size, 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, style.italic, style.underline, 0,
+                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, face);
+  return fonts_.emplace(key, UniqueFont(font)).first->second.get();
+}
+
+HFONT GdiFonts::Font(int size, bool bold, const wchar_t* face) {
+  auto key = std::make_tuple(size, bold, std::wstring(face));
+  auto it = namedFonts_.find(key);
+  if (it != namedFonts_.end()) return it->second.get();
+  HFONT font = ::CreateFontW(-size, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, 0, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+  return namedFonts_.emplace(key, UniqueFont(font)).first->second.get();
+}
+
+int GdiFonts::TextWidth(std::u16string_view text, const TextStyle& style) {
+  if (text.empty()) return 0;
+  SelectGuard select(dc_.get(), Font(style));
+  SIZE size{};
+  ::GetTextExtentPoint32W(dc_.get(), reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()), &size);
+  return size.cx;
+}
+
+int GdiFonts::LineHeight(const TextStyle& style) {
+  Key key{style.size, style.bold, style.italic, style.underline, style.monospace};
+  auto it = lineHeights_.find(key);
+  if (it != lineHeights_.end()) return it->second;
+  SelectGuard select(dc_.get(), Font(style));
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc_.get(), &metrics);
+  int height = metrics.tmHeight + metrics.tmExternalLeading + 2;
+  lineHeights_[key] = height;
+  return height;
+}
+
+}  // namespace zuvo::browser

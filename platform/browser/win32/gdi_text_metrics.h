@@ -1,0 +1,33 @@
+#pragma once
+// Fonts and text measurement for the built-in browser (GDI).
+#include <windows.h>
+
+#include <map>
+#include <tuple>
+
+#include "handles.h"
+#include "platform/browser/core/page_layout.h"
+
+namespace zuvo::browser {
+
+class GdiFonts : public ITextMetrics {
+ public:
+  GdiFonts();
+  int TextWidth(std::u16string_view text, const TextStyle& style) override;
+  int LineHeight(const TextStyle& style) override;
+  HFONT Font(const TextStyle& style);
+  HFONT Font(int size, bool bold, const wchar_t* face);
+  HDC MeasureDc() const { return dc_.get(); }
+
+ private:
+  using Key = std::tuple<int, bool, bool, bool, bool>;
+  UniqueMemoryDc dc_;
+  std::map<Key, UniqueFont> fonts_;
+  std::map<std::tuple<int, bool, std::wstring>, UniqueFont> namedFonts_;
+  std::map<Key, int> lineHeights_;
+};
+
+// A face that has Chinese glyphs on this system (first found of a list).
+const wchar_t* ChineseFontFace();
+
+}  // namespace zuvo::browser

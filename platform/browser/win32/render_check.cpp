@@ -1,0 +1,83 @@
+#include "platform/browser/win32/render_check.h"
+
+#include <exdisp.h>
+#include <ole2.h>
+
+#include "handles.h"
+#include "platform/browser/browser_view.h"
+
+namespace zuvo::browser {
+
+IWebBrowser2* PlatformBrowserOf(IBrowserView* view);
+
+namespace {
+
+constexpr int kSize = 64;
+constexpr COLORREF kProbeColour = RGB(0x12, 0xC3, 0x5A);
+
+// Pumps messages until `done` or the time-out.
+template <typename F>
+bool PumpUntil(F&& done, DWORD timeoutMs) {
+  DWORD start = ::GetTickCount();
+  while (!done()) {
+    if (::GetTickCount() - start > timeoutMs) return false;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+  }
+  return true;
+}
+
+bool ReadyStateComplete(IWebBrowser2* browser) {
+  READYSTATE state = READYSTATE_UNINITIALIZED;
+  return SUCCEEDED(browser->get_ReadyState(&state)) && state == READYSTATE_COMPLETE;
+}
+
+}  // namespace
+
+bool PlatformBrowserRenders() {
+  ComApartment apartment;
+  HWND host = ::CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, -2 * kSize, -2 * kSize, kSize, kSize,
+                                nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  if (!host) return false;
+  bool renders = false;
+  {
+    BrowserViewOptions options;
+    options.bounds = RECT{0, 0, kSize, kSize};
+    auto view = CreatePlatformBrowserView(host, options);
+    IWebBrowser2* browser = view ? PlatformBrowserOf(view.get()) : nullptr;
+    if (browser) {
+      wchar_t colour[8];
+      wsprintfW(colour, L"#%02X%02X%02X", GetRValue(kProbeColour), GetGValue(kProbeColour), GetBValue(kProbeColour));
+      std::wstring page = std::wstring(L"about:<body style=\"margin:0;background:") + colour + L"\"></body>";
+      VARIANT empty;
+      ::VariantInit(&empty);
+      BSTR url = ::SysAllocString(page.c_str());
+      HRESULT hr = browser->Navigate(url, &empty, &empty, &empty, &empty);
+      ::SysFreeString(url);
+      if (SUCCEEDED(hr) && PumpUntil([&] { return ReadyStateComplete(browser); }, 4000)) {
+        ComPtr<IViewObject> viewObject;
+        if (SUCCEEDED(browser->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(viewObject.put())))) {
+          WindowDc screen(nullptr);
+          UniqueMemoryDc memory(::CreateCompatibleDC(screen.get()));
+          UniqueBitmap bitmap(::CreateCompatibleBitmap(screen.get(), kSize, kSize));
+          SelectGuard select(memory.get(), bitmap.get());
+          RECT all{0, 0, kSize, kSize};
+          ::FillRect(memory.get(), &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+          RECTL bounds{0, 0, kSize, kSize};
+          if (SUCCEEDED(viewObject->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, memory.get(), &bounds, nullptr,
+                                         nullptr, 0))) {
+            renders = ::GetPixel(memory.get(), kSize / 2, kSize / 2) == kProbeColour;
+          }
+        }
+      }
+    }
+  }
+  ::DestroyWindow(host);
+  return renders;
+}
+
+}  // namespace zuvo::browser
