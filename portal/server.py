@@ -315,6 +315,17 @@ class PortalHandler(http.server.BaseHTTPRequestHandler):
                 sent += n
                 time.sleep(seconds / pieces)
             return None
+        if stem == "nolength":
+            # No Content-Length: the body ends when the connection closes.
+            total = int(self.query_number(raw_query, "size", 100000))
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write((_BIG_PATTERN * (total // len(_BIG_PATTERN) + 1))[:total])
+            self.wfile.flush()
+            self.close_connection = True
+            return None
         if stem == "redirect-loop":
             self.send_response(302)
             self.send_header("Location", "/fail/" + what)

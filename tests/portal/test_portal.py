@@ -198,6 +198,9 @@ class PortalTest(unittest.TestCase):
         self.assertEqual(len(body), 30000)             # the connection closed mid-body
         status, fields, _ = self.get("/fail/redirect-loop.jpg")
         self.assertEqual((status, fields["location"][0]), (302, "/fail/redirect-loop.jpg"))
+        status, fields, body = self.get("/fail/nolength.bin?size=5000")
+        self.assertEqual((status, len(body)), (200, 5000))
+        self.assertNotIn("content-length", fields)
         status, _, body = self.get("/fail/slow.html?seconds=0.2")
         self.assertEqual(status, 200)
 

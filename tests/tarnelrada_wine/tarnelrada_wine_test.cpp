@@ -207,6 +207,16 @@ TEST_F(DownloaderTest, LargerFileReportsRisingProgress) {
   EXPECT_EQ(ReadFileBytes(folder_ + L"two.bin").size(), 3000000u);
 }
 
+TEST_F(DownloaderTest, UnknownLengthReportsZeroFractionAndTheBytesSoFar) {
+  Start(base_ + L"fail/nolength.bin?size=700000", folder_);
+  ASSERT_TRUE(WaitFinished());
+  ASSERT_EQ(events_.completes, std::vector<int>{700000});
+  ASSERT_FALSE(events_.progress.empty());
+  for (const auto& p : events_.progress) EXPECT_EQ(p.fraction, 0.0f);
+  EXPECT_EQ(events_.progress.back().bytes, 700000);
+  EXPECT_EQ(ReadFileBytes(folder_ + L"nolength.bin").size(), 700000u);
+}
+
 TEST_F(DownloaderTest, FailuresReportTheirCodeThenCompleteZeroAndLeaveNoFile) {
   struct Case {
     std::wstring url;

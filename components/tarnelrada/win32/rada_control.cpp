@@ -41,7 +41,6 @@ struct RadaControl::Job {
   ProgressSnapshot latest;
   bool progressPosted = false;
   TransferOutcome outcome;
-  std::atomic<bool> finished{false};
 };
 
 namespace {
@@ -66,7 +65,6 @@ class PostingObserver final : public ITransferObserver {
   ProgressSnapshot& latest_;
   bool& posted_;
 };
-
 
 }  // namespace
 
@@ -124,7 +122,6 @@ void RadaControl::StartDownload() {
       delete ticket;
       if (pin) FreeLibrary(pin);
       job->outcome.failure = TransferFailure::kInternal;
-      job->finished = true;
       PostMessageW(window_, kMsgDone, job->generation, 0);
     }
   } catch (...) {
@@ -149,7 +146,6 @@ DWORD WINAPI RadaControl::WorkerMain(void* ticket) {
       std::lock_guard lock(job->mutex);
       job->outcome = std::move(outcome);
     }
-    job->finished = true;
     if (!job->cancel.IsCancelled()) PostMessageW(job->window, kMsgDone, job->generation, 0);
   }
   FreeLibraryAndExitThread(ThisModule(), 0);
