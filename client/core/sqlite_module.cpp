@@ -31,7 +31,14 @@ int SqliteModule::SqliteInit(std::u16string_view folder) {
     SqliteShutdown();  // nothing bound: returns 1 without a call
     return 1;
   }
-  if (api_.Initialize() != kSqliteOk) {
+  int rc = kSqliteError;
+  try {
+    rc = api_.Initialize();
+  } catch (...) {
+    api_.Unload();  // a library without the export is not kept either
+    throw;
+  }
+  if (rc != kSqliteOk) {
     api_.Unload();  // otherwise every failed operation would keep one more reference
     return 1;
   }
@@ -44,7 +51,15 @@ int SqliteModule::SqliteShutdown() {
     ready_ = false;
     return 1;
   }
-  if (api_.Shutdown() != kSqliteOk) return 1;
+  int rc = kSqliteError;
+  try {
+    rc = api_.Shutdown();
+  } catch (...) {
+    api_.Unload();
+    ready_ = false;
+    throw;
+  }
+  if (rc != kSqliteOk) return 1;
   api_.Unload();
   ready_ = false;
   return 0;

@@ -121,6 +121,18 @@ TEST_F(CatalogueRoundTrip, MissingLibraryIsQuiet) {
   EXPECT_FALSE(catalog.readClose().iClose.has_value());
 }
 
+TEST_F(CatalogueRoundTrip, ForeignLibraryRaisesNothingAndIsReleased) {
+  // A "sqlite3.dll" that lacks the SQLite exports.
+  ASSERT_TRUE(::CopyFileW((testing::ExeFolder() + L"cdecl_probe.dll").c_str(), (folder.path() + L"sqlite3.dll").c_str(),
+                          FALSE));
+  Rows<GameRow> all;
+  EXPECT_NO_THROW(all = catalog.listAll());
+  EXPECT_EQ(all.status, OpStatus::kLibraryError);
+  EXPECT_EQ(catalog.insertWeb(u"x", u"y", u"z"), OpStatus::kLibraryError);
+  EXPECT_FALSE(LibraryStillLoaded());
+  EXPECT_EQ(::GetModuleHandleW(L"cdecl_probe.dll"), nullptr);
+}
+
 TEST_F(CatalogueRoundTrip, MissingDatabaseFindsNothingAndCreatesNoTables) {
   ASSERT_TRUE(::DeleteFileW((folder.path() + L"npGameData.DLL").c_str()));
   EXPECT_TRUE(catalog.listAll().rows.empty());
