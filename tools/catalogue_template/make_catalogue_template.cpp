@@ -2,8 +2,10 @@
 // page size 1024, UTF-8, five pages (sqlite_master, Games, sqlite_sequence,
 // Users, Install), sqlite_sequence holding (Games, 1) so the first game gets
 // G_ID 2, one Install row with I_Close = 1, no games and no users.
-// The file is written under a temporary name and renamed, so a failed run
-// leaves no half-made template; the same SQLite version gives the same bytes.
+// Each statement commits on its own, as the sqlite3 shell does with the same
+// script, so the header's change counter is 5. The file is written under a
+// temporary name and renamed, so a failed run leaves no half-made template;
+// the same SQLite version gives the same bytes.
 //
 // usage: make_catalogue_template <output file>
 #include <sqlite3.h>
@@ -18,7 +20,6 @@ namespace {
 constexpr const char* kSchema =
     "PRAGMA page_size=1024;"
     "PRAGMA encoding='UTF-8';"
-    "BEGIN;"
     "CREATE TABLE Games ([G_ID] integer PRIMARY KEY autoincrement, [G_Name] varchar (50000),[G_Introduce] varchar "
     "(50000),[G_WebUrl] varchar(50000) ,[W_Url] varchar (50000),[G_Type] int default 1,[G_Favorite] int default "
     "1,[W_kf] varchar(50000),[W_gw] varchar(50000),[G_Del] int default 1,[G_DateTime] datetime default "
@@ -27,8 +28,7 @@ constexpr const char* kSchema =
     "(5000),[U_DateTime] datetime default (datetime('now', 'localtime')));"
     "CREATE TABLE Install ([I_Close] int default 1);"
     "INSERT INTO Install VALUES(1);"
-    "INSERT INTO sqlite_sequence(name,seq) VALUES('Games',1);"
-    "COMMIT;";
+    "INSERT INTO sqlite_sequence(name,seq) VALUES('Games',1);";
 
 bool Write(const std::string& path) {
   sqlite3* db = nullptr;
