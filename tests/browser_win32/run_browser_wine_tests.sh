@@ -20,8 +20,9 @@ shot() {  # shot NAME ARGS...: start the demo, wait for READY, screenshot
   wait "$pid" || status=1
 }
 shot links "${ZUVO_TEST_BASE}links.html" 6
-python3 "$root/tests/browser_win32/page_server.py" --sprite "$art/icon_keys_sample.png"
-sprite="$(winepath -w "$art/icon_keys_sample.png" 2>/dev/null | sed 's#\\#/#g')"
+mkdir -p "$art/skin"
+python3 "$root/tests/browser_win32/page_server.py" --sprite "$art/skin/icon_keys.png"
+sprite="$(winepath -w "$art/skin/icon_keys.png" 2>/dev/null | sed 's#\\#/#g')"
 shot keyhelp "about:blank" 5 "$sprite"
 echo "screenshots in $art"
 exit $status

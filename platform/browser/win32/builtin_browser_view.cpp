@@ -435,8 +435,18 @@ class BuiltInBrowserView final : public IBrowserView, public ISessionHost, publi
   void PaintBox(HDC dc, const LayoutBox& box, int top) {
     RECT r{box.x, top, box.x + box.width, top + box.height};
     switch (box.kind) {
-      case BoxKind::kText:
-      case BoxKind::kBullet: {
+      case BoxKind::kBullet:
+        if (box.text == u"\u2022") {  // drawn: not every face has the glyph
+          int d = std::max(4, box.style.size / 3);
+          int cx = box.x + box.width / 2, cy = top + box.height / 2;
+          UniqueBrush brush(::CreateSolidBrush(box.style.color));
+          SelectGuard selectBrush(dc, brush.get());
+          SelectGuard selectPen(dc, ::GetStockObject(NULL_PEN));
+          ::Ellipse(dc, cx - d / 2, cy - d / 2, cx + d / 2 + 1, cy + d / 2 + 1);
+          return;
+        }
+        [[fallthrough]];
+      case BoxKind::kText: {
         SelectGuard font(dc, fonts_.Font(box.style));
         ::SetTextColor(dc, box.style.color);
         ::TextOutW(dc, box.x, top, reinterpret_cast<const wchar_t*>(box.text.c_str()), static_cast<int>(box.text.size()));
