@@ -89,7 +89,7 @@ int main() {
     auto document = ParseHtml(text, u"http://127.0.0.1:8765/tarnel/html/hot/rank.htm");
     if (!document->Body()) std::abort();
   });
-  double fullMs = BestMs(runs, [&] {
+  auto fullRun = [&] {
     auto document = BuildDocument(bytes, "text/html; charset=utf-8", u"http://127.0.0.1:8765/tarnel/html/hot/rank.htm");
     std::unordered_map<const Node*, int> links;
     int n = 0;
@@ -102,11 +102,13 @@ int main() {
     PageLayout layout = LayoutPage(input);
     boxes = layout.boxes.size();
     height = layout.height;
-  });
+  };
+  double coldMs = BestMs(1, fullRun);  // text widths not yet cached
+  double fullMs = BestMs(runs, fullRun);
   std::printf("page: %zu bytes, %zu characters; layout: %zu boxes, %d px high (%s metrics)\n", bytes.size(),
               text.size(), boxes, height, metricsName);
   std::printf("raw parse:                      %8.2f ms\n", parseMs);
-  std::printf("decode + parse + links + layout: %8.2f ms\n", fullMs);
+  std::printf("decode + parse + links + layout: %8.2f ms (first run %.2f ms)\n", fullMs, coldMs);
   std::printf("ratio (full / raw parse):        %8.2f\n", fullMs / parseMs);
   return 0;
 }

@@ -38,6 +38,10 @@ const wchar_t* ChineseFontFace() {
 
 GdiFonts::GdiFonts() : dc_(::CreateCompatibleDC(nullptr)) {}
 
+GdiFonts::~GdiFonts() {
+  if (original_) ::SelectObject(dc_.get(), original_);  // fonts are freed after this
+}
+
 HFONT GdiFonts::Font(const TextStyle& style) {
   Key key{style.size, style.bold, style.italic, style.underline, style.monospace};
   auto it = fonts_.find(key);
@@ -60,9 +64,23 @@ HFONT GdiFonts::Font(int size, bool bold, const wchar_t* face) {
 
 int GdiFonts::TextWidth(std::u16string_view text, const TextStyle& style) {
   if (text.empty()) return 0;
-  SelectGuard select(dc_.get(), Font(style));
+  Key key{style.size, style.bold, style.italic, style.underline, style.monospace};
+  constexpr std::size_t kCachedLength = 12;
+  std::unordered_map<std::u16string, int>* cache = nullptr;
+  if (text.size() <= kCachedLength) {
+    cache = &widthCache_[key];
+    auto hit = cache->find(std::u16string(text));
+    if (hit != cache->end()) return hit->second;
+  }
+  HFONT font = Font(style);
+  if (font != selected_) {  // the measuring DC keeps the last font selected
+    HGDIOBJ previous = ::SelectObject(dc_.get(), font);
+    if (!original_) original_ = previous;
+    selected_ = font;
+  }
   SIZE size{};
   ::GetTextExtentPoint32W(dc_.get(), reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()), &size);
+  if (cache && cache->size() < 50000) cache->emplace(std::u16string(text), size.cx);
   return size.cx;
 }
 
@@ -70,7 +88,12 @@ int GdiFonts::LineHeight(const TextStyle& style) {
   Key key{style.size, style.bold, style.italic, style.underline, style.monospace};
   auto it = lineHeights_.find(key);
   if (it != lineHeights_.end()) return it->second;
-  SelectGuard select(dc_.get(), Font(style));
+  HFONT font = Font(style);
+  if (font != selected_) {
+    HGDIOBJ previous = ::SelectObject(dc_.get(), font);
+    if (!original_) original_ = previous;
+    selected_ = font;
+  }
   TEXTMETRICW metrics{};
   ::GetTextMetricsW(dc_.get(), &metrics);
   int height = metrics.tmHeight + metrics.tmExternalLeading + 2;

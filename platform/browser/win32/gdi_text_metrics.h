@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <map>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "handles.h"
 #include "platform/browser/core/page_layout.h"
@@ -13,6 +15,9 @@ namespace zuvo::browser {
 class GdiFonts : public ITextMetrics {
  public:
   GdiFonts();
+  ~GdiFonts();
+  GdiFonts(const GdiFonts&) = delete;
+  GdiFonts& operator=(const GdiFonts&) = delete;
   int TextWidth(std::u16string_view text, const TextStyle& style) override;
   int LineHeight(const TextStyle& style) override;
   HFONT Font(const TextStyle& style);
@@ -25,6 +30,11 @@ class GdiFonts : public ITextMetrics {
   std::map<Key, UniqueFont> fonts_;
   std::map<std::tuple<int, bool, std::wstring>, UniqueFont> namedFonts_;
   std::map<Key, int> lineHeights_;
+  // Widths of short runs (single ideographs, common words) per font: GDI
+  // measuring dominates layout time otherwise.
+  std::map<Key, std::unordered_map<std::u16string, int>> widthCache_;
+  HFONT selected_ = nullptr;
+  HGDIOBJ original_ = nullptr;
 };
 
 // A face that has Chinese glyphs on this system (first found of a list).
