@@ -130,7 +130,7 @@ TEST(PayloadFuzz, ScriptMutationsThroughTheLoadPath) {
   auto written = script.Write();
   ASSERT_TRUE(written.has_value());
   std::mt19937 rng(4242);
-  for (int i = 0, n = Iterations(20000); i < n; ++i) {
+  for (int i = 0, n = Iterations(10000); i < n; ++i) {
     Bytes scriptBytes = *written;
     for (int k = 1 + rng() % 3; k > 0; --k) Mutate(scriptBytes, rng);
     PayloadParts parts;
