@@ -1,5 +1,7 @@
 #include "controls/core/tab_strip_model.h"
 
+#include <algorithm>
+
 #include "controls/core/rounding.h"
 
 namespace ctl {
@@ -81,6 +83,7 @@ TabStripReaction TabStripModel::Press(std::int16_t button, std::int16_t shift, f
     } else if (hit.close && closeState_ != 2) {
       closeState_ = 2;
       r.paintTabs = true;
+      r.dirty = CellsOf({hit.index, hover_});
     }
   }
   return r;
@@ -98,9 +101,11 @@ TabStripReaction TabStripModel::Move(std::int16_t button, float x, float y) {
       r.raiseHover = true;
       r.hoverIndex = hit.index;
     }
+    // Only the cells of the tab left and the tab entered change.
+    r.dirty = CellsOf({hover_, hit.index});
     hover_ = hit.index;
     closeState_ = state;
-    r.paintTabs = true;
+    r.paintTabs = r.dirty.has_value();
   }
   return r;
 }
@@ -122,11 +127,31 @@ TabStripReaction TabStripModel::Release(std::int16_t button, float x, float y) {
 TabStripReaction TabStripModel::Leave() {
   TabStripReaction r;
   if (hover_ != -1) {
+    r.dirty = CellsOf({hover_});
     hover_ = -1;
     r.paintTabs = true;
   }
   r.raiseLeave = true;
   return r;
+}
+
+std::optional<Box> TabStripModel::CellsOf(std::initializer_list<std::int32_t> positions) const {
+  const TabLook look = Look();
+  std::optional<Box> all;
+  for (std::int32_t i : positions) {
+    if (i < 0 || i >= items_.Count()) continue;
+    const CTabItem& item = *items_.Items()[static_cast<std::size_t>(i)];
+    if (item.Width() <= 0) continue;
+    const Box cell = look.TabRect(item.Left(), item.Width());
+    if (!all) {
+      all = cell;
+    } else {
+      const std::int32_t left = std::min(all->x, cell.x), right = std::max(all->x + all->w, cell.x + cell.w);
+      const std::int32_t top = std::min(all->y, cell.y), bottom = std::max(all->y + all->h, cell.y + cell.h);
+      all = Box{left, top, right - left, bottom - top};
+    }
+  }
+  return all;
 }
 
 std::vector<TabPaintOp> TabStripModel::PaintList() const {

@@ -3,6 +3,7 @@
 // and the mouse state machine. The Win32 strip feeds it input and carries
 // out what it answers.
 #include <cstdint>
+#include <optional>
 
 #include "controls/core/property_bag.h"
 #include "controls/core/tab_items.h"
@@ -19,6 +20,9 @@ inline constexpr std::int16_t kButtonMiddle = 4;
 struct TabStripReaction {
   bool fitSelectedForm = false;
   bool paintTabs = false;   // recompose the tab area over the kept background
+  // When set, only this part of the tab area changed (tab-area pixels): the
+  // strip recomposes and copies just that part.
+  std::optional<Box> dirty;
   bool redrawAll = false;   // background (raises OnDrawBackground) and tabs
   std::int32_t removeIndex = -1;
   bool trackLeave = false;
@@ -87,6 +91,8 @@ class TabStripModel {
   const Remembered& LastPress() const { return lastPress_; }
 
   std::vector<TabPaintOp> PaintList() const;
+  // The cells of these tabs (invalid positions ignored); nullopt when none.
+  std::optional<Box> CellsOf(std::initializer_list<std::int32_t> positions) const;
 
  private:
   CTabItems& items_;

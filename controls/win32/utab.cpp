@@ -220,17 +220,40 @@ void uTab::DrawCaption(HDC dc, const std::u16string& text, const Box& box) {
 }
 
 void uTab::PaintTabs(bool update) {
+  PaintTabs(update, Box{0, 0, model_.AreaWidth(), StripHeight()});
+}
+
+namespace {
+bool Overlaps(const Box& a, const Box& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+}  // namespace
+
+void uTab::PaintTabs(bool update, const Box& dirtyIn) {
   if (!model_.drawingEnabled || !stripBuf_ || !backBuf_) return;
-  const int w = model_.stripWidth, h = StripHeight(), area = model_.AreaWidth();
+  const int h = StripHeight(), area = model_.AreaWidth(), left = model_.props.tabLeftSize;
+  const bool whole = dirtyIn.x <= 0 && dirtyIn.w >= area;
+  // Clamp to the tab area; the margins are copied whole on a full paint.
+  Box dirty = dirtyIn;
+  if (dirty.x < 0) {
+    dirty.w += dirty.x;
+    dirty.x = 0;
+  }
+  if (dirty.x + dirty.w > area) dirty.w = area - dirty.x;
+  dirty.y = 0;
+  dirty.h = h;
   const TabLook look = model_.Look();
-  if (areaBuf_ && area > 0) {
+  if (areaBuf_ && area > 0 && !dirty.Empty()) {
     HDC dc = areaBuf_.get();
+    const int saved = ::SaveDC(dc);
+    ::IntersectClipRect(dc, dirty.x, 0, dirty.x + dirty.w, h);
     ::SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ oldFont = ::SelectObject(dc, normalFont_);
+    ::SelectObject(dc, normalFont_);
     ::SetTextColor(dc, RGB(0, 0, 0));
-    ::BitBlt(dc, 0, 0, area, h, backBuf_.get(), model_.props.tabLeftSize, 0, SRCCOPY);
+    ::BitBlt(dc, dirty.x, 0, dirty.w, h, backBuf_.get(), left + dirty.x, 0, SRCCOPY);
     const auto& items = items_->Items();
     for (const TabPaintOp& op : model_.PaintList()) {
+      if (op.kind != TabPaintOp::Kind::BoldFont && !Overlaps(op.box, dirty)) continue;
       switch (op.kind) {
         case TabPaintOp::Kind::Cell:
           skin_->Cell(dc, op.box.x, op.box.y, op.box.w, op.box.h, op.cellX, look.cellWidth, look.cellHeight, look.second);
@@ -247,11 +270,23 @@ void uTab::PaintTabs(bool update) {
           break;
       }
     }
-    ::SelectObject(dc, oldFont);
+    ::RestoreDC(dc, saved);
   }
-  ::BitBlt(stripBuf_.get(), 0, 0, w, h, backBuf_.get(), 0, 0, SRCCOPY);
-  if (areaBuf_ && area > 0) ::BitBlt(stripBuf_.get(), model_.props.tabLeftSize, 0, area, h, areaBuf_.get(), 0, 0, SRCCOPY);
-  if (update) CopyToWindow();
+  if (whole) {
+    ::BitBlt(stripBuf_.get(), 0, 0, model_.stripWidth, h, backBuf_.get(), 0, 0, SRCCOPY);
+    if (areaBuf_ && area > 0) ::BitBlt(stripBuf_.get(), left, 0, area, h, areaBuf_.get(), 0, 0, SRCCOPY);
+    if (update) CopyToWindow();
+    return;
+  }
+  if (dirty.Empty() || !areaBuf_) return;
+  ::BitBlt(stripBuf_.get(), left + dirty.x, 0, dirty.w, h, areaBuf_.get(), dirty.x, 0, SRCCOPY);
+  if (update && Handle() != nullptr) {
+    HDC dc = ::GetDC(Handle());
+    if (dc != nullptr) {
+      ::BitBlt(dc, left + dirty.x, 0, dirty.w, h, stripBuf_.get(), left + dirty.x, 0, SRCCOPY);
+      ::ReleaseDC(Handle(), dc);
+    }
+  }
 }
 
 void uTab::RedrawAll(bool update) {
@@ -306,7 +341,13 @@ bool uTab::Carry(const TabStripReaction& r, std::int16_t button, std::int16_t sh
     OnMouseHover(r.hoverIndex, button, shift, x, y);
     if (!Liveness::Alive(watch)) return false;
   }
-  if (r.paintTabs) PaintTabs(true);
+  if (r.paintTabs) {
+    if (r.dirty) {
+      PaintTabs(true, *r.dirty);
+    } else {
+      PaintTabs(true);
+    }
+  }
   if (r.redrawAll) {
     RedrawAll(true);
     if (!Liveness::Alive(watch)) return false;

@@ -78,6 +78,9 @@ class uTab final : public ControlWindow, public IuTab, public IControl {
   const TabStripModel& Model() const { return model_; }
   HDC StripBuffer() const { return stripBuf_.get(); }
   void PaintTabs(bool update);
+  // Recomposes only `dirty` (tab-area pixels), drawing what overlaps it in
+  // the same order, so the result equals a full PaintTabs.
+  void PaintTabs(bool update, const Box& dirty);
   void RedrawAll(bool update);
 
  private:

@@ -163,6 +163,23 @@ TEST_F(TabStripModelTest, HoverRaisesOnlyWhenTheIndexChanges) {
   EXPECT_TRUE(r.raiseLeave);
 }
 
+TEST_F(TabStripModelTest, HoverChangesMarkOnlyTheCellsOfTheTwoTabs) {
+  AddTabs(3);  // 108-wide tabs at 14, 122, 230 (first look cells start 14 earlier)
+  auto r = model.Move(0, Middle(0), 10);
+  ASSERT_TRUE(r.dirty.has_value());
+  EXPECT_EQ(*r.dirty, (Box{0, 0, 122, 25}));
+  r = model.Move(0, Middle(2), 10);
+  EXPECT_EQ(*r.dirty, (Box{0, 0, 338, 25})) << "tab 0 left, tab 2 entered";
+  r = model.Move(0, 20, 10);  // into the left margin
+  EXPECT_EQ(*r.dirty, (Box{216, 0, 122, 25}));
+  r = model.Move(0, 30, 10);  // margin to margin: nothing to repaint
+  EXPECT_FALSE(r.paintTabs);
+  EXPECT_FALSE(r.raiseHover);
+  (void)model.Move(0, Middle(1), 10);
+  r = model.Leave();
+  EXPECT_EQ(*r.dirty, (Box{108, 0, 122, 25}));
+}
+
 TEST_F(TabStripModelTest, TheDoubleClickReplaysTheLastPress) {
   AddTabs(2);
   (void)model.Press(kButtonLeft, 1, 123.4f, 7.0f);

@@ -208,6 +208,31 @@ TEST_F(UTabTest, PropertiesAndDoubleClickReplay) {
   EXPECT_EQ(dblIndex, 1) << "the double click hit-tests where the user clicked";
 }
 
+std::vector<COLORREF> Pixels(HDC dc, int w, int h) {
+  std::vector<COLORREF> all;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) all.push_back(::GetPixel(dc, x, y));
+  }
+  return all;
+}
+
+TEST_F(UTabTest, AHoverRepaintEqualsAFullRepaint) {
+  for (int i = 0; i < 4; ++i) AddPage();
+  strip->LockReDraw(false);
+  strip->SetSelected(2);
+  HWND h = reinterpret_cast<HWND>(strip->hWnd());
+  for (int x : {Middle(1), Close(1), Middle(3), Middle(2), 5}) {
+    skinCalls = 0;
+    ::SendMessageW(h, WM_MOUSEMOVE, 0, Pt(x, 12));
+    const int partialCalls = skinCalls;
+    const auto partial = Pixels(strip->StripBuffer(), 400, 25);
+    skinCalls = 0;
+    strip->PaintTabs(false);
+    EXPECT_EQ(Pixels(strip->StripBuffer(), 400, 25), partial) << "x " << x;
+    EXPECT_LT(partialCalls, skinCalls) << "the hover repaint draws less, x " << x;
+  }
+}
+
 TEST(StbTabSkin, AMissingLibraryDrawsNothing) {
   auto skin = MakeStbTabSkin(L"C:\\no such folder\\");
   HDC screen = ::GetDC(nullptr);
