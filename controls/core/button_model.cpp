@@ -112,12 +112,6 @@ void ButtonMachine::ButtonDown(std::int16_t button, std::int16_t shift, float x,
   }
 }
 
-void ButtonMachine::FlipAndClick(const Liveness::Watch& w) {
-  Repaint();
-  Click();
-  (void)w;
-}
-
 void ButtonMachine::ButtonUp(std::int16_t button, std::int16_t shift, float x, float y) {
   const auto w = alive_.watch();
   MouseUp(button, shift, x, y);
@@ -137,7 +131,10 @@ void ButtonMachine::ButtonUp(std::int16_t button, std::int16_t shift, float x, f
   }
   if (style == 1) value_ = !value_;
   ShowState(kStateHover, true);
-  if (lastButton_ == 1) FlipAndClick(w);
+  if (lastButton_ == 1) {
+    Repaint();
+    Click();
+  }
 }
 
 void ButtonMachine::DoubleClick(std::int16_t button, std::int16_t shift, float x, float y) {

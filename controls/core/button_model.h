@@ -97,7 +97,6 @@ class ButtonMachine {
   void FocusLost();
 
  private:
-  void FlipAndClick(const Liveness::Watch& w);
   IButtonSurface& surface_;
   Liveness alive_;
   bool value_ = false;

@@ -11,6 +11,11 @@ namespace {
 
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
+template <class F>
+F Export(HMODULE dll, const char* name) {
+  return reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(dll, name)));
+}
+
 // Client art: the PNG skins drawn with their alpha by stbimage.dll, which is
 // loaded by name at run time. Without the DLL or an image nothing is drawn.
 class StbTabSkin final : public ITabSkin {
@@ -19,12 +24,12 @@ class StbTabSkin final : public ITabSkin {
     dll_ = ::LoadLibraryW((folder + stbimage::kDllName).c_str());
     if (dll_ == nullptr) dll_ = ::LoadLibraryW(stbimage::kDllName);
     if (dll_ == nullptr) return;
-    loadA_ = reinterpret_cast<stbimage::LoadImageFn>(::GetProcAddress(dll_, stbimage::kLoadImage));
-    loadW_ = reinterpret_cast<stbimage::LoadImageWFn>(::GetProcAddress(dll_, stbimage::kLoadImageW));
-    bitBlt_ = reinterpret_cast<stbimage::BitBltFn>(::GetProcAddress(dll_, stbimage::kBitBlt));
-    stretchBlt_ = reinterpret_cast<stbimage::StretchBltFn>(::GetProcAddress(dll_, stbimage::kStretchBlt));
-    gridBlt_ = reinterpret_cast<stbimage::GridBltFn>(::GetProcAddress(dll_, stbimage::kGridBlt));
-    destroy_ = reinterpret_cast<stbimage::DestroyImageFn>(::GetProcAddress(dll_, stbimage::kDestroyImage));
+    loadA_ = Export<stbimage::LoadImageFn>(dll_, stbimage::kLoadImage);
+    loadW_ = Export<stbimage::LoadImageWFn>(dll_, stbimage::kLoadImageW);
+    bitBlt_ = Export<stbimage::BitBltFn>(dll_, stbimage::kBitBlt);
+    stretchBlt_ = Export<stbimage::StretchBltFn>(dll_, stbimage::kStretchBlt);
+    gridBlt_ = Export<stbimage::GridBltFn>(dll_, stbimage::kGridBlt);
+    destroy_ = Export<stbimage::DestroyImageFn>(dll_, stbimage::kDestroyImage);
     images_[0] = Load(folder + L"skin\\DefaultSkin\\MainMenu.png");
     images_[1] = Load(folder + L"skin\\DefaultSkin\\PondrixMenu.png");
   }
