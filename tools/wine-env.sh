@@ -23,8 +23,25 @@ zuvo_wine_setup() {
     done
   fi
   timeout 120 wineboot -i >/dev/null 2>&1 || true
+  zuvo_wine_cjk_fonts
   timeout 60 wineserver -w || true
   export ZUVO_WINE_READY=1
+}
+
+# Wine's dialog and message-box fonts have no CJK glyphs; link them to the
+# installed WenQuanYi font so Chinese captions show instead of boxes.
+zuvo_wine_cjk_fonts() {
+  local reg="$WINEPREFIX/cjk-fonts.reg"
+  python3 - "$reg" <<'PY'
+import sys
+link = "wqy-zenhei.ttc,WenQuanYi Zen Hei\0\0".encode("utf-16-le")
+hexed = ",".join("%02x" % b for b in link)
+faces = ["Tahoma", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Segoe UI", "SimSun", "Arial"]
+lines = ["Windows Registry Editor Version 5.00", "", r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]"]
+lines += ['"%s"=hex(7):%s' % (f, hexed) for f in faces]
+open(sys.argv[1], "wb").write(b"\xff\xfe" + ("\r\n".join(lines) + "\r\n").encode("utf-16-le"))
+PY
+  timeout 60 wine regedit /S "$reg" >/dev/null 2>&1 || true
 }
 
 zuvo_wine_teardown() {
