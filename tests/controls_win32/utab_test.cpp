@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,27 @@ TEST_F(UTabTest, AHoverRepaintEqualsAFullRepaint) {
     EXPECT_EQ(Pixels(strip->StripBuffer(), 400, 25), partial) << "x " << x;
     EXPECT_LT(partialCalls, skinCalls) << "the hover repaint draws less, x " << x;
   }
+}
+
+TEST_F(UTabTest, TooltipTextIsSetAndUpdated) {
+  HWND h = reinterpret_cast<HWND>(strip->hWnd());
+  strip->SetToolTipText(L"游戏标签");
+  strip->SetToolTipText(L"第二个提示");
+  HWND tip = nullptr;
+  for (HWND w = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); w != nullptr;
+       w = ::FindWindowExW(nullptr, w, TOOLTIPS_CLASSW, nullptr)) {
+    if (::GetWindow(w, GW_OWNER) == ::GetAncestor(h, GA_ROOT)) tip = w;  // pop-ups are owned by the top level
+  }
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(::SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+  wchar_t text[64] = {};
+  TOOLINFOW ti{};
+  ti.cbSize = sizeof(ti);
+  ti.hwnd = h;
+  ti.uId = reinterpret_cast<UINT_PTR>(h);
+  ti.lpszText = text;
+  ::SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&ti));
+  EXPECT_EQ(std::wstring(text), L"第二个提示");
 }
 
 TEST(StbTabSkin, AMissingLibraryDrawsNothing) {
