@@ -289,6 +289,12 @@ TEST_F(SessionTest, BlankNavigationNeedsNoFetch) {
   EXPECT_EQ(U8(*session->OuterHtml(-1)), "<HTML><HEAD></HEAD>\r\n<BODY></BODY></HTML>");
 }
 
+TEST_F(SessionTest, UntitledPageRaisesNoTitleChange) {
+  // A page without a title keeps whatever caption its owner gave the tab.
+  Load(u"http://h/game.htm", "<p>no title</p>");
+  EXPECT_EQ(recorder.log, (std::vector<std::string>{"before http://h/game.htm", "complete -1 http://h/game.htm"}));
+}
+
 TEST_F(SessionTest, HandlerMayDestroyTheSession) {
   recorder.destroyOnComplete = true;
   Load(u"http://h/a.htm", "x");  // must not touch the deleted session afterwards

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,16 +124,33 @@ TEST(BrowserEngineTest, RenderCheckChoosesTheBuiltInBrowserUnderWine) {
 }
 
 TEST(BrowserEngineTest, PlatformControlHostSmoke) {
+  // Wine creates the control (it only cannot render): our OLE container must
+  // embed it, and every call must be safe on a control without a document.
   ::OleInitialize(nullptr);
   HWND parent = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
   auto view = CreatePlatformBrowserView(parent);
-  if (view) {  // hosted: the calls must be safe even though nothing renders
-    EXPECT_TRUE(::IsWindow(view->Window()));
-    (void)view->OuterHtml();
-    EXPECT_EQ(view->ActiveElementHref(), std::nullopt);
-    view->Navigate(L"about:blank");
-    view.reset();
+  ASSERT_TRUE(view) << "the WebBrowser control could not be hosted";
+  EXPECT_TRUE(::IsWindow(view->Window()));
+  Recorder recorder;
+  recorder.view = view.get();
+  view->SetEvents(&recorder);
+  view->Navigate(L"about:blank");
+  EXPECT_TRUE(recorder.log.empty()) << "an event fired inside Navigate";
+  DWORD end = ::GetTickCount() + 300;
+  while (::GetTickCount() < end) {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+    ::Sleep(10);
   }
+  (void)view->OuterHtml();
+  (void)view->Title();
+  EXPECT_EQ(view->ActiveElementHref(5), std::nullopt);
+  view->DocumentOpen();
+  view->DocumentWrite(L"<p>x</p>");
+  view->DocumentClose();
+  view->ScrollBy(0, 10);
+  (void)view->Links();
+  view.reset();
   ::DestroyWindow(parent);
   ::OleUninitialize();
 }

@@ -20,7 +20,10 @@
 namespace zuvo::browser {
 namespace {
 
-constexpr int kMaxPixels = 8192 * 8192;
+// Bounds for a 32-bit process: one frame at most 16 M pixels (64 MB), and
+// only the first frame of very large GIFs.
+constexpr int kMaxPixels = 4096 * 4096;
+constexpr std::size_t kMaxAnimatedGifBytes = 8u << 20;
 
 // RGBA -> premultiplied BGRA in a top-down DIB section.
 HBITMAP MakeBitmap(const unsigned char* rgba, int width, int height) {
@@ -57,7 +60,7 @@ std::unique_ptr<DecodedImage> DecodeImage(const std::string& bytes) {
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return nullptr;
   if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPixels) return nullptr;
-  if (IsGif(bytes)) {
+  if (IsGif(bytes) && bytes.size() <= kMaxAnimatedGifBytes) {
     int* delays = nullptr;
     int frames = 0;
     stbi_uc* pixels = stbi_load_gif_from_memory(data, length, &delays, &width, &height, &frames, &channels, 4);

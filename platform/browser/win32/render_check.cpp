@@ -13,6 +13,9 @@ IWebBrowser2* PlatformBrowserOf(IBrowserView* view);
 namespace {
 
 constexpr int kSize = 64;
+// An about: page loads in milliseconds where the control works; this wait is
+// what the check costs (once per process) where it does not.
+constexpr DWORD kLoadTimeoutMs = 1500;
 constexpr COLORREF kProbeColour = RGB(0x12, 0xC3, 0x5A);
 
 // Pumps messages until `done` or the time-out.
@@ -58,7 +61,7 @@ bool PlatformBrowserRenders() {
       BSTR url = ::SysAllocString(page.c_str());
       HRESULT hr = browser->Navigate(url, &empty, &empty, &empty, &empty);
       ::SysFreeString(url);
-      if (SUCCEEDED(hr) && PumpUntil([&] { return ReadyStateComplete(browser); }, 4000)) {
+      if (SUCCEEDED(hr) && PumpUntil([&] { return ReadyStateComplete(browser); }, kLoadTimeoutMs)) {
         ComPtr<IViewObject> viewObject;
         if (SUCCEEDED(browser->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(viewObject.put())))) {
           WindowDc screen(nullptr);
