@@ -405,6 +405,28 @@ class PlatformBrowserView final : public IBrowserView,
     return a.get() == b.get();
   }
 
+  // Which first-level frame a frame's browser object shows (0 if unknown).
+  int FrameIndexOf(IDispatch* disp) const {
+    ComPtr<IWebBrowser2> frameBrowser;
+    ComPtr<IDispatch> frameDocument;
+    ComPtr<IUnknown> wanted;
+    if (!disp || FAILED(disp->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(frameBrowser.put()))) ||
+        FAILED(frameBrowser->get_Document(frameDocument.put())) || !frameDocument ||
+        FAILED(frameDocument->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(wanted.put())))) {
+      return 0;
+    }
+    int frames = FrameCount();
+    for (int i = 0; i < frames; ++i) {
+      ComPtr<IHTMLDocument2> document = Document(i);
+      ComPtr<IUnknown> candidate;
+      if (document && SUCCEEDED(document->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(candidate.put()))) &&
+          candidate.get() == wanted.get()) {
+        return i;
+      }
+    }
+    return 0;
+  }
+
   void OnEvent(DISPID id, DISPPARAMS* p) {
     if (!p) return;
     auto arg = [p](UINT fromEnd) -> VARIANT* { return fromEnd < p->cArgs ? &p->rgvarg[fromEnd] : nullptr; };
@@ -430,7 +452,7 @@ class PlatformBrowserView final : public IBrowserView,
       case DISPID_DOCUMENTCOMPLETE: {  // pDisp, URL
         if (p->cArgs < 2) return;
         std::wstring url = VariantText(arg(0));
-        int frame = IsTopLevel(arg(1)->pdispVal) ? kTopDocument : 0;
+        int frame = IsTopLevel(arg(1)->pdispVal) ? kTopDocument : FrameIndexOf(arg(1)->pdispVal);
         Deliver([url, frame](IBrowserEvents& e) { e.OnDocumentComplete(url, frame); });
         return;
       }
