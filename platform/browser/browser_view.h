@@ -33,7 +33,8 @@ class IBrowserEvents {
   // last for the top level (frameIndex == kTopDocument).
   virtual void OnDocumentComplete(const std::wstring& url, int frameIndex) { (void)url; (void)frameIndex; }
   // The user activated a link that wants a new window (target "_blank" or a
-  // javascript: link with a target). The link is already the active element.
+  // window name other than _self/_top/_parent). The link is already the
+  // active element.
   // targetUrl is the link's href text. Not cancelled: a javascript: link does
   // nothing, any other opens in this same view.
   virtual void OnNewWindow(const std::wstring& targetUrl, bool& cancel) { (void)targetUrl; (void)cancel; }

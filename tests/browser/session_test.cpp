@@ -197,6 +197,22 @@ TEST_F(SessionTest, PlainLinkNavigatesWithoutNewWindow) {
   EXPECT_FALSE(session->ClickLink(-1));
 }
 
+TEST_F(SessionTest, TargetsThatOpenANewWindow) {
+  Load(u"http://h/t.htm",
+       "<a target=_self href=\"javascript:CALL_API('a','b')\">self</a>"
+       "<a target=_TOP href=\"next.htm\">top</a>"
+       "<a target=gamewin href=\"javascript:CALL_API('c','d')\">named</a>"
+       "<a target=\" _Blank \" href=\"x.htm\">blank</a>");
+  recorder.log.clear();
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(session->ClickLink(i));
+    session->RunPending();
+  }
+  EXPECT_EQ(recorder.log, (std::vector<std::string>{"before http://h/next.htm",
+                                                    "newwindow javascript:CALL_API('c','d') active=javascript:CALL_API('c','d') type=none",
+                                                    "newwindow http://h/x.htm active=http://h/x.htm type=none"}));
+}
+
 TEST_F(SessionTest, ActiveElementDefaultsToBody) {
   Load(u"http://h/a.htm", "<body Type=\"x\">t</body>");
   EXPECT_EQ(session->ActiveElementAttribute(u"type", -1), u"x");

@@ -278,7 +278,10 @@ bool BrowserSession::ClickLink(int index) {
   else frames_[link.frameIndex].active = link.element;
   std::u16string href = link.href;
   bool javascript = IsJavascriptUrl(href);
-  bool newWindow = EqualsIgnoreAsciiCase(TrimUrl(link.target), u"_blank") || (javascript && !TrimUrl(link.target).empty());
+  // "_blank" or the name of a window that does not exist opens a new one.
+  std::u16string target = TrimUrl(link.target);
+  bool newWindow = !target.empty() && !EqualsIgnoreAsciiCase(target, u"_self") &&
+                   !EqualsIgnoreAsciiCase(target, u"_top") && !EqualsIgnoreAsciiCase(target, u"_parent");
   if (newWindow) {
     Post([this, href, javascript] {
       bool cancel = false;
