@@ -307,9 +307,10 @@ void uTab::CopyToWindow() {
 // ---- pages ----
 
 void uTab::AttachForm(HWND page) {
-  if (page == nullptr || !::IsWindow(page)) return;
+  // Without a container there is nowhere to embed the page.
+  if (page == nullptr || !::IsWindow(page) || container_ == nullptr) return;
   RECT rc{};
-  if (container_ != nullptr) ::GetClientRect(container_, &rc);
+  ::GetClientRect(container_, &rc);
   ::SetParent(page, container_);
   // Caption and sizing frame off, child on (a pop-up bit would contradict it).
   mdlTabAPI::ModifyStyle(page, GWL_STYLE, kCaptionAndFrame | WS_POPUP, WS_CHILD, SWP_FRAMECHANGED);

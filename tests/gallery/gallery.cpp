@@ -92,6 +92,9 @@ struct Gallery {
   std::vector<std::unique_ptr<GalleryPage>> pages;  // outlive the strip
   std::unique_ptr<BForm> bar;
   std::unique_ptr<uTab> strip;
+  HWND lookContainer = nullptr;
+  std::vector<std::unique_ptr<GalleryPage>> lookPages;  // outlive lookStrip
+  std::unique_ptr<uTab> lookStrip;  // the second look, for the screenshots
   std::unique_ptr<iButton> addButton;
   std::unique_ptr<iButton> toggleButton;
   std::unique_ptr<iButton> minmaxButton;
@@ -119,6 +122,7 @@ struct Gallery {
     if (container) ::MoveWindow(container, 4, containerTop, w - 8, toolbarTop - containerTop, TRUE);
     if (addButton) ::SetWindowPos(addButton->hWnd(), nullptr, 12, toolbarTop + 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     if (toggleButton) ::SetWindowPos(toggleButton->hWnd(), nullptr, 100, toolbarTop + 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (lookStrip) lookStrip->Move(190, toolbarTop + 3, w - 200);
     // The title buttons live on the frame bar (bar x = 4).
     if (minmaxButton) ::SetWindowPos(minmaxButton->hWnd(), nullptr, w - 66, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     if (closeButton) ::SetWindowPos(closeButton->hWnd(), nullptr, w - 38, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -178,7 +182,8 @@ struct Gallery {
       ::PostMessageW(hwnd, kDeferredUpdate, 0, 0);
     });
     PropertyBag toggleProps{{"BackPicture", std::u16string(u"Skin\\DefaultSkin\\Eject_Tool_Pop.bmp")},
-                            {"Style", std::int32_t{1}}};
+                            {"Style", std::int32_t{1}},
+                            {"Caption", std::u16string(u"全屏")}};
     toggleButton = iButton::Create(hwnd, 100, 400, 24, 24, &toggleProps);
     toggleButton->Events().Click.connect([this] {
       ++clicks;
@@ -195,6 +200,19 @@ struct Gallery {
     closeButton = iButton::Create(bar->hWnd(), 530, 5, 24, 20, &closeProps);
     // Never destroy the window inside the button's own event.
     closeButton->Events().Click.connect([this] { ::PostMessageW(hwnd, WM_CLOSE, 0, 0); });
+
+    // The second look (TabStyle 1) with its own, invisible container.
+    lookContainer = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 0, 0, hwnd, nullptr,
+                                      ::GetModuleHandleW(nullptr), nullptr);
+    PropertyBag lookProps{{"TabStyle", std::int32_t{1}}, {"TabLeftSize", std::int32_t{0}}, {"TabRightSize", std::int32_t{0}}};
+    lookStrip = uTab::Create(hwnd, 190, 400, 400, &lookProps);
+    lookStrip->SethContainerWnd(lookContainer);
+    for (const wchar_t* title : {L"网页游戏", L"小游戏", L"客服"}) {
+      lookPages.push_back(std::make_unique<GalleryPage>(title, RGB(255, 255, 255)));
+      const std::wstring t(title);
+      lookStrip->TabItems().Add(std::u16string(t.begin(), t.end()), *lookPages.back());
+    }
+    lookStrip->LockReDraw(false);
     style.CloseClick.connect([] {});
   }
 
