@@ -113,6 +113,17 @@ TEST(HitTest, SecondLookAndPlayerKeepTheLimit25) {
   }
 }
 
+TEST(HitTest, TheFirst14PixelsAnswerTab0EvenInAGap) {
+  auto tabs = MakeTabs({false, false});
+  const TabLook look = MakeTabLook(1, kClientVariant);
+  PlaceTabs(tabs, 8, look);  // 0..8, gap, 13..21
+  const StripMetrics strip{400, 40, 0};
+  EXPECT_EQ(HitTest(40 + 11, 5, strip, tabs, look), (HitResult{0, false})) << "in the gap, within 14";
+  EXPECT_EQ(HitTest(40 + 14, 5, strip, tabs, look), (HitResult{0, false})) << "14 itself";
+  EXPECT_EQ(HitTest(40 + 15, 5, strip, tabs, look), (HitResult{1, false}));
+  EXPECT_EQ(HitTest(40 + 22, 5, strip, tabs, look), (HitResult{kHitNone, false}));
+}
+
 TEST(TabLook, CaptionBoxes) {
   const TabLook first = MakeTabLook(0, kClientVariant);
   const TabLook firstPlayer = MakeTabLook(0, kPlayerVariant);
