@@ -1,6 +1,7 @@
 // Throughput of TarnelRada.ocx (worker thread, events, temporary file and
 // rename) against WinINet reading the same file with no events and no file,
-// both from the local portal in the same run. Goal: ratio >= 0.9.
+// both from the local portal in the same run. Goal: ratio >= 0.9. A third
+// figure, a plain read-and-write loop, shows what writing the file costs.
 #include <windows.h>
 #include <wininet.h>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 15;
 constexpr double kMegabyte = 1024.0 * 1024.0;
 
 double Seconds(LARGE_INTEGER a, LARGE_INTEGER b) {
@@ -28,8 +29,8 @@ LARGE_INTEGER Now() {
   return t;
 }
 
-// Bytes read, or -1.
-long long RawRead(const std::wstring& url, double& seconds) {
+// Bytes read, or -1. With a file path, every read is also written there.
+long long RawRead(const std::wstring& url, double& seconds, const std::wstring& file = L"") {
   LARGE_INTEGER start = Now();
   HINTERNET session = InternetOpenW(L"bench", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   if (!session) return -1;
@@ -37,10 +38,16 @@ long long RawRead(const std::wstring& url, double& seconds) {
                                        INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
   long long total = -1;
   if (request) {
-    std::vector<char> buffer(256 * 1024);
+    std::vector<char> buffer(1024 * 1024);
+    HANDLE out = file.empty() ? INVALID_HANDLE_VALUE
+                              : CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     total = 0;
-    DWORD got = 0;
-    while (InternetReadFile(request, buffer.data(), static_cast<DWORD>(buffer.size()), &got) && got > 0) total += got;
+    DWORD got = 0, written = 0;
+    while (InternetReadFile(request, buffer.data(), static_cast<DWORD>(buffer.size()), &got) && got > 0) {
+      total += got;
+      if (out != INVALID_HANDLE_VALUE) WriteFile(out, buffer.data(), got, &written, nullptr);
+    }
+    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
     InternetCloseHandle(request);
   }
   InternetCloseHandle(session);
@@ -107,7 +114,7 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring folder = std::wstring(temp) + L"rada_bench_" + std::to_wstring(GetTickCount()) + L"\\";
   CreateDirectoryW(folder.c_str(), nullptr);
 
-  double bestRaw = 1e9, bestControl = 1e9;
+  std::vector<double> raw, rawFile, control;
   long long rawBytes = 0, controlBytes = 0;
   int progressEvents = 0;
   // Alternate the two so that neither profits from a warmer server.
@@ -118,24 +125,35 @@ int wmain(int argc, wchar_t** argv) {
       std::fprintf(stderr, "raw read failed\n");
       return 1;
     }
-    bestRaw = std::min(bestRaw, s);
+    raw.push_back(s);
+    if (RawRead(url, s, folder + L"raw.bin") == rawBytes) rawFile.push_back(s);
+    DeleteFileW((folder + L"raw.bin").c_str());
     controlBytes = ControlDownload(create, url, folder, s, progressEvents);
     if (controlBytes != rawBytes) {
       std::fprintf(stderr, "control download failed (%lld bytes)\n", controlBytes);
       return 1;
     }
-    bestControl = std::min(bestControl, s);
+    control.push_back(s);
     DeleteFileW((folder + L"big50m.bin").c_str());
   }
   RemoveDirectoryW(folder.c_str());
 
-  double rawRate = static_cast<double>(rawBytes) / kMegabyte / bestRaw;
-  double controlRate = static_cast<double>(controlBytes) / kMegabyte / bestControl;
-  std::printf("file: %.1f MB, best of %d rounds\n", static_cast<double>(rawBytes) / kMegabyte, kRounds);
-  std::printf("raw WinINet read (no events, no file): %8.1f MB/s (%.3f s)\n", rawRate, bestRaw);
-  std::printf("TarnelRada download (events, file):    %8.1f MB/s (%.3f s, %d progress events)\n", controlRate,
-              bestControl, progressEvents);
-  std::printf("ratio downloader/raw: %.2f (goal >= 0.90)\n", controlRate / rawRate);
+  // Medians: on a busy machine the best round is luck, the median is typical.
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  auto best = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); };
+  double mb = static_cast<double>(rawBytes) / kMegabyte;
+  std::printf("file: %.1f MB, %d rounds (median / best)\n", mb, kRounds);
+  std::printf("raw WinINet read (no events, no file):     %7.1f / %7.1f MB/s\n", mb / median(raw), mb / best(raw));
+  std::printf("raw WinINet read + file write (reference): %7.1f / %7.1f MB/s\n", mb / median(rawFile),
+              mb / best(rawFile));
+  std::printf("TarnelRada download (events, file):        %7.1f / %7.1f MB/s (%d progress events)\n",
+              mb / median(control), mb / best(control), progressEvents);
+  std::printf("ratio downloader/raw: %.2f median, %.2f best (goal >= 0.90)\n", median(raw) / median(control),
+              best(raw) / best(control));
   FreeLibrary(module);
   return 0;
 }
