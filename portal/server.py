@@ -80,6 +80,15 @@ class PortalHandler(http.server.BaseHTTPRequestHandler):
 
     # ---- plumbing -------------------------------------------------------
 
+    def parse_request(self):
+        # A search keyword or account value typed with blanks may reach us
+        # unescaped ("GET /x?keyword=a b HTTP/1.1"); keep it as one target.
+        words = self.raw_requestline.rstrip(b"\r\n").split(b" ")
+        if len(words) > 3 and words[-1].startswith(b"HTTP/"):
+            target = b"%20".join(words[1:-1])
+            self.raw_requestline = b" ".join([words[0], target, words[-1]]) + b"\r\n"
+        return super().parse_request()
+
     def log_message(self, fmt, *args):
         if self.server.verbose:
             sys.stderr.write("portal: " + (fmt % args) + "\n")

@@ -180,6 +180,11 @@ class PortalTest(unittest.TestCase):
         self.assertIn("共 0 个", body)                  # "&x#1" stays part of the keyword
         body = self.get("//tarnel/php/search.php?keyword=Space%20Rocks")[2].decode("utf-8")
         self.assertIn("共 1 个", body)
+        status, _, body = self.get("//tarnel/php/search.php?keyword=熊猫 跳跳")   # a raw blank
+        self.assertEqual(status, 200)
+        self.assertIn("共 1 个", body.decode("utf-8"))
+        status, _, body = self.get("//my/login.php?username=player&password=secret&cookiesstate=0 ")
+        self.assertEqual(status, 200)
 
     def test_update_page_reply_is_short_and_can_be_changed(self):
         self.assertEqual(self.get("/maker/update.html")[2].decode("utf-8").split("|")[0], "3.0")
