@@ -45,6 +45,16 @@ TEST(MdlTabApi, CreateMemDCFailsWithNumberZeroAndAChineseDescription) {
   }
 }
 
+TEST(MdlTabApi, DeleteMemDCFreesTheDcAndItsBitmap) {
+  HDC dc = CreateMemDC(32, 16);
+  HGDIOBJ bitmap = ::GetCurrentObject(dc, OBJ_BITMAP);
+  ASSERT_EQ(::GetObjectType(bitmap), static_cast<DWORD>(OBJ_BITMAP));
+  DeleteMemDC(dc);
+  EXPECT_EQ(::GetObjectType(bitmap), 0u);
+  EXPECT_EQ(::GetObjectType(dc), 0u);
+  DeleteMemDC(nullptr);  // ignored
+}
+
 TEST(MdlTabApi, MemoryDcsLeaveNoGdiObjectsBehind) {
   const DWORD before = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
   if (before == 0) GTEST_SKIP() << "GetGuiResources reports no GDI objects on this platform";
