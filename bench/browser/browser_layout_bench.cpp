@@ -70,10 +70,26 @@ double BestMs(int runs, F&& body) {
   return best;
 }
 
+std::string ReadFile(const char* path) {
+  std::string bytes;
+  if (FILE* file = std::fopen(path, "rb")) {
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+    std::fclose(file);
+  }
+  return bytes;
+}
+
 }  // namespace
 
-int main() {
-  const std::string bytes = PortalPage(500 * 1024);
+// browser_layout_bench [page.html]: a saved page (e.g. the portal's
+// /tarnel/html/big.html) instead of the generated one.
+int main(int argc, char** argv) {
+  const std::string bytes = argc > 1 ? ReadFile(argv[1]) : PortalPage(500 * 1024);
+  if (bytes.empty()) {
+    std::fprintf(stderr, "cannot read %s\n", argv[1]);
+    return 2;
+  }
   const std::u16string text = DecodePage(bytes, "text/html; charset=utf-8").text;
 #ifdef _WIN32
   GdiFonts metrics;

@@ -126,6 +126,13 @@ TEST_F(PortalTest, LoginReplyReducesToZeroAndItsCookieReachesTheSpacePage) {
   EXPECT_NE(view_->OuterHtml().value_or(L"").find(L"欢迎你，player！"), std::wstring::npos);
 }
 
+TEST_F(PortalTest, SearchKeywordAsTypedReachesThePortal) {
+  // Typed as is: blank and Chinese; the view sends them percent-encoded UTF-8.
+  Load(Portal() + L"/tarnel/php/search.php?keyword=熊猫 跳");
+  EXPECT_EQ(view_->Title(), L"搜索：熊猫 跳");
+  EXPECT_NE(view_->OuterHtml().value_or(L"").find(L"共 1 个"), std::wstring::npos);
+}
+
 TEST_F(PortalTest, GbkPageAndMissingPage) {
   Load(Portal() + L"tarnel/html/gbk.html");
   EXPECT_EQ(view_->Title(), L"GBK编码页面");
