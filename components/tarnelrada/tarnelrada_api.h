@@ -60,7 +60,7 @@ class IRadaControl {
   // The handler must outlive the control or be replaced (nullptr: no events).
   virtual void SetEvents(IRadaEvents* events) = 0;
   virtual void SetSourceUrl(const wchar_t* url) = 0;
-  // Folder with or without the final "\"; it must exist.
+  // Folder with or without the final "\"; it must exist (empty: error 4).
   virtual void SetTargetFolder(const wchar_t* folder) = 0;
   virtual void StartDownload() = 0;
   virtual void StopDownload() = 0;

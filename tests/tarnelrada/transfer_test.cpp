@@ -165,7 +165,12 @@ TEST_F(TransferTest, UnreachableAddressAndUnusableNames) {
   EXPECT_EQ(Run(u"http://nowhere/g.swf").failure, TransferFailure::kOpenFailed);
   EXPECT_EQ(Run(u"http://h/dir/").failure, TransferFailure::kBadFileName);
   EXPECT_EQ(Run(u"http://h/nul").failure, TransferFailure::kBadFileName);
-  EXPECT_EQ(http.opened.size(), 1u);   // bad names are refused before any request
+  EXPECT_EQ(Run(u"").failure, TransferFailure::kBadFileName);
+  http.replies[u"http://h/g.swf"] = {200, u"", "data"};
+  EXPECT_EQ(RunTransfer({u"http://h/g.swf", u"", 1}, http, files, cancel, observer).failure,
+            TransferFailure::kBadFileName);
+  EXPECT_EQ(http.opened.size(), 1u);   // refused before any request
+  EXPECT_TRUE(files.files.empty());
 }
 
 TEST_F(TransferTest, FileSystemFailuresAreSaveErrorsAndCleanUp) {

@@ -60,7 +60,8 @@ class TemporaryFile {
 TransferOutcome RunTransfer(const TransferRequest& request, IHttpSource& source, IFileStore& files,
                             CancelFlag& cancel, ITransferObserver& observer) {
   auto name = FileNameFromSourceUrl(request.sourceUrl);
-  if (!name) return Failed(TransferFailure::kBadFileName);
+  // No folder would mean the process's current one: refuse rather than guess.
+  if (!name || request.targetFolder.empty()) return Failed(TransferFailure::kBadFileName);
   std::u16string finalPath = JoinTargetPath(request.targetFolder, *name);
 
   observer.OnStateChange(kStateConnecting);
