@@ -3,6 +3,8 @@
 #include <exdisp.h>
 #include <ole2.h>
 
+#include <string>
+
 #include "handles.h"
 #include "platform/browser/browser_view.h"
 
@@ -53,15 +55,20 @@ bool PlatformBrowserRenders() {
     auto view = CreatePlatformBrowserView(host, options);
     IWebBrowser2* browser = view ? PlatformBrowserOf(view.get()) : nullptr;
     if (browser) {
-      wchar_t colour[8];
-      wsprintfW(colour, L"#%02X%02X%02X", GetRValue(kProbeColour), GetGValue(kProbeColour), GetBValue(kProbeColour));
-      std::wstring page = std::wstring(L"about:<body style=\"margin:0;background:") + colour + L"\"></body>";
+      // A blank page first, then a written one of the probe colour: the way
+      // the product's key-help page is made, and nothing is fetched.
       VARIANT empty;
       ::VariantInit(&empty);
-      BSTR url = ::SysAllocString(page.c_str());
-      HRESULT hr = browser->Navigate(url, &empty, &empty, &empty, &empty);
-      ::SysFreeString(url);
+      BSTR blank = ::SysAllocString(L"about:blank");
+      HRESULT hr = browser->Navigate(blank, &empty, &empty, &empty, &empty);
+      ::SysFreeString(blank);
       if (SUCCEEDED(hr) && PumpUntil([&] { return ReadyStateComplete(browser); }, kLoadTimeoutMs)) {
+        wchar_t colour[8];
+        wsprintfW(colour, L"#%02X%02X%02X", GetRValue(kProbeColour), GetGValue(kProbeColour), GetBValue(kProbeColour));
+        view->DocumentOpen();
+        view->DocumentWrite(std::wstring(L"<html><body style=\"margin:0\" bgcolor=\"") + colour + L"\"></body></html>");
+        view->DocumentClose();
+        PumpUntil([&] { return ReadyStateComplete(browser); }, kLoadTimeoutMs);
         ComPtr<IViewObject> viewObject;
         if (SUCCEEDED(browser->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(viewObject.put())))) {
           WindowDc screen(nullptr);
