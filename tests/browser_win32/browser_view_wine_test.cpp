@@ -200,6 +200,21 @@ TEST_F(BrowserViewWineTest, EachKindOfCallApiLinkRaisesNewWindowWithTheExactTarg
   EXPECT_EQ(view_->LocationUrl(), Base() + L"links.html");
 }
 
+TEST_F(BrowserViewWineTest, MouseClickOnALinkRaisesNewWindow) {
+  Load(Base() + L"biglink.html");  // one wide link at the top-left corner
+  HWND window = view_->Window();
+  ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 400));  // empty space: nothing
+  ::SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(60, 400));
+  PumpUntil([] { return false; }, 200);
+  EXPECT_EQ(recorder_.newWindows, 0);
+  ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 16));
+  ::SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(40, 16));
+  EXPECT_EQ(recorder_.newWindows, 0) << "raised inside the click";
+  ASSERT_TRUE(PumpUntil([&] { return recorder_.newWindows == 1; }));
+  EXPECT_EQ(recorder_.activeHrefAtNewWindow,
+            L"javascript:CALL_API('WebTable','Web Game|thumb.png|http://127.0.0.1/web/?a=1&b=2')");
+}
+
 TEST_F(BrowserViewWineTest, PlainLinkNavigates) {
   Load(Base() + L"links.html");
   ASSERT_TRUE(view_->ClickLink(3));

@@ -103,6 +103,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                             '<iframe src="framelink.html"></iframe>')
         elif path == "/framelink.html":
             self.reply(200, '<a target="_blank" href="%s">in frame</a>' % CALL_API[2])
+        elif path == "/biglink.html":
+            self.reply(200, '<a target="_blank" href="%s">WWWWWWWWWWWWWWWWWWWWWWWW</a><p>not a link</p>' % CALL_API[1])
         elif path == "/slow":
             time.sleep(4)
             self.reply(200, "<title>slow</title>")
