@@ -95,11 +95,23 @@ int wmain(int argc, wchar_t** argv) {
   }
   const double hover = (Now() - t0) / rounds;
 
+  // The composition alone, without the copy to the window and the mouse
+  // tracking that a real mouse move also costs.
+  t0 = Now();
+  for (int i = 0; i < rounds; ++i) strip->RedrawAll(false);
+  const double fullCompose = (Now() - t0) / rounds;
+  const Box twoTabs{14 + 108 * 3 - 14, 0, 2 * 108 + 14, strip->StripHeight()};
+  t0 = Now();
+  for (int i = 0; i < rounds; ++i) strip->PaintTabs(false, twoTabs);
+  const double hoverCompose = (Now() - t0) / rounds;
+
   std::printf("tab strip repaint, %d tabs, %d x %d px, %d rounds, skin %s\n", tabs, width, strip->StripHeight(),
               rounds, skinFound ? "PNG via stbimage.dll" : "missing (nothing drawn from art)");
-  std::printf("full repaint  : %9.1f us\n", full * 1e6);
-  std::printf("hover repaint : %9.1f us\n", hover * 1e6);
-  std::printf("ratio hover/full: %.3f\n", full > 0 ? hover / full : 0.0);
+  std::printf("                      full      hover   hover/full\n");
+  std::printf("end to end (us)  : %8.1f   %8.1f   %.3f   (mouse move message, copy to the window)\n", full * 1e6,
+              hover * 1e6, full > 0 ? hover / full : 0.0);
+  std::printf("composition (us) : %8.1f   %8.1f   %.3f   (off-screen buffers only)\n", fullCompose * 1e6,
+              hoverCompose * 1e6, fullCompose > 0 ? hoverCompose / fullCompose : 0.0);
 
   strip.reset();
   pages.clear();

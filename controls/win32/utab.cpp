@@ -332,7 +332,12 @@ void uTab::FitSelectedForm() {
 bool uTab::Carry(const TabStripReaction& r, std::int16_t button, std::int16_t shift, float x, float y,
                  Event<std::int32_t, std::int16_t, std::int16_t, float, float>& last) {
   const auto watch = Watch();
-  if (r.trackLeave) subclass_->TrackMouseTracking(Handle());
+  // One leave request stands until WM_MOUSELEAVE; renewing it on every move
+  // only costs a round trip.
+  if (r.trackLeave && !trackingLeave_) {
+    subclass_->TrackMouseTracking(Handle());
+    trackingLeave_ = true;
+  }
   if (r.removeIndex >= 0) {
     items_->Remove(IndexArg{r.removeIndex}, true);
     if (!Liveness::Alive(watch)) return false;
@@ -398,6 +403,7 @@ LRESULT uTab::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MBUTTONUP: {
       const std::int16_t button = msg == WM_LBUTTONUP ? kButtonLeft : msg == WM_RBUTTONUP ? kButtonRight : kButtonMiddle;
       if (::GetCapture() == Handle()) ::ReleaseCapture();
+      trackingLeave_ = false;  // ask again after the capture
       Carry(model_.Release(button, x, y), button, ShiftOf(wParam), x, y, OnMouseUp);
       return 0;
     }
@@ -414,6 +420,7 @@ LRESULT uTab::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_MOUSELEAVE:
+      trackingLeave_ = false;
       if (!Carry(model_.Leave(), 0, 0, 0, 0, none)) return 0;
       return Default(msg, wParam, lParam);
     default:

@@ -109,6 +109,7 @@ class uTab final : public ControlWindow, public IuTab, public IControl {
   HFONT boldFont_ = nullptr;
   HWND container_ = nullptr;
   HWND tooltip_ = nullptr;
+  bool trackingLeave_ = false;
   std::wstring tooltipText_;
 };
 

@@ -97,6 +97,13 @@ shot 03-select
 xdotool mousemove "$(tab_mid 1)" "$tab_y"
 wait_for hover 1
 shot 04-hover
+# leaving the window ends the hover; coming back starts it again.
+# (Wine reports no move back to the very point it last saw, so come back
+# a few pixels off.)
+xdotool mousemove 5 5
+wait_for hover -1
+xdotool mousemove $(( $(tab_mid 1) + 3 )) "$tab_y"
+wait_for hover 1
 
 # close tab 1 with its close button: tab 2 stays selected (now position 1).
 xdotool mousemove "$(tab_close 1)" "$tab_y"; sleep 0.3
