@@ -2,10 +2,39 @@
 
 #include "client/win32/skin_image.h"
 
+#include <vector>
+
 namespace zuvo::client {
 
 namespace {
 constexpr wchar_t kClass[] = L"ZuvoBrowserPage";
+// The view is made after the window is shown: choosing the engine the first
+// time may take seconds, and the main window must paint first.
+constexpr UINT kCreateView = WM_APP + 41;
+
+#if ZUVO_HAVE_BROWSER
+// The engine is chosen once per process, and the choice may pump messages:
+// pages whose turn comes meanwhile wait and are made afterwards.
+bool gEngineReady = false;
+bool gChoosingEngine = false;
+std::vector<HWND> gWaitingPages;
+
+bool EngineReady(HWND page) {
+  if (gEngineReady) return true;
+  if (gChoosingEngine) {
+    gWaitingPages.push_back(page);
+    return false;
+  }
+  gChoosingEngine = true;
+  (void)zuvo::browser::ChosenBrowserEngine();
+  gChoosingEngine = false;
+  gEngineReady = true;
+  for (HWND w : gWaitingPages)
+    if (::IsWindow(w)) ::PostMessageW(w, kCreateView, 0, 0);
+  gWaitingPages.clear();
+  return true;
+}
+#endif
 }
 
 BrowserPage::~BrowserPage() {
@@ -32,13 +61,25 @@ bool BrowserPage::Create(HWND parent, const RECT& r, bool visible) {
   hwnd_ = ::CreateWindowExW(0, kClass, L"", WS_CHILD | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0), r.left, r.top,
                             r.right - r.left, r.bottom - r.top, parent, nullptr, ::GetModuleHandleW(nullptr), this);
   if (!hwnd_) return false;
-#if ZUVO_HAVE_BROWSER
-  zuvo::browser::BrowserViewOptions options;
-  options.bounds = {0, 0, r.right - r.left, r.bottom - r.top};
-  view_ = zuvo::browser::CreateBrowserView(hwnd_, options);
-  if (view_) view_->SetSilent(true);
-#endif
+  ::PostMessageW(hwnd_, kCreateView, 0, 0);
   return true;
+}
+
+void BrowserPage::CreateView() {
+#if ZUVO_HAVE_BROWSER
+  if (view_ || !hwnd_) return;
+  if (!EngineReady(hwnd_)) return;
+  if (view_ || !hwnd_) return;
+  RECT rc{};
+  ::GetClientRect(hwnd_, &rc);
+  zuvo::browser::BrowserViewOptions options;
+  options.bounds = rc;
+  view_ = zuvo::browser::CreateBrowserView(hwnd_, options);
+  if (!view_) return;
+  view_->SetSilent(true);
+  if (events_) view_->SetEvents(events_);
+  if (!url_.empty()) view_->Navigate(url_);
+#endif
 }
 
 void BrowserPage::Navigate(const std::wstring& url) {
@@ -50,10 +91,9 @@ void BrowserPage::Navigate(const std::wstring& url) {
 }
 
 void BrowserPage::SetEvents(BrowserEvents* events) {
+  events_ = events;
 #if ZUVO_HAVE_BROWSER
   if (view_) view_->SetEvents(events);
-#else
-  (void)events;
 #endif
 }
 
@@ -84,6 +124,9 @@ LRESULT CALLBACK BrowserPage::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   }
   auto* self = reinterpret_cast<BrowserPage*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   switch (msg) {
+    case kCreateView:
+      if (self) self->CreateView();
+      return 0;
     case WM_DESTROY:
       if (self) {
 #if ZUVO_HAVE_BROWSER

@@ -39,8 +39,10 @@ class BrowserPage {
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   HWND hwnd_ = nullptr;
+  void CreateView();
   std::wstring url_;
   bool deleteWithWindow_ = false;
+  BrowserEvents* events_ = nullptr;
 #if ZUVO_HAVE_BROWSER
   std::unique_ptr<zuvo::browser::IBrowserView> view_;
 #endif

@@ -1,7 +1,5 @@
 #include "client/win32/library_page.h"
 
-#include <commctrl.h>
-
 #include "client/core/launch_decision.h"
 #include "client/core/percent_codec.h"
 #include "client/core/url_builders.h"
@@ -30,9 +28,7 @@ std::string ToAnsi(const std::u16string& s) {
 }
 }  // namespace
 
-MainMe::~MainMe() {
-  if (tips_) ::DestroyWindow(tips_);
-}
+MainMe::~MainMe() = default;
 
 bool MainMe::Create(HWND parent) {
   static bool registered = [] {
@@ -104,22 +100,11 @@ void MainMe::ShowFavourites() {
 }
 
 void MainMe::AddKnobTips() {
-  if (tips_) ::DestroyWindow(tips_);
-  tips_ = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-  if (!tips_) return;
+  tips_ = std::make_unique<clsTooltip>();
   for (int k = 0; k < grid_.KnobCount() && grid_.KnobExists(k); ++k) {
-    std::wstring text = ToWide(KnobTip(grid_.KnobPage(k) + 1));
-    TOOLINFOW ti{};
-    ti.cbSize = TTTOOLINFOW_V1_SIZE;
-    ti.uFlags = TTF_SUBCLASS;
-    ti.hwnd = hwnd_;
-    ti.uId = static_cast<UINT_PTR>(grid_.KnobPage(k) + 1);
     const GridRect r = KnobRect(k);
-    ti.rect = {r.left, r.top, r.right, r.bottom};
-    ti.hinst = ::GetModuleHandleW(nullptr);
-    ti.lpszText = text.data();
-    ::SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    tips_->AddTool_ForRect(hwnd_, static_cast<UINT_PTR>(grid_.KnobPage(k) + 1), RECT{r.left, r.top, r.right, r.bottom},
+                           ToWide(KnobTip(grid_.KnobPage(k) + 1)));
   }
 }
 
@@ -372,7 +357,8 @@ void MainMe::GameRun() {
     LaunchRow launch{row.Name(), row.gIntroduce, row.wUrl, row.gType};
     PlayerState player;
     player.exeExists = FileExists(playerExe);
-    if (row.gType != 1 && player.exeExists) player.running = PlayerAnswers();
+    // "In use" alone does not prove the player answers: the DDE link is tried too.
+    if (row.gType != 1 && player.exeExists) player.running = IsFileInUse(playerExe) || PlayerAnswers();
     const LaunchAction a = LaunchPlan(launch, false, player, gSettings.appDir);
     switch (a.kind) {
       case LaunchAction::OpenFlashTab:

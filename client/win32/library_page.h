@@ -13,6 +13,7 @@
 #include "client/win32/browser_page.h"
 #include "client/win32/skin_image.h"
 #include "client/win32/tile_hook.h"
+#include "client/win32/tooltip.h"
 
 namespace zuvo::client {
 
@@ -75,7 +76,7 @@ class MainMe final : public clsWndMsg, public BrowserEvents {
 
   ILibraryHost& host_;
   HWND hwnd_ = nullptr;
-  HWND tips_ = nullptr;
+  std::unique_ptr<clsTooltip> tips_;  // knob tips, replaced on every list load
   LibraryGrid grid_;
   bool favouritesView_ = false;
   std::wstring currentGame_;

@@ -77,7 +77,8 @@ bool MainFrm::Form_Load(int& exitCode) {
     const std::u16string tail = CommandLineTail(FromWide(::GetCommandLineW()));
     for (const auto& cmd : SecondInstanceCommands(ToAnsi(ToWide(tail)))) {
       // A copy still starting has no DDE name yet: wait for it a little.
-      if (!DdeSendExecute(kDdeService, kDdeTopic, cmd, 3000)) {
+      // The running copy may be busy for a few seconds (its first page loads).
+      if (!DdeSendExecute(kDdeService, kDdeTopic, cmd, 3000, 10000)) {
         ::MessageBoxW(nullptr, L"Zuvo盒子 已在运行，但没有响应本次启动的请求。", ToWide(gSettings.appTitle).c_str(),
                       MB_OK | MB_ICONWARNING);
         exitCode = 2;

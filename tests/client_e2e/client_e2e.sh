@@ -47,7 +47,8 @@ start_portal() {
 
 # start_client: runs Zuvo.exe from the copy and waits for its "ready" event.
 start_client() {
-  (cd "$prog" && ZUVO_PORTAL_URL="$portal_url" ZUVO_EVENT_LOG="$events" ZUVO_DDE_LOG="$ddelog" \
+  # The built-in browser: no rendering check of the platform control at start.
+  (cd "$prog" && ZUVO_BROWSER_ENGINE=builtin ZUVO_PORTAL_URL="$portal_url" ZUVO_EVENT_LOG="$events" ZUVO_DDE_LOG="$ddelog" \
      ZUVO_LAUNCH_LOG="$work/launch.log" ZUVO_LAUNCH_DRY_RUN=1 exec wine ./Zuvo.exe "$@") >"$work/wine.out" 2>&1 &
   client_pid=$!
   wait_event '^ready$' 60
