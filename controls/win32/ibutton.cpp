@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <cwchar>
+
 #include "controls/core/rounding.h"
 #include "controls/win32/build_variant.h"
 
@@ -62,6 +64,7 @@ iButton::~iButton() {
   for (HBITMAP slice : slices_) ::DeleteObject(slice);
   if (picture_ != nullptr) ::DeleteObject(picture_);
   if (face_ != nullptr) ::DeleteObject(face_);
+  if (ownFont_ != nullptr) ::DeleteObject(ownFont_);
 }
 
 void iButton::ReadProperties(const PropertyBag& bag) {
@@ -69,6 +72,7 @@ void iButton::ReadProperties(const PropertyBag& bag) {
   machine_.style = props_.style;
   machine_.enabled = props_.enabled;
   ::EnableWindow(Handle(), props_.enabled ? TRUE : FALSE);
+  if (!props_.cFont.empty()) SetcFontFace(props_.cFont);
   if (!props_.backPicture.empty()) SetBackPicture(Wide(props_.backPicture));
 }
 
@@ -141,7 +145,28 @@ void iButton::SetcForeColor(COLORREF color) {
 }
 
 void iButton::SetcFont(HFONT font) {
+  if (ownFont_ != nullptr && font != ownFont_) {
+    ::DeleteObject(ownFont_);
+    ownFont_ = nullptr;
+  }
   font_ = font;
+  machine_.Repaint();
+  PropertyChanged("cFont");
+}
+
+void iButton::SetcFontFace(const std::u16string& face) {
+  props_.cFont = face;
+  HFONT made = nullptr;
+  if (!face.empty() && face.size() < LF_FACESIZE) {
+    LOGFONTW lf{};
+    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+    const std::wstring wide = Wide(face);
+    std::wcsncpy(lf.lfFaceName, wide.c_str(), LF_FACESIZE - 1);
+    made = ::CreateFontIndirectW(&lf);
+  }
+  if (ownFont_ != nullptr) ::DeleteObject(ownFont_);
+  ownFont_ = made;
+  font_ = made;
   machine_.Repaint();
   PropertyChanged("cFont");
 }

@@ -51,6 +51,10 @@ class iButton : public ControlWindow, private IButtonSurface {
   void SetcForeColor(COLORREF color);
   // The caption font (not owned; null = the default GUI font).
   void SetcFont(HFONT font);
+  // The caption font by face name (the persisted "cFont"); empty = default.
+  void SetcFontFace(const std::u16string& face);
+  // The face as last painted (owned by the button).
+  HBITMAP Image() const { return face_; }
   void cMouseAction(std::int32_t cAction, bool vComplePaint = false);
   std::int32_t ShownState() const { return machine_.Shown(); }
   Size SliceSize() const { return {sliceW_, sliceH_}; }
@@ -83,6 +87,7 @@ class iButton : public ControlWindow, private IButtonSurface {
   int sliceW_ = 0;
   int sliceH_ = 0;
   HFONT font_ = nullptr;
+  HFONT ownFont_ = nullptr;  // made from the persisted face name
   HBITMAP face_ = nullptr;  // the last painted face
   bool polling_ = false;
 };
