@@ -95,6 +95,31 @@ TEST_F(IButtonTest, EnterClicksOnKeyDownAndSpaceOnKeyUp) {
   EXPECT_EQ(clicks, 2);
 }
 
+int PixelsUnlike(HBITMAP face, COLORREF color) {
+  BITMAP bm{};
+  ::GetObjectW(face, sizeof(bm), &bm);
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, face);
+  int n = 0;
+  for (int y = 0; y < bm.bmHeight; ++y) {
+    for (int x = 0; x < bm.bmWidth; ++x) n += ::GetPixel(dc, x, y) != color ? 1 : 0;
+  }
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  return n;
+}
+
+TEST_F(IButtonTest, AnEmptyCaptionDrawsNoTextAndACaptionDoes) {
+  button->SetBackPictureBitmap(MakeStrip(3, 60, 20));  // image 0 is black
+  button->cMouseAction(kStateNormal, true);
+  ASSERT_NE(button->Image(), nullptr);
+  EXPECT_EQ(PixelsUnlike(button->Image(), RGB(0, 0, 0)), 0);
+  button->SetcForeColor(RGB(255, 255, 255));
+  button->SetCaption(u"按钮");
+  button->cMouseAction(kStateNormal, true);
+  EXPECT_GT(PixelsUnlike(button->Image(), RGB(0, 0, 0)), 10);
+}
+
 TEST_F(IButtonTest, AMissingPictureLeavesAClearedFaceAndNoCrash) {
   button->SetBackPicture(L"Skin\\DefaultSkin\\no-such-file.bmp");
   EXPECT_FALSE(button->HasPicture());
