@@ -12,13 +12,13 @@
 namespace zuvo::client {
 
 namespace {
-const RECT kLinkRect{40, 160, 380, 180};
+const RECT kLinkRect{110, 160, 400, 180};
 
 class About final : public FormWindow {
  public:
   explicit About(MainFrm& main) : main_(main) {}
   bool Load() {
-    if (!CreateForm(main_.hWnd(), 419, 256, TwipsToPixels(2860), TwipsToPixels(2650), L"About_bg.gif")) return false;
+    if (!CreateForm(main_.hWnd(), 419, 256, TwipsToPixels(2860), TwipsToPixels(2650), L"About_bg.gif", 0, L"关于我们")) return false;
     (void)wClose_.Create(hwnd_, 419 - 30, 6, L"pop_close.bmp", L"", 20, 18);
     (void)btnClose_.Create(hwnd_, (419 - 75) / 2, 256 - 40, L"btn75_23.bmp", L"确 定", 75, 23);
     wClose_.onClick = [this] { Close(); };
@@ -31,12 +31,12 @@ class About final : public FormWindow {
     ::SetBkMode(dc, TRANSPARENT);
     HGDIOBJ old = ::SelectObject(dc, UiFont(16, true));
     ::SetTextColor(dc, RGB(35, 35, 35));
-    RECT r1{40, 60, 380, 86};
+    RECT r1{110, 56, 400, 82};
     ::DrawTextW(dc, L"Zuvo游戏盒子 V3.0", -1, &r1, DT_LEFT | DT_SINGLELINE);
     ::SelectObject(dc, UiFont(12));
-    RECT r2{40, 96, 380, 118};
+    RECT r2{110, 92, 400, 114};
     ::DrawTextW(dc, L"本软件由 Zuvo 游戏工作室制作，版权所有。", -1, &r2, DT_LEFT | DT_SINGLELINE);
-    RECT r3{40, 122, 380, 144};
+    RECT r3{110, 118, 400, 140};
     ::DrawTextW(dc, L"Copyright (C) Zuvo Game Studio. All rights reserved.", -1, &r3, DT_LEFT | DT_SINGLELINE);
     if (gSettings.showSiteLink) {
       ::SetTextColor(dc, RGB(41, 100, 200));

@@ -9,6 +9,7 @@ constexpr wchar_t kClass[] = L"ZuvoForm";
 }
 
 FormWindow::~FormWindow() {
+  if (ctlBrush_) ::DeleteObject(ctlBrush_);
   if (hwnd_ && ::IsWindow(hwnd_)) {
     ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     ::DestroyWindow(hwnd_);
@@ -16,7 +17,7 @@ FormWindow::~FormWindow() {
 }
 
 bool FormWindow::CreateForm(HWND owner, int width, int height, int leftPx, int topPx, const std::wstring& background,
-                            DWORD exStyle) {
+                            DWORD exStyle, const std::wstring& title) {
   static bool registered = [] {
     WNDCLASSW wc{};
     wc.lpfnWndProc = Proc;
@@ -30,7 +31,7 @@ bool FormWindow::CreateForm(HWND owner, int width, int height, int leftPx, int t
   background_ = LoadSkinImage(SkinPath(background));
   RECT o{0, 0, 0, 0};
   if (owner) ::GetWindowRect(owner, &o);
-  hwnd_ = ::CreateWindowExW(exStyle, kClass, L"", WS_POPUP | WS_CLIPCHILDREN, o.left + leftPx, o.top + topPx, width,
+  hwnd_ = ::CreateWindowExW(exStyle, kClass, title.c_str(), WS_POPUP | WS_CLIPCHILDREN, o.left + leftPx, o.top + topPx, width,
                             height, owner, nullptr, ::GetModuleHandleW(nullptr), this);
   if (!hwnd_) return false;
   (void)Api_bar::SetRoundRgn(hwnd_, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height), 6, 6);
@@ -89,11 +90,26 @@ LRESULT FormWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       ::ReleaseCapture();
       ::SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
       return 0;
-    case WM_CTLCOLORSTATIC: {
-      // Labels and check boxes over the form's picture.
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      // Labels and check boxes take the colour of the picture under them.
       HDC dc = reinterpret_cast<HDC>(wParam);
-      ::SetBkMode(dc, TRANSPARENT);
-      return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
+      RECT rc{};
+      ::GetWindowRect(reinterpret_cast<HWND>(lParam), &rc);
+      ::MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&rc), 2);
+      COLORREF color = RGB(249, 249, 249);
+      if (background_ && rc.left >= 0 && rc.top >= 0 && rc.left < background_.width && rc.top < background_.height) {
+        const std::uint32_t p = background_.pixels[rc.top * background_.width + rc.left];
+        color = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+      }
+      if (!ctlBrush_ || ctlColor_ != color) {
+        if (ctlBrush_) ::DeleteObject(ctlBrush_);
+        ctlBrush_ = ::CreateSolidBrush(color);
+        ctlColor_ = color;
+      }
+      ::SetBkColor(dc, color);
+      ::SetTextColor(dc, RGB(35, 35, 35));
+      return reinterpret_cast<LRESULT>(ctlBrush_);
     }
     default:
       return ::DefWindowProcW(hwnd_, msg, wParam, lParam);

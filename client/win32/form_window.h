@@ -14,7 +14,7 @@ class FormWindow {
   virtual ~FormWindow();
   // Twips offsets from the owner's top-left (15 twips per pixel).
   [[nodiscard]] bool CreateForm(HWND owner, int width, int height, int leftPx, int topPx, const std::wstring& background,
-                                DWORD exStyle = 0);
+                                DWORD exStyle = 0, const std::wstring& title = L"");
   HWND hWnd() const { return hwnd_; }
   // Runs a message loop until the window is gone; the owner is disabled meanwhile.
   void RunModal();
@@ -27,6 +27,8 @@ class FormWindow {
   HWND hwnd_ = nullptr;
   HWND owner_ = nullptr;
   SkinImage background_;
+  HBRUSH ctlBrush_ = nullptr;
+  COLORREF ctlColor_ = 0;
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -29,10 +29,10 @@ class Install final : public FormWindow {
   explicit Install(MainFrm& main) : main_(main), registry_(ToWide(RunValueName(FromWide(ExeFileName())))) {}
 
   bool Load() {
-    if (!CreateForm(main_.hWnd(), kWidth, kHeight, TwipsToPixels(2860), TwipsToPixels(2000), L"Install_bg.gif")) return false;
+    if (!CreateForm(main_.hWnd(), kWidth, kHeight, TwipsToPixels(2860), TwipsToPixels(2000), L"Install_bg.gif", 0, L"设置")) return false;
     chkRun_ = MakeCheck(L"开机自动运行", 60, 80, kIdRun);
     chkClose_ = MakeCheck(L"关闭是最小化到托盘", 60, 120, kIdClose);
-    (void)purge_.Create(hwnd_, 60, 170, L"PurgeBtn.bmp", L"清除缓存", 90, 25);
+    (void)purge_.Create(hwnd_, 60, 170, L"PurgeBtn.bmp", L"", 75, 23);  // the picture carries its text
     (void)save_.Create(hwnd_, kWidth - 180, kHeight - 45, L"btn75_23.bmp", L"保 存", 75, 23);
     (void)wClose_.Create(hwnd_, kWidth - 30, 6, L"pop_close.bmp", L"", 20, 18);
     purge_.onClick = [this] { Purge(); };

@@ -59,6 +59,14 @@ wait_event() {  # regex, seconds
 }
 wait_gone() { local i; for i in $(seq 1 $(( $2 * 10 ))); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done; return 1; }
 main_window() { xdotool search --name '^Zuvo盒子$' 2>/dev/null | head -1; }
+title_count() { xdotool search --onlyvisible --name '^Zuvo盒子$' 2>/dev/null | wc -l; }
+# menu_item dy: the main menu opens at the mouse; click the item dy pixels below it.
+menu_item() {
+  click_at 732 16
+  eval "$(xdotool getmouselocation --shell)"
+  xdotool mousemove $((X + 40)) $((Y + $1)); sleep 0.3; xdotool click 1; sleep 1.5
+}
+screen_click() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; sleep 1; }
 visible_main_window() { xdotool search --onlyvisible --name '^Zuvo盒子$' 2>/dev/null | head -1; }
 # click_at x y [button]: a click at a point of the main window's client area.
 click_at() {
@@ -177,6 +185,37 @@ case "$case_name" in
     check 'wait_event "^grid 2 1 favourites$" 5' "the favourites view lists the removed favourite"
     zuvo_screenshot "$art/favourites.png"
     quit_client
+    ;;
+  menus_and_dialogs)
+    fresh_program; seed --reset --samples --close 1
+    start_client
+    w="$(main_window)"; eval "$(xdotool getwindowgeometry --shell "$w")"; MX=$X; MY=$Y
+    click_at 732 16; zuvo_screenshot "$art/main_menu.png"; xdotool key Escape; sleep 0.5
+    # 关于我们 (id 105: y 101-125 below the menu's top).
+    menu_item 116
+    zuvo_screenshot "$art/about.png"
+    check '[ -n "$(xdotool search --onlyvisible --name "^关于我们$" 2>/dev/null)" ]' "the About box is shown"
+    screen_click $((MX + 190 + 389 + 8)) $((MY + 176 + 6 + 8))   # its close button
+    # 设置 (id 100: y 0-24): the close setting reads ticked (I_Close 1).
+    menu_item 15
+    zuvo_screenshot "$art/settings.png"
+    check '[ -n "$(xdotool search --onlyvisible --name "^设置$" 2>/dev/null)" ]' "the settings dialog is shown"
+    check '[ -z "$(xdotool search --onlyvisible --name "^关于我们$" 2>/dev/null)" ]' "the About box closed with its close button"
+    SX=$((MX + 190)); SY=$((MY + 133))
+    screen_click $((SX + 68)) $((SY + 92))    # 开机自动运行 on
+    screen_click $((SX + 68)) $((SY + 132))   # 关闭是最小化到托盘 off
+    zuvo_screenshot "$art/settings_changed.png"
+    screen_click $((SX + 278)) $((SY + 289))  # 保 存
+    check '[ "$(db "select I_Close from Install")" = 0 ]' "saving stores I_Close 0"
+    runvalue="$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Run' /v Zuvo 2>/dev/null | tr -d '\r')"
+    check 'echo "$runvalue" | grep -q "\"[A-Z]:.*\\\\Zuvo.exe\""' "the Run value holds the quoted program path"
+    # 检测更新 (id 104: y 77-101): the portal answers 3.0, a message box follows.
+    menu_item 92
+    sleep 3; zuvo_screenshot "$art/update_check.png"
+    check '[ "$(title_count)" -ge 2 ]' "the update check tells its outcome in a message box"
+    xdotool key Return; sleep 1
+    quit_client
+    check 'grep -q "^quit$" "$events"' "the client quits with I_Close 0"
     ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac
