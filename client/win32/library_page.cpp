@@ -324,7 +324,7 @@ void MainMe::OnNewWindow(const std::wstring&, bool& cancel) {
   const std::wstring type = wb_ ? wb_->ActiveElementAttribute(L"Type") : std::wstring();
   if (type == L"8" || type == L"9") {
     cancel = true;
-    SetStatus(type == L"8" ? L"登录" : L"注册");
+    SetStatus(type == L"8" ? L"登录窗口即将提供" : L"注册窗口即将提供");
   }
 }
 #endif

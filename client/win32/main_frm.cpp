@@ -225,7 +225,10 @@ void MainFrm::EnableTimerRight(bool on) {
   else ::KillTimer(hwnd_, kTimerRight);
 }
 
-void MainFrm::SelectTab(int index) { tabs_.Select(index); }
+void MainFrm::SelectTab(int index) {
+  tabs_.Select(index);
+  LogEvent(L"select " + std::to_wstring(tabs_.Selected()));
+}
 
 void MainFrm::OpenGamePageTab(const std::wstring& name, const std::wstring& pageUrl) {
   const int existing = tabs_.FindKey(name);

@@ -168,6 +168,11 @@ case "$case_name" in
     check 'wait_event "^tab 方块消除$" 10' "a tile click opens the game's page tab"
     sleep 1; zuvo_screenshot "$art/tile_click_tab.png"
     click_at $((45 + 130 + 30)) 20  # back to the library tab (the strip starts at 45, its tabs 130 further)
+    # The "更多游戏" tile (after the 8 samples, slot 8) selects the find-games tab.
+    click_at "$(tile_x 8)" "$(tile_y 8)"
+    check 'wait_event "^select 2$" 5' "更多游戏 selects the find-games tab"
+    zuvo_screenshot "$art/find_games_tab.png"
+    click_at $((45 + 130 + 30)) 20
     # Tile menu on "熊猫 跳跳" (a name with a blank): 收藏游戏 is the third item (y 29-53).
     click_at "$(tile_x 2)" "$(tile_y 2)" 3
     zuvo_screenshot "$art/tile_menu.png"
