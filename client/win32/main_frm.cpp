@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "client/core/close_rule.h"
 #include "client/core/main_frame_rules.h"
 #include "client/core/url_builders.h"
 #include "client/win32/api_bar.h"
@@ -271,13 +272,7 @@ void MainFrm::RunMenuCommand(MenuCommand command) {
 }
 
 void MainFrm::W_Close_Click() {
-  const CloseSetting setting = AppCatalog().readClose();
-  std::optional<std::vector<int>> rows;
-  if (setting.status == OpStatus::kOk) {
-    rows.emplace();
-    if (setting.iClose) rows->push_back(*setting.iClose);
-  }
-  if (DecideClose(rows) == CloseAction::HideToTray) {
+  if (DecideClose(AppCatalog().readClose()) == CloseAction::HideToTray) {
     ::ShowWindow(hwnd_, SW_HIDE);
     LogEvent(L"hidden");
   } else {
