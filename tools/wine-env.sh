@@ -30,6 +30,7 @@ zuvo_wine_setup() {
 
 # Wine's dialog and message-box fonts have no CJK glyphs; link them to the
 # installed WenQuanYi font so Chinese captions show instead of boxes.
+# Also greyscale font smoothing.
 zuvo_wine_cjk_fonts() {
   local reg="$WINEPREFIX/cjk-fonts.reg"
   python3 - "$reg" <<'PY'
@@ -39,6 +40,8 @@ hexed = ",".join("%02x" % b for b in link)
 faces = ["Tahoma", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Segoe UI", "SimSun", "Arial"]
 lines = ["Windows Registry Editor Version 5.00", "", r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]"]
 lines += ['"%s"=hex(7):%s' % (f, hexed) for f in faces]
+# Greyscale smoothing, as a desktop has it on, so screenshots read well.
+lines += ["", r"[HKEY_CURRENT_USER\Control Panel\Desktop]", '"FontSmoothing"="2"', '"FontSmoothingType"=dword:00000001']
 open(sys.argv[1], "wb").write(b"\xff\xfe" + ("\r\n".join(lines) + "\r\n").encode("utf-16-le"))
 PY
   timeout 60 wine regedit /S "$reg" >/dev/null 2>&1 || true

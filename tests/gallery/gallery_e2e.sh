@@ -23,16 +23,7 @@ cp "$bin/zuvo_gallery.exe" "$run/"
 [ -f "$product/stbimage.dll" ] && cp "$product/stbimage.dll" "$run/"
 [ -d "$product/Skin" ] && ln -s "$product/Skin" "$run/Skin"
 
-# Chinese captions: link the default UI fonts to the CJK font, as a Chinese
-# Windows does.
-for face in "Tahoma" "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif" "Tahoma Bold"; do
-  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" /t REG_MULTI_SZ \
-    /d 'wqy-zenhei.ttc,WenQuanYi Zen Hei' /f >/dev/null 2>&1
-done
-# Greyscale font smoothing, as a desktop has it on.
-wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothing /t REG_SZ /d 2 /f >/dev/null 2>&1
-wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothingType /t REG_DWORD /d 1 /f >/dev/null 2>&1
-wineserver -w
+# CJK font links and font smoothing come with the test prefix (tools/wine-env.sh).
 
 (cd "$run" && exec wine zuvo_gallery.exe) >/dev/null 2>&1 &
 gallery_pid=$!
