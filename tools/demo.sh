@@ -19,15 +19,32 @@ cleanup() { [ -n "$portal_pid" ] && kill "$portal_pid" 2>/dev/null; zuvo_wine_te
 trap cleanup EXIT
 zuvo_wine_setup
 
-# The portal override: the client reads its base address from here.
-port="${ZUVO_PORTAL_PORT:-8765}"
+# The local test portal on a free port (or ZUVO_PORTAL_PORT); the client reads
+# its base address from ZUVO_PORTAL_URL.
 if [ -f "$root/portal/server.py" ]; then
-  python3 "$root/portal/server.py" --port "$port" >"$out/portal.log" 2>&1 &
+  python3 "$root/portal/server.py" --port "${ZUVO_PORTAL_PORT:-0}" >"$out/portal.log" 2>&1 &
   portal_pid=$!
+  port=""
+  for _ in $(seq 1 100); do
+    port="$(sed -n 's/^PORTAL_PORT=\([0-9]*\).*/\1/p' "$out/portal.log" | head -n1)"
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+  [ -n "$port" ] || { echo "the local portal did not start (see $out/portal.log)" >&2; exit 1; }
   export ZUVO_PORTAL_URL="http://127.0.0.1:$port/"
+  echo "portal: $ZUVO_PORTAL_URL"
 fi
 
-cd "$product" || exit 1
+# Run from a copy of the program folder so the template catalogue that Setup
+# ships stays empty; the copy's catalogue gets the portal's sample games.
+program="$out/program"
+rm -rf "$program"; mkdir -p "$program"
+cp -a "$product/." "$program/" || exit 1
+if [ -n "$portal_pid" ] && [ -f "$root/tools/seed_catalogue/seed_catalogue.py" ]; then
+  python3 "$root/tools/seed_catalogue/seed_catalogue.py" --product "$program" --samples --portal "$ZUVO_PORTAL_URL" || exit 1
+fi
+
+cd "$program" || exit 1
 if [ "$headless" = 1 ]; then
   wine ./Zuvo.exe &
   client=$!
