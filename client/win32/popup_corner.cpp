@@ -20,7 +20,8 @@ class RightRada final : public FormWindow {
  public:
   bool Load(MainFrm& main) {
     // Not owned by the main window: it must stay when the main window hides.
-    if (!CreateForm(nullptr, kWidth, kHeight, 0, 0, L"RightDwon_bg.bmp", WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE))
+    if (!CreateForm(nullptr, kWidth, kHeight, 0, 0, L"RightDwon_bg.bmp", WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                    L"Zuvo盒子 新闻"))
       return false;
     (void)main;
     HWND previous = ::GetForegroundWindow();

@@ -101,6 +101,16 @@ case "$case_name" in
     sleep 5  # the corner pop-up comes 5 s after load
     zuvo_screenshot "$art/first_start_popup.png"
     check '[ "$(xdotool getwindowfocus 2>/dev/null)" = "$focus_before" ]' "the pop-up leaves the focus where it was"
+    check '[ -n "$(xdotool search --onlyvisible --name "^Zuvo盒子 新闻$" 2>/dev/null)" ]' "the corner pop-up shows 5 s after load"
+    # It closes itself 15 s after it was loaded.
+    popup_gone() {
+      local i; for i in $(seq 1 40); do
+        [ -z "$(xdotool search --onlyvisible --name "^Zuvo盒子 新闻$" 2>/dev/null)" ] && return 0; sleep 0.5
+      done; return 1
+    }
+    check 'popup_gone' "the corner pop-up closes itself"
+    check 'kill -0 $client_pid' "the client runs on after the pop-up closed"
+    sleep 1
     quit_client
     check 'grep -q "^quit$" "$events"' "close with I_Close 0 quits"
     ;;
