@@ -81,7 +81,10 @@ LRESULT SkinButton::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_MOUSELEAVE:
-      hover_ = pressed_ = false;
+      // A press in progress (mouse captured) survives a leave notice: the
+      // release decides whether it was a click.
+      hover_ = false;
+      if (::GetCapture() != hwnd_) pressed_ = false;
       ::InvalidateRect(hwnd_, nullptr, FALSE);
       return 0;
     case WM_LBUTTONDOWN:
