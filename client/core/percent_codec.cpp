@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "zuvo/utf.h"
+
 namespace zuvo::client::UtfToGb {
 
 namespace {
@@ -13,18 +15,11 @@ void AppendByte(std::u16string& out, unsigned byte) {
   out.push_back(kHex[byte & 0xF]);
 }
 
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
-
 // The byte of an escape "%XX" at position i, if there is one.
 std::optional<unsigned> EscapedByte(std::u16string_view s, size_t i) {
   if (i + 3 > s.size() || s[i] != u'%') return std::nullopt;
-  const int hi = HexValue(s[i + 1]);
-  const int lo = HexValue(s[i + 2]);
+  const int hi = HexDigitValue(s[i + 1]);
+  const int lo = HexDigitValue(s[i + 2]);
   if (hi < 0 || lo < 0) return std::nullopt;
   return static_cast<unsigned>(hi * 16 + lo);
 }

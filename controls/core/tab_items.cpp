@@ -19,12 +19,6 @@ constexpr std::uint32_t kRdwInvalidateInternalPaint = 3;
   throw zuvo::AppException(number, kSource, message);
 }
 
-std::u16string Fold(const std::u16string& key) {
-  std::u16string folded = key;
-  for (auto& c : folded) c = zuvo::AsciiLower(c);
-  return folded;
-}
-
 // The numeric value of an index argument, when it has one.
 bool NumericIndex(const IndexArg& index, double& value) {
   if (const double* d = std::get_if<double>(&index)) {
@@ -117,7 +111,7 @@ void CTabItem::UnloadForm() {
 CTabItems::CTabItems(IWindowOps& ops, LibraryVariant variant) : ops_(ops), variant_(variant) {}
 
 std::int32_t CTabItems::PositionOfKey(const std::u16string& key) const {
-  const std::u16string folded = Fold(key);
+  const std::u16string folded = zuvo::AsciiLowered(key);
   for (std::size_t i = 0; i < keys_.size(); ++i) {
     if (!keys_[i].empty() && keys_[i] == folded) return static_cast<std::int32_t>(i);
   }
@@ -139,7 +133,7 @@ bool CTabItems::Add(const std::u16string& caption, ITabForm& form, const IndexAr
   if (const std::u16string* k = std::get_if<std::u16string>(&key)) {
     if (!k->empty()) {
       if (PositionOfKey(*k) >= 0) Raise(kErrDuplicateKey, "This key is already associated with an element of this collection");
-      foldedKey = Fold(*k);
+      foldedKey = zuvo::AsciiLowered(*k);
     }
   } else if (!std::holds_alternative<std::monostate>(key)) {
     Raise(kErrInvalidArgument, "Invalid procedure call or argument");

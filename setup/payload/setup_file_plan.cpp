@@ -9,14 +9,8 @@ namespace zuvo::setup {
 
 namespace {
 
-std::u16string FoldLatin(std::u16string_view s) {
-  std::u16string out(s);
-  for (char16_t& c : out) c = AsciiLower(c);
-  return out;
-}
-
 bool IsDeviceName(std::u16string_view name) {
-  const std::u16string base = FoldLatin(name.substr(0, name.find(u'.')));
+  const std::u16string base = AsciiLowered(name.substr(0, name.find(u'.')));
   static const char16_t* const kDevices[] = {u"con", u"prn", u"aux", u"nul", u"conin$", u"conout$"};
   for (const char16_t* d : kDevices)
     if (base == d) return true;
@@ -50,9 +44,9 @@ std::vector<PlannedSetupFile> PlanSetupFiles(std::span<const SetupFileEntry> ent
     const std::u16string name = SafeFileName(e.source);
     std::u16string unique = name;
     const std::u16string id = Utf8ToUtf16(std::to_string(e.id));
-    for (int k = 1; taken.count(FoldLatin(unique)); ++k)
+    for (int k = 1; taken.count(AsciiLowered(unique)); ++k)
       unique = k == 1 ? id + u"_" + name : id + u"_" + Utf8ToUtf16(std::to_string(k)) + u"_" + name;
-    taken.insert(FoldLatin(unique));
+    taken.insert(AsciiLowered(unique));
     plan.push_back({e.id, e.source, std::u16string(folder) + unique});
   }
   return plan;

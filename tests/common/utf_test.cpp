@@ -27,3 +27,16 @@ TEST(Utf, AsciiCaseFoldLeavesOtherScriptsAlone) {
   EXPECT_FALSE(zuvo::EqualsIgnoreAsciiCase(u"\u00C9", u"\u00E9"));
   EXPECT_FALSE(zuvo::EqualsIgnoreAsciiCase(u"ab", u"abc"));
 }
+
+TEST(Utf, AsciiLoweredFoldsOnlyAsciiLetters) {
+  EXPECT_EQ(zuvo::AsciiLowered(u"Text/HTML \u00C9\u4E2D@[Z]"), u"text/html \u00C9\u4E2D@[z]");
+  EXPECT_EQ(zuvo::AsciiLowered(std::string_view("Charset=UTF-8 \xC3\x89@[Z]")), "charset=utf-8 \xC3\x89@[z]");
+}
+
+TEST(Utf, HexDigitValueTakesBothCasesAndRejectsTheRest) {
+  const struct { char16_t unit; int value; } kCases[] = {
+      {u'0', 0}, {u'9', 9}, {u'a', 10}, {u'f', 15}, {u'A', 10}, {u'F', 15},
+      {u'g', -1}, {u'G', -1}, {u'/', -1}, {u':', -1}, {u'@', -1}, {u'`', -1}, {u'\uFF10', -1},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(zuvo::HexDigitValue(c.unit), c.value) << static_cast<int>(c.unit);
+}

@@ -117,9 +117,7 @@ std::vector<std::string> CheckPackRules(const RuleInput& in) {
     try {
       const std::u16string name = SafeFileName(f.source);
       if (f.kind != kFileKindFile) {
-        std::u16string folded;
-        for (char16_t c : name) folded.push_back(AsciiLower(c));
-        if (!setupNames.insert(folded).second)
+        if (!setupNames.insert(AsciiLowered(name)).second)
           fail(line, "the setup-time file name \"" + U8(name) + "\" is used twice (they share one TEMP folder)");
       }
     } catch (const PayloadError& e) {

@@ -14,6 +14,11 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 
 // ASCII-only case folding: A-Z and a-z, nothing else (safe for any script).
 char16_t AsciiLower(char16_t c);
+std::u16string AsciiLowered(std::u16string_view s);
+std::string AsciiLowered(std::string_view s);
 bool EqualsIgnoreAsciiCase(std::u16string_view a, std::u16string_view b);
+
+// The value of one hexadecimal digit (either case), or -1 for any other unit.
+int HexDigitValue(char16_t c);
 
 }  // namespace zuvo

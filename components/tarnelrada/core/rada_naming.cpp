@@ -16,9 +16,8 @@ bool IsForbiddenInName(char16_t c) {
 
 bool IsDeviceName(std::u16string_view name) {
   // Windows maps these to devices whatever the extension ("nul.jpg" too).
-  std::u16string stem(name.substr(0, name.find(u'.')));
+  std::u16string stem = zuvo::AsciiLowered(name.substr(0, name.find(u'.')));
   while (!stem.empty() && stem.back() == u' ') stem.pop_back();
-  for (auto& c : stem) c = zuvo::AsciiLower(c);
   static constexpr std::array<std::u16string_view, 4> kPlain = {u"con", u"prn", u"aux", u"nul"};
   for (auto d : kPlain)
     if (stem == d) return true;

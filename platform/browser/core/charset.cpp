@@ -6,12 +6,6 @@
 namespace zuvo::browser {
 namespace {
 
-std::string LowerAscii(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
-}
-
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '"' || s.front() == '\'')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '"' || s.back() == '\'' || s.back() == ';')) s.remove_suffix(1);
@@ -20,7 +14,7 @@ std::string_view Trim(std::string_view s) {
 
 // The value after "charset=" in a header or meta content text.
 Charset CharsetFromParameter(std::string_view text) {
-  std::string lower = LowerAscii(text);
+  std::string lower = AsciiLowered(text);
   std::size_t at = lower.find("charset");
   if (at == std::string::npos) return Charset::kUnknown;
   std::size_t eq = lower.find('=', at);
@@ -54,7 +48,7 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
 }  // namespace
 
 Charset CharsetFromLabel(std::string_view label) {
-  std::string l = LowerAscii(Trim(label));
+  std::string l = AsciiLowered(Trim(label));
   if (l == "utf-8" || l == "utf8") return Charset::kUtf8;
   if (l == "gbk" || l == "gb2312" || l == "gb18030" || l == "x-gbk" || l == "cp936" || l == "euc-cn" ||
       l == "csgb2312" || l == "chinese" || l == "windows-936")

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "zuvo/utf.h"
+
 namespace zuvo::browser {
 namespace {
 
@@ -64,10 +66,7 @@ std::size_t TryReference(std::u16string_view text, std::size_t pos, bool inAttri
     std::uint32_t value = 0;
     while (i < text.size()) {
       char16_t c = text[i];
-      int digit = -1;
-      if (c >= u'0' && c <= u'9') digit = c - u'0';
-      else if (hex && c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-      else if (hex && c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+      int digit = hex ? HexDigitValue(c) : (c >= u'0' && c <= u'9') ? c - u'0' : -1;
       if (digit < 0) break;
       if (value <= 0x10FFFF) value = value * (hex ? 16 : 10) + digit;
       ++i;

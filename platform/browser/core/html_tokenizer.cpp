@@ -9,12 +9,6 @@ namespace {
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 bool IsAsciiAlpha(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
-std::u16string Lower(std::u16string_view s) {
-  std::u16string out(s);
-  for (auto& c : out) c = AsciiLower(c);
-  return out;
-}
-
 // Elements whose content is not markup. title and textarea still decode
 // character references.
 bool IsRawTextElement(std::u16string_view name, bool& decodes) {
@@ -71,7 +65,7 @@ bool HtmlTokenizer::ReadMarkupDeclaration(Token& token) {
   std::size_t dataEnd = end == std::u16string_view::npos ? rest.size() : end;
   std::u16string body(rest.substr(2, dataEnd > 2 ? dataEnd - 2 : 0));
   pos_ += end == std::u16string_view::npos ? rest.size() : end + 1;
-  if (Lower(std::u16string_view(body).substr(0, 7)) == u"doctype") {
+  if (AsciiLowered(std::u16string_view(body).substr(0, 7)) == u"doctype") {
     token.kind = TokenKind::kDoctype;
   } else {
     token.kind = TokenKind::kComment;
@@ -90,7 +84,7 @@ bool HtmlTokenizer::ReadTag(Token& token) {
   }
   std::size_t nameStart = pos_;
   while (pos_ < input_.size() && !IsSpace(input_[pos_]) && input_[pos_] != u'/' && input_[pos_] != u'>') ++pos_;
-  token.name = Lower(input_.substr(nameStart, pos_ - nameStart));
+  token.name = AsciiLowered(input_.substr(nameStart, pos_ - nameStart));
   token.kind = endTag ? TokenKind::kEndTag : TokenKind::kStartTag;
   ReadAttributes(token);
   if (pos_ >= input_.size()) {
@@ -146,7 +140,7 @@ void HtmlTokenizer::ReadAttributes(Token& token) {
     } else {
       pos_ = afterName;
     }
-    std::u16string name = Lower(sourceName);
+    std::u16string name = AsciiLowered(sourceName);
     bool duplicate = false;
     for (const auto& existing : token.attributes) duplicate = duplicate || existing.name == name;
     if (!duplicate) token.attributes.push_back({std::move(name), std::move(sourceName), std::move(value)});
@@ -160,7 +154,7 @@ bool HtmlTokenizer::ReadRawText(Token& token) {
     if (input_[i] != u'<' || input_[i + 1] != u'/') continue;
     std::size_t nameEnd = i + 2 + rawTextEnd_.size();
     if (nameEnd > input_.size()) break;
-    if (Lower(input_.substr(i + 2, rawTextEnd_.size())) != rawTextEnd_) continue;
+    if (AsciiLowered(input_.substr(i + 2, rawTextEnd_.size())) != rawTextEnd_) continue;
     if (nameEnd == input_.size() || IsSpace(input_[nameEnd]) || input_[nameEnd] == u'>' || input_[nameEnd] == u'/') {
       end = i;
       break;

@@ -8,18 +8,6 @@
 namespace zuvo::browser {
 namespace {
 
-std::string LowerAscii(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
-}
-
-std::u16string LowerU(std::u16string_view s) {
-  std::u16string out(s);
-  for (auto& c : out) c = AsciiLower(c);
-  return out;
-}
-
 bool EndsWith(std::u16string_view s, std::u16string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
@@ -39,12 +27,12 @@ std::u16string EscapeText(std::u16string_view text) {
 }  // namespace
 
 ReplyKind ClassifyReply(std::string_view contentType, std::u16string_view url) {
-  std::string type = LowerAscii(contentType.substr(0, contentType.find(';')));
+  std::string type = AsciiLowered(contentType.substr(0, contentType.find(';')));
   while (!type.empty() && type.back() == ' ') type.pop_back();
   if (type.rfind("image/", 0) == 0) return ReplyKind::kImage;
   if (type == "text/plain") return ReplyKind::kPlainText;
   if (!type.empty()) return ReplyKind::kHtml;
-  std::u16string name = LowerU(LastPathSegment(url));
+  std::u16string name = AsciiLowered(LastPathSegment(url));
   if (EndsWith(name, u".gif") || EndsWith(name, u".jpg") || EndsWith(name, u".jpeg") || EndsWith(name, u".png") ||
       EndsWith(name, u".bmp"))
     return ReplyKind::kImage;

@@ -53,8 +53,7 @@ int ParsePixels(const std::u16string* value) {
 
 std::optional<std::uint32_t> ParseColor(const std::u16string* value) {
   if (!value) return std::nullopt;
-  std::u16string v = *value;
-  for (auto& c : v) c = AsciiLower(c);
+  std::u16string v = AsciiLowered(*value);
   if (v == u"red") return 0x000000FFu;
   if (v == u"green") return 0x00008000u;
   if (v == u"blue") return 0x00FF0000u;
@@ -65,7 +64,7 @@ std::optional<std::uint32_t> ParseColor(const std::u16string* value) {
   if (v.size() != 6) return std::nullopt;
   std::uint32_t rgb = 0;
   for (char16_t c : v) {
-    int d = (c >= u'0' && c <= u'9') ? c - u'0' : (c >= u'a' && c <= u'f') ? c - u'a' + 10 : -1;
+    int d = HexDigitValue(c);
     if (d < 0) return std::nullopt;
     rgb = rgb * 16 + d;
   }

@@ -10,26 +10,13 @@ namespace {
 bool IsAlpha(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
-std::u16string Lower(std::u16string_view s) {
-  std::u16string out(s);
-  for (auto& c : out) c = AsciiLower(c);
-  return out;
-}
-
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
 std::u16string PercentDecodeUtf8(std::u16string_view s) {
   std::string bytes;
   std::u16string out;
   auto flush = [&] { if (!bytes.empty()) { out += Utf8ToUtf16(bytes); bytes.clear(); } };
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == u'%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
-      bytes += char(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2]));
+    if (s[i] == u'%' && i + 2 < s.size() && HexDigitValue(s[i + 1]) >= 0 && HexDigitValue(s[i + 2]) >= 0) {
+      bytes += char(HexDigitValue(s[i + 1]) * 16 + HexDigitValue(s[i + 2]));
       i += 2;
       continue;
     }
@@ -82,7 +69,7 @@ std::u16string UrlScheme(std::u16string_view url) {
     ++i;
   }
   if (i < 2 || i >= url.size() || url[i] != u':') return {};
-  return Lower(url.substr(0, i));
+  return AsciiLowered(url.substr(0, i));
 }
 
 bool IsJavascriptUrl(std::u16string_view url) { return UrlScheme(TrimUrl(url)) == u"javascript"; }

@@ -17,6 +17,7 @@
 #include "platform/browser/win32/image_cache.h"
 #include "platform/browser/win32/wininet_fetcher.h"
 #include "wide.h"
+#include "zuvo/utf.h"
 
 namespace zuvo::browser {
 namespace {
@@ -82,7 +83,7 @@ std::optional<COLORREF> FindBodyBackground(const Document& document) {
     unsigned v = 0;
     for (std::size_t i = hash + 1; i < hash + 7; ++i) {
       char16_t c = rule[i];
-      int d = (c >= u'0' && c <= u'9') ? c - u'0' : (c >= u'a' && c <= u'f') ? c - u'a' + 10 : (c >= u'A' && c <= u'F') ? c - u'A' + 10 : -1;
+      int d = HexDigitValue(c);
       if (d < 0) return;
       v = v * 16 + d;
     }
