@@ -3,19 +3,12 @@
 #include <windowsx.h>
 
 #include "controls/core/rounding.h"
+#include "controls/win32/mouse_shift.h"
 
 namespace ctl {
 namespace {
 
 constexpr wchar_t kClassName[] = L"ZuvoFormFrame";
-
-std::int16_t ShiftOf(WPARAM wParam) {
-  std::int16_t s = 0;
-  if (wParam & MK_SHIFT) s |= 1;
-  if (wParam & MK_CONTROL) s |= 2;
-  if (::GetKeyState(VK_MENU) < 0) s |= 4;
-  return s;
-}
 
 bool OwnWindow(HWND hwnd) {
   if (hwnd == nullptr || !::IsWindow(hwnd)) return false;

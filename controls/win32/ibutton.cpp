@@ -6,6 +6,7 @@
 
 #include "controls/core/rounding.h"
 #include "controls/win32/build_variant.h"
+#include "controls/win32/mouse_shift.h"
 
 namespace ctl {
 namespace {
@@ -14,14 +15,6 @@ constexpr wchar_t kClassName[] = L"ZuvoImageButton";
 constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT kPollMs = 50;
 constexpr COLORREF kMaskColor = RGB(255, 0, 255);  // see-through on a transparent button
-
-std::int16_t ShiftOf(WPARAM wParam) {
-  std::int16_t s = 0;
-  if (wParam & MK_SHIFT) s |= 1;
-  if (wParam & MK_CONTROL) s |= 2;
-  if (::GetKeyState(VK_MENU) < 0) s |= 4;
-  return s;
-}
 
 std::int16_t KeyShift() {
   std::int16_t s = 0;

@@ -4,6 +4,7 @@
 
 #include "controls/core/rounding.h"
 #include "controls/win32/build_variant.h"
+#include "controls/win32/mouse_shift.h"
 #include "controls/win32/window_ops.h"
 #include "zuvo/app_error.h"
 
@@ -22,14 +23,6 @@ std::int16_t ButtonsOf(WPARAM wParam) {
   if (wParam & MK_RBUTTON) b |= kButtonRight;
   if (wParam & MK_MBUTTON) b |= kButtonMiddle;
   return b;
-}
-
-std::int16_t ShiftOf(WPARAM wParam) {
-  std::int16_t s = 0;
-  if (wParam & MK_SHIFT) s |= 1;
-  if (wParam & MK_CONTROL) s |= 2;
-  if (::GetKeyState(VK_MENU) < 0) s |= 4;
-  return s;
 }
 
 HFONT CopyGuiFont(LONG weight) {
