@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "components/tarnelrada/win32/win32_file_store.h"
+#include "this_module.h"
 #include "wide.h"
 
 namespace tarnelrada {
@@ -20,12 +21,7 @@ constexpr UINT kMsgState = WM_APP + 2;     // wParam: generation, lParam: state
 constexpr UINT kMsgDone = WM_APP + 3;      // wParam: generation
 constexpr wchar_t kWindowClass[] = L"TarnelRadaEventWindow";
 
-HINSTANCE ThisModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&ThisModule), &module);
-  return module;
-}
+using zuvo::ThisModule;
 
 }  // namespace
 

@@ -7,19 +7,13 @@
 #include <vector>
 
 #include "platform/flash/flash_player.h"
+#include "this_module.h"
 #include "wide.h"
 
 namespace zuvo::flash {
 namespace {
 
 constexpr wchar_t kHostClass[] = L"ZuvoFlashHost";
-
-HINSTANCE ThisModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&ThisModule), &module);
-  return module;
-}
 
 class PlatformFlashPlayer final : public IFlashPlayer,
                                   public IOleClientSite,

@@ -6,19 +6,13 @@
 #include "platform/flash/flash_player.h"
 #include "platform/flash/win32/flash_panel_paint.h"
 #include "handles.h"
+#include "this_module.h"
 #include "wide.h"
 
 namespace zuvo::flash {
 namespace {
 
 constexpr wchar_t kPanelClass[] = L"ZuvoFlashStandIn";
-
-HINSTANCE ThisModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&ThisModule), &module);
-  return module;
-}
 
 bool LocalFileExists(const std::u16string& path) {
   DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
