@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "handles.h"
+#include "ole_site.h"
 #include "platform/browser/browser_view.h"
 
 namespace zuvo::browser {
@@ -54,11 +55,7 @@ std::wstring VariantText(const VARIANT* v) {
   return out;
 }
 
-class PlatformBrowserView final : public IBrowserView,
-                                  public IOleClientSite,
-                                  public IOleInPlaceSite,
-                                  public IOleInPlaceFrame,
-                                  public IDispatch {
+class PlatformBrowserView final : public IBrowserView, public OleControlSite, public IDispatch {
  public:
   PlatformBrowserView(HWND parent, const BrowserViewOptions& options) {
     RegisterClassOnce();
@@ -244,52 +241,16 @@ class PlatformBrowserView final : public IBrowserView,
 
   // IUnknown (lifetime belongs to the owner of the view, not to COM)
   STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (riid == IID_IUnknown || riid == IID_IOleClientSite) *out = static_cast<IOleClientSite*>(this);
-    else if (riid == IID_IOleWindow || riid == IID_IOleInPlaceSite) *out = static_cast<IOleInPlaceSite*>(this);
-    else if (riid == IID_IOleInPlaceFrame || riid == IID_IOleInPlaceUIWindow) *out = static_cast<IOleInPlaceFrame*>(this);
-    else if (riid == IID_IDispatch || riid == DIID_DWebBrowserEvents2) *out = static_cast<IDispatch*>(this);
-    else return E_NOINTERFACE;
-    return S_OK;
+    if (out && (riid == IID_IDispatch || riid == DIID_DWebBrowserEvents2)) {
+      *out = static_cast<IDispatch*>(this);
+      return S_OK;
+    }
+    return QuerySiteInterface(riid, out);
   }
   STDMETHODIMP_(ULONG) AddRef() override { return 2; }
   STDMETHODIMP_(ULONG) Release() override { return 1; }
 
-  // IOleClientSite
-  STDMETHODIMP SaveObject() override { return E_NOTIMPL; }
-  STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetContainer(IOleContainer** c) override { if (c) *c = nullptr; return E_NOINTERFACE; }
-  STDMETHODIMP ShowObject() override { return S_OK; }
-  STDMETHODIMP OnShowWindow(BOOL) override { return S_OK; }
-  STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
-
-  // IOleWindow
-  STDMETHODIMP GetWindow(HWND* w) override { if (!w) return E_POINTER; *w = hwnd_; return S_OK; }
-  STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
-  // IOleInPlaceSite
-  STDMETHODIMP CanInPlaceActivate() override { return S_OK; }
-  STDMETHODIMP OnInPlaceActivate() override { return S_OK; }
-  STDMETHODIMP OnUIActivate() override { return S_OK; }
-  STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** doc, LPRECT pos, LPRECT clip,
-                                LPOLEINPLACEFRAMEINFO info) override {
-    if (frame) *frame = static_cast<IOleInPlaceFrame*>(this);
-    if (doc) *doc = nullptr;
-    if (pos) ::GetClientRect(hwnd_, pos);
-    if (clip) ::GetClientRect(hwnd_, clip);
-    if (info) {
-      info->fMDIApp = FALSE;
-      info->hwndFrame = ::GetAncestor(hwnd_, GA_ROOT);
-      info->haccel = nullptr;
-      info->cAccelEntries = 0;
-    }
-    return S_OK;
-  }
-  STDMETHODIMP Scroll(SIZE) override { return E_NOTIMPL; }
-  STDMETHODIMP OnUIDeactivate(BOOL) override { return S_OK; }
-  STDMETHODIMP OnInPlaceDeactivate() override { return S_OK; }
-  STDMETHODIMP DiscardUndoState() override { return E_NOTIMPL; }
-  STDMETHODIMP DeactivateAndUndo() override { return E_NOTIMPL; }
+  // IOleInPlaceSite: the control asks to be moved.
   STDMETHODIMP OnPosRectChange(LPCRECT rect) override {
     ComPtr<IOleInPlaceObject> inPlace;
     if (rect && oleObject_ &&
@@ -298,17 +259,6 @@ class PlatformBrowserView final : public IBrowserView,
     }
     return S_OK;
   }
-  // IOleInPlaceUIWindow / IOleInPlaceFrame (minimal: no menus, no toolbars)
-  STDMETHODIMP GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
-  STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
-  STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS) override { return S_OK; }
-  STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) override { return S_OK; }
-  STDMETHODIMP InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override { return S_OK; }
-  STDMETHODIMP SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
-  STDMETHODIMP RemoveMenus(HMENU) override { return S_OK; }
-  STDMETHODIMP SetStatusText(LPCOLESTR) override { return S_OK; }
-  STDMETHODIMP EnableModeless(BOOL) override { return S_OK; }
-  STDMETHODIMP TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
 
   // IDispatch: DWebBrowserEvents2
   STDMETHODIMP GetTypeInfoCount(UINT* n) override { if (n) *n = 0; return S_OK; }
@@ -323,6 +273,8 @@ class PlatformBrowserView final : public IBrowserView,
   }
 
  private:
+  HWND SiteWindow() const override { return hwnd_; }
+
   static void RegisterClassOnce() {
     static bool registered = [] {
       WNDCLASSEXW wc{sizeof wc};

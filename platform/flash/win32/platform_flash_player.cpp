@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/flash/flash_player.h"
+#include "ole_site.h"
 #include "this_module.h"
 #include "wide.h"
 
@@ -15,10 +16,8 @@ namespace {
 
 constexpr wchar_t kHostClass[] = L"ZuvoFlashHost";
 
-class PlatformFlashPlayer final : public IFlashPlayer,
-                                  public IOleClientSite,
-                                  public IOleInPlaceSite,
-                                  public IOleInPlaceFrame {
+// The player's lifetime belongs to its unique_ptr, not to COM.
+class PlatformFlashPlayer final : public IFlashPlayer, public OleControlSite {
  public:
   ~PlatformFlashPlayer() override {
     if (oleObject_) {
@@ -106,70 +105,9 @@ class PlatformFlashPlayer final : public IFlashPlayer,
   std::wstring Movie() const override { return movie_; }
   std::vector<FlashCall> CallLog() const override { return calls_; }
 
-  // IUnknown: the player's lifetime belongs to its unique_ptr, not to COM.
-  STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (riid == IID_IUnknown || riid == IID_IOleClientSite) *out = static_cast<IOleClientSite*>(this);
-    else if (riid == IID_IOleWindow || riid == IID_IOleInPlaceSite) *out = static_cast<IOleInPlaceSite*>(this);
-    else if (riid == IID_IOleInPlaceFrame || riid == IID_IOleInPlaceUIWindow)
-      *out = static_cast<IOleInPlaceFrame*>(this);
-    else return E_NOINTERFACE;
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
-
-  // IOleClientSite
-  STDMETHODIMP SaveObject() override { return E_NOTIMPL; }
-  STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker** m) override { if (m) *m = nullptr; return E_NOTIMPL; }
-  STDMETHODIMP GetContainer(IOleContainer** c) override { if (c) *c = nullptr; return E_NOINTERFACE; }
-  STDMETHODIMP ShowObject() override { return S_OK; }
-  STDMETHODIMP OnShowWindow(BOOL) override { return S_OK; }
-  STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
-
-  // IOleWindow
-  STDMETHODIMP GetWindow(HWND* window) override { if (!window) return E_POINTER; *window = host_; return S_OK; }
-  STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
-
-  // IOleInPlaceSite
-  STDMETHODIMP CanInPlaceActivate() override { return S_OK; }
-  STDMETHODIMP OnInPlaceActivate() override { return S_OK; }
-  STDMETHODIMP OnUIActivate() override { return S_OK; }
-  STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** doc, LPRECT pos, LPRECT clip,
-                                LPOLEINPLACEFRAMEINFO info) override {
-    if (frame) *frame = static_cast<IOleInPlaceFrame*>(this);
-    if (doc) *doc = nullptr;
-    if (pos) GetClientRect(host_, pos);
-    if (clip) GetClientRect(host_, clip);
-    if (info) {
-      info->fMDIApp = FALSE;
-      info->hwndFrame = GetAncestor(host_, GA_ROOT);
-      info->haccel = nullptr;
-      info->cAccelEntries = 0;
-    }
-    return S_OK;
-  }
-  STDMETHODIMP Scroll(SIZE) override { return E_NOTIMPL; }
-  STDMETHODIMP OnUIDeactivate(BOOL) override { return S_OK; }
-  STDMETHODIMP OnInPlaceDeactivate() override { return S_OK; }
-  STDMETHODIMP DiscardUndoState() override { return E_NOTIMPL; }
-  STDMETHODIMP DeactivateAndUndo() override { return E_NOTIMPL; }
-  STDMETHODIMP OnPosRectChange(LPCRECT) override { return S_OK; }
-
-  // IOleInPlaceUIWindow / IOleInPlaceFrame: no menus, no toolbars.
-  STDMETHODIMP GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
-  STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
-  STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS) override { return S_OK; }
-  STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) override { return S_OK; }
-  STDMETHODIMP InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override { return S_OK; }
-  STDMETHODIMP SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
-  STDMETHODIMP RemoveMenus(HMENU) override { return S_OK; }
-  STDMETHODIMP SetStatusText(LPCOLESTR) override { return S_OK; }
-  STDMETHODIMP EnableModeless(BOOL) override { return S_OK; }
-  STDMETHODIMP TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
-
  private:
+  HWND SiteWindow() const override { return host_; }
+
   [[nodiscard]] bool Invoke(const wchar_t* name, WORD flags, DISPPARAMS& params) {
     if (!dispatch_) return false;
     DISPID id;
