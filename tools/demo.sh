@@ -44,6 +44,10 @@ if [ -n "$portal_pid" ] && [ -f "$root/tools/seed_catalogue/seed_catalogue.py" ]
   python3 "$root/tools/seed_catalogue/seed_catalogue.py" --product "$program" --samples --portal "$ZUVO_PORTAL_URL" || exit 1
 fi
 
+# Wine cannot render with the platform browser; say so instead of letting the
+# client spend its start-up on the rendering check.
+export ZUVO_BROWSER_ENGINE="${ZUVO_BROWSER_ENGINE:-builtin}"
+
 cd "$program" || exit 1
 if [ "$headless" = 1 ]; then
   wine ./Zuvo.exe &

@@ -14,11 +14,11 @@ const Row kTileRows[] = {
     {u"取消收藏", MenuIcon::None},   {u"", MenuIcon::None}, {u"删除游戏", MenuIcon::Delete}};
 }  // namespace
 
-std::vector<MenuItemSpec> BuildMenuItems(MenuKind kind) {
-  std::vector<MenuItemSpec> items;
+std::vector<MenuItemDef> BuildMenuItems(MenuKind kind) {
+  std::vector<MenuItemDef> items;
   auto add = [&](const Row* rows, size_t n) {
     for (size_t i = 0; i < n; ++i) {
-      MenuItemSpec s;
+      MenuItemDef s;
       s.id = kFirstMenuId + static_cast<int>(i);
       s.caption = rows[i].caption;
       s.height = s.caption.empty() ? kMenuSeparatorHeight : kMenuTextHeight;
@@ -41,7 +41,7 @@ const std::vector<clsTopMenu>& MenuRegistry::Build(MenuKind kind) {
 
 const clsTopMenu* MenuRegistry::Find(int id) const {
   for (const auto& item : items_)
-    if (item.spec.id == id) return &item;
+    if (item.def.id == id) return &item;
   return nullptr;
 }
 

@@ -16,7 +16,7 @@ inline constexpr int kMenuSeparatorHeight = 5;
 // Icon slots of the main window's `Pic` array (0 = no icon).
 enum class MenuIcon { None = 0, Settings = 1, Help = 2, Exit = 3, Lookup = 4, Delete = 5 };
 
-struct MenuItemSpec {
+struct MenuItemDef {
   int id = 0;
   std::u16string caption;  // empty = separator
   int width = kMenuItemWidth;
@@ -28,11 +28,11 @@ struct MenuItemSpec {
 enum class MenuKind { Main, Tile };
 
 // The items of a menu with ids from 100 upward, as built on every opening.
-std::vector<MenuItemSpec> BuildMenuItems(MenuKind kind);
+std::vector<MenuItemDef> BuildMenuItems(MenuKind kind);
 
 // `clsTopMenu` state per item, kept from one menu build to the next.
 struct clsTopMenu {
-  MenuItemSpec spec;
+  MenuItemDef def;
   bool Enabled = true;
   bool Selected = false;
 };

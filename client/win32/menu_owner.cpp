@@ -16,12 +16,12 @@ void DrawItem(const DRAWITEMSTRUCT& d) {
   const clsTopMenu* item = gMenus.Find(static_cast<int>(d.itemID));
   if (!item) return;
   const PlanRect r{d.rcItem.left, d.rcItem.top, d.rcItem.right, d.rcItem.bottom};
-  const HICON icon = gIcons[static_cast<int>(item->spec.icon)];
+  const HICON icon = gIcons[static_cast<int>(item->def.icon)];
   const bool highlighted = (d.itemState & ODS_SELECTED) != 0;
   const bool enabled = item->Enabled && !(d.itemState & (ODS_DISABLED | ODS_GRAYED));
   HDC dc = d.hDC;
   HGDIOBJ oldFont = ::SelectObject(dc, UiFont(12));
-  for (const auto& op : MenuDrawPlan(r, highlighted, item->spec.caption, icon != nullptr, enabled)) {
+  for (const auto& op : MenuDrawPlan(r, highlighted, item->def.caption, icon != nullptr, enabled)) {
     const RECT rc{op.rect.left, op.rect.top, op.rect.right, op.rect.bottom};
     switch (op.kind) {
       case MenuDrawOp::Fill: {
@@ -72,8 +72,8 @@ LRESULT CALLBACK MenuWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         if (m && m->CtlType == ODT_MENU) {
           if (const clsTopMenu* item = gMenus.Find(static_cast<int>(m->itemID))) {
-            m->itemWidth = item->spec.width;
-            m->itemHeight = item->spec.height;
+            m->itemWidth = item->def.width;
+            m->itemHeight = item->def.height;
           }
           return 0;
         }
@@ -118,7 +118,7 @@ void Track(HWND owner, MenuKind kind) {
     mi.cbSize = sizeof(mi);
     mi.fMask = MIIM_ID | MIIM_TYPE;
     mi.fType = MFT_OWNERDRAW;
-    mi.wID = static_cast<UINT>(item.spec.id);
+    mi.wID = static_cast<UINT>(item.def.id);
     ::InsertMenuItemW(ghPopupMenu, static_cast<UINT>(-1), TRUE, &mi);
   }
   POINT pt{};

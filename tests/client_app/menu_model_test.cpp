@@ -10,15 +10,15 @@ TEST(MenuModel, MainMenuRebuiltKeepsIds100To107) {
     const auto& items = reg.Build(MenuKind::Main);
     ASSERT_EQ(items.size(), 8u);
     for (size_t i = 0; i < items.size(); ++i) {
-      EXPECT_EQ(items[i].spec.id, 100 + static_cast<int>(i));
-      EXPECT_EQ(items[i].spec.width, 131);
-      EXPECT_EQ(items[i].spec.height, items[i].spec.IsSeparator() ? 5 : 24);
+      EXPECT_EQ(items[i].def.id, 100 + static_cast<int>(i));
+      EXPECT_EQ(items[i].def.width, 131);
+      EXPECT_EQ(items[i].def.height, items[i].def.IsSeparator() ? 5 : 24);
     }
   }
-  EXPECT_TRUE(reg.Find(101)->spec.IsSeparator());
-  EXPECT_TRUE(reg.Find(106)->spec.IsSeparator());
-  EXPECT_EQ(reg.Find(107)->spec.caption, u"安全退出(X)");
-  EXPECT_EQ(reg.Find(107)->spec.icon, MenuIcon::Exit);
+  EXPECT_TRUE(reg.Find(101)->def.IsSeparator());
+  EXPECT_TRUE(reg.Find(106)->def.IsSeparator());
+  EXPECT_EQ(reg.Find(107)->def.caption, u"安全退出(X)");
+  EXPECT_EQ(reg.Find(107)->def.icon, MenuIcon::Exit);
   EXPECT_EQ(reg.Find(108), nullptr);  // a measure for an unknown id changes nothing
   EXPECT_TRUE(reg.MainMenuActive());
   EXPECT_FALSE(reg.GameMenuActive());
