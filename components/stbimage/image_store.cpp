@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "dib.h"
+
 namespace stbimage {
 namespace {
 
@@ -35,15 +37,8 @@ bool DecodeToDib(const std::vector<unsigned char>& bytes, StoredImage& out) {
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4));
   if (!rgba) return false;
 
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;  // top-down, like the decoder's rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = zuvo::CreateTopDownDib32(w, h, &bits);  // top-down, like the decoder's rows
   if (!bitmap || !bits) {
     if (bitmap) DeleteObject(bitmap);
     return false;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "dib.h"
 #include "platform/flash/flash_player.h"
 #include "platform/flash/win32/flash_panel_paint.h"
 
@@ -16,14 +17,8 @@ namespace {
 class Pixels {
  public:
   Pixels(HWND window, int w, int h) : w_(w), h_(h) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
     dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+    bitmap_ = zuvo::CreateTopDownDib32(w, h, reinterpret_cast<void**>(&bits_));
     old_ = SelectObject(dc_, bitmap_);
     SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT);
     GdiFlush();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "components/stbimage/stbimage_api.h"
+#include "dib.h"
 #include "handles.h"
 #include "tools/skin/codec/png_writer.h"
 
@@ -29,15 +30,8 @@ struct Api {
 class Target {
  public:
   Target(int width, int height, COLORREF fill) : width_(width), height_(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     dc_.reset(CreateCompatibleDC(nullptr));
-    bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0));
+    bitmap_.reset(zuvo::CreateTopDownDib32(width, height, reinterpret_cast<void**>(&bits_)));
     old_ = SelectObject(dc_.get(), bitmap_.get());
     for (int i = 0; i < width * height; ++i) bits_[i] = (GetRValue(fill) << 16) | (GetGValue(fill) << 8) | GetBValue(fill);
   }

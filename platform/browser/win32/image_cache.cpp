@@ -1,5 +1,7 @@
 #include "platform/browser/win32/image_cache.h"
 
+#include "dib.h"
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_PSD
@@ -27,15 +29,8 @@ constexpr std::size_t kMaxAnimatedGifBytes = 8u << 20;
 
 // RGBA -> premultiplied BGRA in a top-down DIB section.
 HBITMAP MakeBitmap(const unsigned char* rgba, int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = CreateTopDownDib32(width, height, &bits);
   if (!bitmap) return nullptr;
   auto* out = static_cast<unsigned char*>(bits);
   for (int i = 0; i < width * height; ++i) {
