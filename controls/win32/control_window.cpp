@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "window_object.h"
+
 namespace ctl {
 
 ControlWindow::~ControlWindow() {
@@ -44,13 +46,8 @@ LRESULT ControlWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK ControlWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    auto* self = static_cast<ControlWindow*>(cs->lpCreateParams);
-    self->hwnd_ = hwnd;
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<ControlWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = zuvo::WindowObject<ControlWindow>(hwnd, msg, lParam);
+  if (msg == WM_NCCREATE && self) self->hwnd_ = hwnd;
   if (self == nullptr) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
   LRESULT result = 0;
   try {

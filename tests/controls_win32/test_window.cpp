@@ -1,5 +1,7 @@
 #include "test_window.h"
 
+#include "window_object.h"
+
 namespace ctl::test {
 
 TestWindow::TestWindow(bool visible, int x, int y, int w, int h, DWORD style) {
@@ -26,11 +28,7 @@ TestWindow::~TestWindow() {
 }
 
 LRESULT CALLBACK TestWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<TestWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = zuvo::WindowObject<TestWindow>(hwnd, msg, lParam);
   if (self != nullptr) ++self->counts_[msg];
   if (msg == WM_NCDESTROY && self != nullptr) {
     self->hwnd_ = nullptr;

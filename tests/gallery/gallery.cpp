@@ -13,6 +13,7 @@
 #include "controls/win32/ibutton.h"
 #include "controls/win32/set_style.h"
 #include "controls/win32/utab.h"
+#include "window_object.h"
 
 namespace {
 
@@ -51,11 +52,7 @@ class GalleryPage final : public ITabForm {
     }
   }
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-      auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
-      ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<GalleryPage*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* self = zuvo::WindowObject<GalleryPage>(hwnd, msg, lParam);
     if (msg == WM_PAINT && self != nullptr) {
       PAINTSTRUCT ps;
       HDC dc = ::BeginPaint(hwnd, &ps);

@@ -17,6 +17,7 @@
 #include "platform/browser/win32/image_cache.h"
 #include "platform/browser/win32/wininet_fetcher.h"
 #include "wide.h"
+#include "window_object.h"
 #include "zuvo/utf.h"
 
 namespace zuvo::browser {
@@ -211,12 +212,8 @@ class BuiltInBrowserView final : public IBrowserView, public ISessionHost, publi
   }
 
   static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-      auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-      ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-      static_cast<BuiltInBrowserView*>(create->lpCreateParams)->hwnd_ = hwnd;
-    }
-    auto* self = reinterpret_cast<BuiltInBrowserView*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* self = WindowObject<BuiltInBrowserView>(hwnd, msg, lParam);
+    if (msg == WM_NCCREATE && self) self->hwnd_ = hwnd;
     if (!self) {
       if (msg == kMsgFetched) WinInetFetcher::TakeResult(lParam);
       return ::DefWindowProcW(hwnd, msg, wParam, lParam);

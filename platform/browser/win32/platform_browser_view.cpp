@@ -18,6 +18,7 @@
 #include "handles.h"
 #include "ole_site.h"
 #include "platform/browser/browser_view.h"
+#include "window_object.h"
 
 namespace zuvo::browser {
 namespace {
@@ -288,12 +289,8 @@ class PlatformBrowserView final : public IBrowserView, public OleControlSite, pu
   }
 
   static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-      auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-      ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-      static_cast<PlatformBrowserView*>(create->lpCreateParams)->hwnd_ = hwnd;
-    }
-    auto* self = reinterpret_cast<PlatformBrowserView*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* self = WindowObject<PlatformBrowserView>(hwnd, msg, lParam);
+    if (msg == WM_NCCREATE && self) self->hwnd_ = hwnd;
     if (!self) {
       if (msg == kMsgDeliver && wParam == 1) reinterpret_cast<IHTMLElement*>(lParam)->Release();
       return ::DefWindowProcW(hwnd, msg, wParam, lParam);
