@@ -66,6 +66,17 @@ void ReadEverything(const Bytes& p, bool withCodec = true) {
   }
 }
 
+// Decodes a zlib stream framed as the only chunk of a zlib-coded package.
+void DecodeAsZlibChunk(const Bytes& stream, Bytes& out) {
+  Bytes chunk;
+  AppendU32(chunk, static_cast<std::uint32_t>(stream.size()));
+  chunk.insert(chunk.end(), stream.begin(), stream.end());
+  MemorySource source(chunk);
+  ChunkDecoder decoder(ChunkCoding::Zlib, nullptr);
+  VectorSink sink(out);
+  decoder.DecodeChunk(source, {1, 1, 0, 0, static_cast<std::uint32_t>(chunk.size())}, sink, nullptr);
+}
+
 struct CorruptCase {
   const char* name;
   std::function<Bytes()> make;
@@ -154,15 +165,8 @@ TEST(CorruptPayload, TruncatedZlibBlock) {
   const Bytes raw = MixedBytes(5000, 3);
   Bytes stream = DeflateZlib(raw);
   stream.pop_back();
-  Bytes chunk;
-  AppendU32(chunk, static_cast<std::uint32_t>(stream.size()));
-  chunk.insert(chunk.end(), stream.begin(), stream.end());
-  MemorySource source(chunk);
-  ChunkDecoder decoder(ChunkCoding::Zlib, nullptr);
   Bytes out;
-  VectorSink sink(out);
-  EXPECT_THROW(decoder.DecodeChunk(source, {1, 1, 0, 0, static_cast<std::uint32_t>(chunk.size())}, sink, nullptr),
-               PayloadError);
+  EXPECT_THROW(DecodeAsZlibChunk(stream, out), PayloadError);
 }
 
 // A small stream must not expand without limit.
@@ -176,15 +180,8 @@ TEST(BoundedInflate, IndexAndBlockCaps) {
   // A coding-1 block one byte over the block cap.
   const Bytes big(kMaxBlockSize + 1, 0);
   const Bytes blockBomb = DeflateZlib(big, 1);
-  Bytes chunk;
-  AppendU32(chunk, static_cast<std::uint32_t>(blockBomb.size()));
-  chunk.insert(chunk.end(), blockBomb.begin(), blockBomb.end());
-  MemorySource source(chunk);
-  ChunkDecoder decoder(ChunkCoding::Zlib, nullptr);
   Bytes out;
-  VectorSink sink(out);
-  EXPECT_THROW(decoder.DecodeChunk(source, {1, 1, 0, 0, static_cast<std::uint32_t>(chunk.size())}, sink, nullptr),
-               PayloadError);
+  EXPECT_THROW(DecodeAsZlibChunk(blockBomb, out), PayloadError);
   EXPECT_TRUE(out.empty());
 }
 
