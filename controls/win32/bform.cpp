@@ -3,7 +3,7 @@
 #include <windowsx.h>
 
 #include "controls/core/rounding.h"
-#include "controls/win32/mouse_shift.h"
+#include "controls/win32/mouse_event_args.h"
 
 namespace ctl {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "controls/core/rounding.h"
 #include "controls/win32/build_variant.h"
-#include "controls/win32/mouse_shift.h"
+#include "controls/win32/mouse_event_args.h"
 
 namespace ctl {
 namespace {
@@ -324,11 +324,7 @@ LRESULT iButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_MOUSEMOVE: {
-      std::int16_t b = 0;
-      if (wParam & MK_LBUTTON) b |= 1;
-      if (wParam & MK_RBUTTON) b |= 2;
-      if (wParam & MK_MBUTTON) b |= 4;
-      machine_.MouseMoved(b, ShiftOf(wParam), x, y);
+      machine_.MouseMoved(ButtonsOf(wParam), ShiftOf(wParam), x, y);
       return 0;
     }
     case WM_LBUTTONDOWN:

@@ -4,7 +4,7 @@
 
 #include "controls/core/rounding.h"
 #include "controls/win32/build_variant.h"
-#include "controls/win32/mouse_shift.h"
+#include "controls/win32/mouse_event_args.h"
 #include "controls/win32/window_ops.h"
 #include "zuvo/app_error.h"
 
@@ -17,13 +17,7 @@ constexpr COLORREF kSelectedText = RGB(4, 96, 163);
 
 HWND H(WindowHandle w) { return reinterpret_cast<HWND>(w); }
 
-std::int16_t ButtonsOf(WPARAM wParam) {
-  std::int16_t b = 0;
-  if (wParam & MK_LBUTTON) b |= kButtonLeft;
-  if (wParam & MK_RBUTTON) b |= kButtonRight;
-  if (wParam & MK_MBUTTON) b |= kButtonMiddle;
-  return b;
-}
+static_assert(kButtonLeft == 1 && kButtonRight == 2 && kButtonMiddle == 4, "ButtonsOf() yields these bits");
 
 HFONT CopyGuiFont(LONG weight) {
   LOGFONTW lf{};
