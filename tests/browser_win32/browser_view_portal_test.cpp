@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "message_pump.h"
 #include "platform/browser/browser_view.h"
 
 namespace zuvo::browser {
@@ -57,14 +58,7 @@ class PortalTest : public ::testing::Test {
     ::DestroyWindow(host_);
   }
   bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 15000) {
-    DWORD start = ::GetTickCount();
-    while (!done()) {
-      if (::GetTickCount() - start > timeoutMs) return false;
-      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-      MSG msg;
-      while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
-    }
-    return true;
+    return zuvo::PumpMessagesUntil(done, timeoutMs);
   }
   void Load(const std::wstring& url) {
     int before = events_.completions;

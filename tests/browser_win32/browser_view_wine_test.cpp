@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "message_pump.h"
 #include "platform/browser/browser_view.h"
 
 namespace zuvo::browser {
@@ -88,17 +89,7 @@ class BrowserViewWineTest : public ::testing::Test {
   }
 
   bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-    DWORD start = ::GetTickCount();
-    while (!done()) {
-      if (::GetTickCount() - start > timeoutMs) return false;
-      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-      MSG msg;
-      while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-      }
-    }
-    return true;
+    return zuvo::PumpMessagesUntil(done, timeoutMs);
   }
 
   void Load(const std::wstring& url) {

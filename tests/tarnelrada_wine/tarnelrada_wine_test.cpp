@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "components/tarnelrada/tarnelrada_api.h"
+#include "message_pump.h"
 
 namespace {
 
@@ -25,19 +26,7 @@ std::wstring PortalBase() {
 }
 
 // Pumps messages until done() or the time is up.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-  return true;
-}
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) { return zuvo::PumpMessagesUntil(done, timeoutMs); }
 
 void PumpFor(DWORD ms) { PumpUntil([] { return false; }, ms); }
 

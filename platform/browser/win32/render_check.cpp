@@ -6,6 +6,7 @@
 #include <string>
 
 #include "handles.h"
+#include "message_pump.h"
 #include "platform/browser/browser_view.h"
 
 namespace zuvo::browser {
@@ -20,21 +21,7 @@ constexpr int kSize = 64;
 constexpr DWORD kLoadTimeoutMs = 1500;
 constexpr COLORREF kProbeColour = RGB(0x12, 0xC3, 0x5A);
 
-// Pumps messages until `done` or the time-out.
-template <typename F>
-bool PumpUntil(F&& done, DWORD timeoutMs) {
-  DWORD start = ::GetTickCount();
-  while (!done()) {
-    if (::GetTickCount() - start > timeoutMs) return false;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-  }
-  return true;
-}
+constexpr DWORD kPumpSliceMs = 50;
 
 bool ReadyStateComplete(IWebBrowser2* browser) {
   READYSTATE state = READYSTATE_UNINITIALIZED;
@@ -62,13 +49,13 @@ bool PlatformBrowserRenders() {
       BSTR blank = ::SysAllocString(L"about:blank");
       HRESULT hr = browser->Navigate(blank, &empty, &empty, &empty, &empty);
       ::SysFreeString(blank);
-      if (SUCCEEDED(hr) && PumpUntil([&] { return ReadyStateComplete(browser); }, kLoadTimeoutMs)) {
+      if (SUCCEEDED(hr) && PumpMessagesUntil([&] { return ReadyStateComplete(browser); }, kLoadTimeoutMs, kPumpSliceMs)) {
         wchar_t colour[8];
         wsprintfW(colour, L"#%02X%02X%02X", GetRValue(kProbeColour), GetGValue(kProbeColour), GetBValue(kProbeColour));
         view->DocumentOpen();
         view->DocumentWrite(std::wstring(L"<html><body style=\"margin:0\" bgcolor=\"") + colour + L"\"></body></html>");
         view->DocumentClose();
-        PumpUntil([&] { return ReadyStateComplete(browser); }, kLoadTimeoutMs);
+        PumpMessagesUntil([&] { return ReadyStateComplete(browser); }, kLoadTimeoutMs, kPumpSliceMs);
         ComPtr<IViewObject> viewObject;
         if (SUCCEEDED(browser->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(viewObject.put())))) {
           WindowDc screen(nullptr);
