@@ -76,23 +76,21 @@ LRESULT CALLBACK cFormSubclass::Forwarder(HWND hwnd, UINT msg, WPARAM wParam, LP
   ++r->active;
   LRESULT result = 0;
   bool handled = false;
+  // The handlers get copies of the message: what they change there goes nowhere.
+  auto notify = [&](bool before, bool& handledFlag) {
+    HWND h = hwnd;
+    UINT m = msg;
+    WPARAM w = wParam;
+    LPARAM l = lParam;
+    r->owner->MsgCome(before, handledFlag, result, h, m, w, l);
+  };
   try {
-    if (r->owner != nullptr && r->before.Holds(msg)) {
-      HWND h = hwnd;
-      UINT m = msg;
-      WPARAM w = wParam;
-      LPARAM l = lParam;
-      r->owner->MsgCome(true, handled, result, h, m, w, l);
-    }
+    if (r->owner != nullptr && r->before.Holds(msg)) notify(true, handled);
     if (!handled) {
       result = ::DefSubclassProc(hwnd, msg, wParam, lParam);
       if (r->owner != nullptr && r->after.Holds(msg)) {
         bool afterHandled = false;
-        HWND h = hwnd;
-        UINT m = msg;
-        WPARAM w = wParam;
-        LPARAM l = lParam;
-        r->owner->MsgCome(false, afterHandled, result, h, m, w, l);
+        notify(false, afterHandled);
       }
     }
   } catch (...) {
