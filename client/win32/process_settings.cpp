@@ -6,21 +6,13 @@
 #include <vector>
 
 #include "handles.h"
+#include "program_path.h"
+#include "wide.h"
 #include "zuvo/utf.h"
 
 namespace zuvo::client {
 
 namespace {
-
-std::u16string ModulePath() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) return {};
-    if (n < buffer.size()) return std::u16string(reinterpret_cast<const char16_t*>(buffer.data()), n);
-    buffer.resize(buffer.size() * 2);
-  }
-}
 
 std::optional<std::u16string> EnvironmentValue(std::u16string_view name) {
   const std::wstring wideName(name.begin(), name.end());
@@ -49,7 +41,7 @@ std::optional<std::u16string> SmallTextFile(const std::u16string& path) {
 }  // namespace
 
 std::u16string ProgramFolder() {
-  const std::u16string path = ModulePath();
+  const std::u16string path = FromWide(ProgramFilePath());
   const size_t slash = path.find_last_of(u"\\/");
   if (slash == std::u16string::npos) return path;
   std::u16string folder = path.substr(0, slash);

@@ -7,6 +7,7 @@
 #include "setup/payload/payload_error.h"
 #include "setup/payload/volume_name.h"
 #include "setup/payload/win32/win32_file.h"
+#include "program_path.h"
 #include "wide.h"
 #include "zuvo/utf.h"
 
@@ -17,13 +18,9 @@ constexpr int kVolumeTries = 3;
 }
 
 std::u16string GetSetupPath() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) throw PayloadError("the program's own path is unknown");
-    if (n < buffer.size()) return FromWide(std::wstring_view(buffer.data(), n));
-    buffer.resize(buffer.size() * 2);
-  }
+  const std::wstring path = ProgramFilePath();
+  if (path.empty()) throw PayloadError("the program's own path is unknown");
+  return FromWide(path);
 }
 
 std::u16string FolderOf(const std::u16string& path) {
