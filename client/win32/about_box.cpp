@@ -6,7 +6,7 @@
 #include "client/win32/form_window.h"
 #include "client/win32/launch_process.h"
 #include "client/win32/main_frm.h"
-#include "client/win32/main_frm_button.h"
+#include "client/win32/skin_button.h"
 #include "wide.h"
 
 namespace zuvo::client {
@@ -19,10 +19,8 @@ class About final : public FormWindow {
   explicit About(MainFrm& main) : main_(main) {}
   bool Load() {
     if (!CreateForm(main_.hWnd(), 419, 256, TwipsToPixels(2860), TwipsToPixels(2650), L"About_bg.gif", 0, L"关于我们")) return false;
-    (void)wClose_.Create(hwnd_, 419 - 30, 6, L"pop_close.bmp", L"", 20, 18);
-    (void)btnClose_.Create(hwnd_, (419 - 75) / 2, 256 - 40, L"btn75_23.bmp", L"确 定", 75, 23);
-    wClose_.onClick = [this] { Close(); };
-    btnClose_.onClick = [this] { Close(); };
+    W_Close = MakeSkinButton(hwnd_, 419 - 30, 6, {L"pop_close.bmp", u"", 20, 18}, [this] { CloseSoon(); });
+    Btn_Close = MakeSkinButton(hwnd_, (419 - 75) / 2, 256 - 40, {L"btn75_23.bmp", u"确 定", 75, 23}, [this] { CloseSoon(); });
     return true;
   }
 
@@ -69,7 +67,7 @@ class About final : public FormWindow {
 
  private:
   MainFrm& main_;
-  SkinButton wClose_, btnClose_;
+  std::unique_ptr<ctl::iButton> W_Close, Btn_Close;
 };
 }  // namespace
 

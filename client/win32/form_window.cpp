@@ -63,6 +63,10 @@ void FormWindow::Close() {
   if (hwnd_ && ::IsWindow(hwnd_)) ::DestroyWindow(hwnd_);
 }
 
+void FormWindow::CloseSoon() {
+  if (hwnd_) ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
 LRESULT FormWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ERASEBKGND:

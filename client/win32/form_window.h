@@ -19,6 +19,9 @@ class FormWindow {
   // Runs a message loop until the window is gone; the owner is disabled meanwhile.
   void RunModal();
   void Close();  // destroys the window (the object stays)
+  // Closes once the current message is done: for handlers of the form's own
+  // controls, which must not destroy their window inside their event.
+  void CloseSoon();
 
  protected:
   virtual LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);

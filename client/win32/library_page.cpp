@@ -6,6 +6,7 @@
 #include "client/win32/launch_process.h"
 #include "client/win32/menu_owner.h"
 #include "client/win32/msqlite.h"
+#include "client/win32/skin_button.h"
 #include "wide.h"
 #include "zuvo/utf.h"
 
@@ -18,6 +19,8 @@ constexpr COLORREF kCaptionFill = 0xF9F9F9;
 constexpr UINT kCaptionFlags = 0x42011;  // centred, word break, edit-control breaks, word ellipsis
 const RECT kStatusRect{32, 496, 570, 520};
 const RECT kBrowserRect{592, 30, 780, 520};
+constexpr int kViewButtonsLeft = 32, kViewButtonsTop = 525, kViewButtonsGap = 8;
+constexpr COLORREF kViewCaption = RGB(35, 35, 35), kHeldDownCaption = RGB(20, 90, 160);
 
 std::string ToAnsi(const std::u16string& s) {
   const std::wstring w = ToWide(s);
@@ -48,12 +51,16 @@ bool MainMe::Create(HWND parent) {
   origin_ = LoadSkinImage(SkinPath(L"origin.bmp"));
   knob_ = LoadSkinImage(SkinPath(L"knob.bmp"));
   moreGames_ = Resized(LoadSkinImage(SkinPath(L"MoveGame.bmp")), kTileSize, kTileSize);
-  btnAll_ = LoadSkinImage(SkinPath(L"game_all.bmp"));
-  btnFav_ = LoadSkinImage(SkinPath(L"game_sc.bmp"));
+  // The view buttons: the list is reloaded after the click, as a menu
+  // command or a catalogue change would.
+  Btn_GameAll = MakeSkinButton(hwnd_, kViewButtonsLeft, kViewButtonsTop, {L"game_all.bmp", u"全部游戏", 80, 26},
+                               [this] { ShowAllGames(); });
+  const int allWidth = Btn_GameAll ? Btn_GameAll->SliceSize().cx : 0;
+  Btn_GameSc = MakeSkinButton(hwnd_, kViewButtonsLeft + (allWidth > 0 ? allWidth : 80) + kViewButtonsGap, kViewButtonsTop,
+                              {L"game_sc.bmp", u"收藏游戏", 80, 26}, [this] { ShowFavourites(); });
 
   HookTileWindow(hwnd_, this);
-  favouritesView_ = false;
-  ShowGameList(false);
+  ShowView(false);
   HookMenuOwner(hwnd_);
 
   wb_ = std::make_unique<BrowserPage>();
@@ -89,14 +96,20 @@ void MainMe::ShowGameList(bool favourites) {
            (favourites ? L" favourites" : L" all"));
 }
 
-void MainMe::ShowAllGames() {
-  favouritesView_ = false;
-  ShowGameList(false);
-}
+void MainMe::ShowAllGames() { ShowView(false); }
 
-void MainMe::ShowFavourites() {
-  favouritesView_ = true;
-  ShowGameList(true);
+void MainMe::ShowFavourites() { ShowView(true); }
+
+void MainMe::ShowView(bool favourites) {
+  favouritesView_ = favourites;
+  // The button of the view on show is held down, its caption in blue.
+  for (ctl::iButton* button : {Btn_GameAll.get(), Btn_GameSc.get()}) {
+    if (!button) continue;
+    const bool heldDown = (button == Btn_GameSc.get()) == favourites;
+    button->SetLocked(heldDown);
+    button->SetcForeColor(heldDown ? kHeldDownCaption : kViewCaption);
+  }
+  ShowGameList(favourites);
 }
 
 void MainMe::AddKnobTips() {
@@ -144,34 +157,6 @@ void MainMe::PaintKnobs(HDC dc) {
   }
 }
 
-RECT MainMe::ButtonRect(int which) const {
-  const SkinImage& img = which == 0 ? btnAll_ : btnFav_;
-  const int w = img ? img.width / 3 : 80;  // three cells: normal, hover, pressed
-  const int h = img ? img.height : 24;
-  const int left = which == 0 ? 32 : 32 + w + 8;
-  return {left, 525, left + w, 525 + h};
-}
-
-void MainMe::PaintButtons(HDC dc) {
-  ::SetBkMode(dc, TRANSPARENT);
-  for (int which = 0; which < 2; ++which) {
-    const SkinImage& img = which == 0 ? btnAll_ : btnFav_;
-    const RECT r = ButtonRect(which);
-    const bool locked = (which == 1) == favouritesView_;
-    if (img) {
-      const int cell = locked ? 2 : 0;  // the view on show is held down
-      DrawImagePart(dc, img, r.left, r.top, r.right - r.left, r.bottom - r.top, cell * (r.right - r.left), 0);
-    } else {
-      HBRUSH b = ::CreateSolidBrush(locked ? RGB(41, 140, 211) : RGB(230, 236, 242));
-      ::FillRect(dc, &r, b);
-      ::DeleteObject(b);
-    }
-    ::SetTextColor(dc, img ? (locked ? RGB(20, 90, 160) : RGB(35, 35, 35)) : (locked ? RGB(255, 255, 255) : RGB(35, 35, 35)));
-    RECT text = r;
-    ::DrawTextW(dc, which == 0 ? L"全部游戏" : L"收藏游戏", -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  }
-}
-
 void MainMe::PaintAll(HDC dc) {
   RECT rc{};
   ::GetClientRect(hwnd_, &rc);
@@ -207,7 +192,6 @@ void MainMe::PaintAll(HDC dc) {
   }
   ::DeleteObject(fill);
   PaintKnobs(dc);
-  PaintButtons(dc);
   if (!status_.empty()) {
     RECT sr = kStatusRect;
     ::SetTextColor(dc, RGB(200, 60, 40));
@@ -277,15 +261,6 @@ LRESULT MainMe::Message(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_LBUTTONUP: {
-      const POINT pt{x, y};
-      for (int which = 0; which < 2; ++which) {
-        const RECT br = ButtonRect(which);
-        if (::PtInRect(&br, pt)) {
-          if (which == 0) ShowAllGames();
-          else ShowFavourites();
-          return CallOldTileProc(hWnd, uMsg, wParam, lParam);
-        }
-      }
       const HitResult r = grid_.ClickTest(x, y);
       if (r.kind == HitKind::Knobs) {
         grid_.SetCurrentPage(grid_.KnobPage(r.index));

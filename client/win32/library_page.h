@@ -1,7 +1,8 @@
 #pragma once
-// MainMe: the game-library page, the first tab. Paints the paged tile grid,
-// the page knobs and the two view buttons itself; hosts the personal page;
-// launches games and opens their page tabs through its host.
+// MainMe: the game-library page, the first tab. Paints the paged tile grid
+// and the page knobs itself, holds down the view button of the list on show,
+// hosts the personal page, launches games and opens their page tabs through
+// its host.
 #include <windows.h>
 
 #include <map>
@@ -14,6 +15,7 @@
 #include "client/win32/skin_image.h"
 #include "client/win32/tile_hook.h"
 #include "client/win32/tooltip.h"
+#include "controls/win32/ibutton.h"
 
 namespace zuvo::client {
 
@@ -70,8 +72,7 @@ class MainMe final : public clsWndMsg, public BrowserEvents {
   void PaintAll(HDC dc);
   void PaintTile(HDC dc, int slot, bool hot);
   void PaintKnobs(HDC dc);
-  void PaintButtons(HDC dc);
-  RECT ButtonRect(int which) const;
+  void ShowView(bool favourites);
   void AddKnobTips();
 
   ILibraryHost& host_;
@@ -82,7 +83,8 @@ class MainMe final : public clsWndMsg, public BrowserEvents {
   std::wstring currentGame_;
   std::wstring status_;
   std::map<int, SkinImage> thumbs_;  // by tile number, decoded on first draw
-  SkinImage bg_, bed_, origin_, knob_, moreGames_, btnAll_, btnFav_;
+  SkinImage bg_, bed_, origin_, knob_, moreGames_;
+  std::unique_ptr<ctl::iButton> Btn_GameAll, Btn_GameSc;
   std::unique_ptr<BrowserPage> wb_;
 };
 

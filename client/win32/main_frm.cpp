@@ -8,10 +8,12 @@
 #include "client/core/main_frame_rules.h"
 #include "client/core/url_builders.h"
 #include "client/win32/api_bar.h"
+#include "client/win32/chain_probe.h"
 #include "client/win32/client_forms.h"
 #include "client/win32/launch_process.h"
 #include "client/win32/msqlite.h"
 #include "client/win32/process_settings.h"
+#include "client/win32/skin_button.h"
 #include "wide.h"
 
 namespace zuvo::client {
@@ -21,6 +23,7 @@ constexpr wchar_t kClass[] = L"ZuvoMainFrm";
 constexpr wchar_t kContainerClass[] = L"ZuvoPageContainer";
 constexpr wchar_t kMutexName[] = L"Local\\Zuvo.Tarnel.FormTarnel";
 constexpr UINT_PTR kTimerRight = 1;
+constexpr UINT kMsgMainMenu = WM_APP + 1;  // the menu button was clicked
 MainFrm* gMainFrm = nullptr;
 WNDPROC gOldMainWndProc = nullptr;
 
@@ -150,12 +153,11 @@ bool MainFrm::Form_Load(int& exitCode) {
     SetMenuIcon(static_cast<MenuIcon>(i), icons_[i]);
   }
   SetMenuCommandSink(this);
-  (void)menuBtn_.Create(hwnd_, 720, 6, L"menubtn.bmp", L"", 22, 20);
-  (void)minBtn_.Create(hwnd_, 744, 6, L"min.bmp", L"", 22, 20);
-  (void)closeBtn_.Create(hwnd_, 768, 6, L"main_close.bmp", L"", 22, 20);
-  menuBtn_.onClick = [this] { ShowMainMenu(hwnd_); };
-  minBtn_.onClick = [this] { ::ShowWindow(hwnd_, SW_MINIMIZE); };
-  closeBtn_.onClick = [this] { W_Close_Click(); };
+  // The menu and the close path run after the click, outside the button's
+  // event: either may end the window the button lives in.
+  W_MenuBtn = MakeSkinButton(hwnd_, 720, 6, {L"menubtn.bmp"}, [this] { ::PostMessageW(hwnd_, kMsgMainMenu, 0, 0); });
+  W_MinBtn = MakeSkinButton(hwnd_, 744, 6, {L"min.bmp"}, [this] { ::ShowWindow(hwnd_, SW_MINIMIZE); });
+  W_Close = MakeSkinButton(hwnd_, 768, 6, {L"main_close.bmp"}, [this] { ::PostMessageW(hwnd_, WM_CLOSE, 0, 0); });
 
   // Steps 10-14: region, no title bar, menu hook, tray icon, tray procedure.
   (void)Api_bar::SetRoundRgn(hwnd_, kMainWidth, kMainHeight, 6, 6);
@@ -170,6 +172,8 @@ bool MainFrm::Form_Load(int& exitCode) {
   wcsncpy(tray_.szTip, ToWide(gSettings.appTitle).c_str(), 63);
   trayAdded_ = ::Shell_NotifyIconW(NIM_ADD, &tray_) != FALSE;
   gOldMainWndProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TrayWndProc)));
+
+  ProbeChainIfAsked(hwnd_);
 
   ::SetTimer(hwnd_, kTimerRight, kPopupDelayMs, nullptr);
   ::ShowWindow(hwnd_, SW_SHOW);
@@ -302,6 +306,7 @@ void MainFrm::Form_Unload() {
 LRESULT CALLBACK MainFrm::TrayWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   MainFrm* self = gMainFrm;
   try {
+    if (msg == ChainProbeMessage()) NoteChainProbe(L"tray");
     if (msg == kTrayCallbackMessage && self) {
       switch (MapTrayMouse(static_cast<unsigned>(lParam))) {
         case TrayAction::ShowWindow: ::ShowWindow(hwnd, SW_SHOW); break;
@@ -334,6 +339,10 @@ LRESULT CALLBACK MainFrm::OwnProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 }
 
 LRESULT MainFrm::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == ChainProbeMessage()) {
+    NoteChainProbe(L"own");
+    return 0;
+  }
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
@@ -372,6 +381,9 @@ LRESULT MainFrm::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_CLOSE:
       W_Close_Click();
+      return 0;
+    case kMsgMainMenu:
+      ShowMainMenu(hwnd_);
       return 0;
     case WM_DESTROY:
       Form_Unload();

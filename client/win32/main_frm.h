@@ -11,10 +11,10 @@
 #include "client/win32/browser_page.h"
 #include "client/win32/dde_link.h"
 #include "client/win32/library_page.h"
-#include "client/win32/main_frm_button.h"
 #include "client/win32/menu_owner.h"
 #include "client/win32/page_tabs.h"
 #include "client/win32/skin_image.h"
+#include "controls/win32/ibutton.h"
 
 namespace zuvo::client {
 
@@ -60,7 +60,7 @@ class MainFrm final : public ILibraryHost, public IMenuCommandSink {
   PageTabs tabs_;
   std::unique_ptr<MainMe> mainMe_;
   std::unique_ptr<BrowserPage> mainTJ_, mainGame_;
-  SkinButton menuBtn_, minBtn_, closeBtn_;
+  std::unique_ptr<ctl::iButton> W_MenuBtn, W_MinBtn, W_Close;
   SkinImage background_, logo_;
   HICON icons_[6] = {};
   HICON appIcon_ = nullptr;

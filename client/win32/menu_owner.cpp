@@ -1,5 +1,6 @@
 #include "client/win32/menu_owner.h"
 
+#include "client/win32/chain_probe.h"
 #include "client/win32/skin_image.h"
 #include "wide.h"
 
@@ -67,6 +68,7 @@ LRESULT CALLBACK MenuWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   auto orig = reinterpret_cast<WNDPROC>(::GetPropW(hwnd, kOrigProp));
   if (!orig) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
   try {
+    if (msg == ChainProbeMessage()) NoteChainProbe(L"menu");
     switch (msg) {
       case WM_MEASUREITEM: {
         auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);

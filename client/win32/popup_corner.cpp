@@ -7,7 +7,7 @@
 #include "client/win32/client_forms.h"
 #include "client/win32/form_window.h"
 #include "client/win32/main_frm.h"
-#include "client/win32/main_frm_button.h"
+#include "client/win32/skin_button.h"
 #include "wide.h"
 
 namespace zuvo::client {
@@ -31,8 +31,7 @@ class RightRada final : public FormWindow {
     ::SetWindowPos(hwnd_, nullptr, p.left, p.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, 0x53);  // no size, no move, no activation, show
     if (previous) ::SetForegroundWindow(previous);
-    (void)wClose_.Create(hwnd_, kWidth - 26, 4, L"pop_close.bmp", L"", 20, 18);
-    wClose_.onClick = [this] { Close(); };
+    W_Close = MakeSkinButton(hwnd_, kWidth - 26, 4, {L"pop_close.bmp", u"", 20, 18}, [this] { CloseSoon(); });
     const RECT pageRect{4, 26, kWidth - 4, kHeight - 4};
     if (wb_.Create(hwnd_, pageRect, true)) wb_.Navigate(ToWide(SubMain::GetNewsUrl()));
     ::SetTimer(hwnd_, kTimerClose, kPopupLifeMs, nullptr);
@@ -59,7 +58,7 @@ class RightRada final : public FormWindow {
   }
 
  private:
-  SkinButton wClose_;
+  std::unique_ptr<ctl::iButton> W_Close;
   BrowserPage wb_;
 };
 

@@ -7,8 +7,8 @@
 #include "client/win32/client_forms.h"
 #include "client/win32/form_window.h"
 #include "client/win32/main_frm.h"
-#include "client/win32/main_frm_button.h"
 #include "client/win32/settings_registry.h"
+#include "client/win32/skin_button.h"
 #include "wide.h"
 
 namespace zuvo::client {
@@ -32,12 +32,10 @@ class Install final : public FormWindow {
     if (!CreateForm(main_.hWnd(), kWidth, kHeight, TwipsToPixels(2860), TwipsToPixels(2000), L"Install_bg.gif", 0, L"设置")) return false;
     chkRun_ = MakeCheck(L"开机自动运行", 60, 80, kIdRun);
     chkClose_ = MakeCheck(L"关闭是最小化到托盘", 60, 120, kIdClose);
-    (void)purge_.Create(hwnd_, 60, 170, L"PurgeBtn.bmp", L"", 75, 23);  // the picture carries its text
-    (void)save_.Create(hwnd_, kWidth - 180, kHeight - 45, L"btn75_23.bmp", L"保 存", 75, 23);
-    (void)wClose_.Create(hwnd_, kWidth - 30, 6, L"pop_close.bmp", L"", 20, 18);
-    purge_.onClick = [this] { Purge(); };
-    save_.onClick = [this] { Save(); };
-    wClose_.onClick = [this] { Close(); };
+    // The purge picture carries its own text.
+    iBtn_PurgeBtn = MakeSkinButton(hwnd_, 60, 170, {L"PurgeBtn.bmp", u"", 75, 23}, [this] { Purge(); });
+    Btn_Close = MakeSkinButton(hwnd_, kWidth - 180, kHeight - 45, {L"btn75_23.bmp", u"保 存", 75, 23}, [this] { Save(); });
+    W_Close = MakeSkinButton(hwnd_, kWidth - 30, 6, {L"pop_close.bmp", u"", 20, 18}, [this] { CloseSoon(); });
     const SettingsState st = LoadSettings(registry_, install_);
     ::SendMessageW(chkRun_, BM_SETCHECK, st.runAtStart ? BST_CHECKED : BST_UNCHECKED, 0);
     ::SendMessageW(chkClose_, BM_SETCHECK, st.closeToTray ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -77,7 +75,7 @@ class Install final : public FormWindow {
     if (!r.installSaved)
       ::MessageBoxW(hwnd_, L"无法保存关闭按钮的设置：游戏库文件不可写。", ToWide(gSettings.appTitle).c_str(),
                     MB_OK | MB_ICONWARNING);
-    Close();
+    CloseSoon();
   }
   void Purge() { (void)PurgeBrowserCache("*.*", kKeepCookiesAndHistory); }
 
@@ -85,7 +83,7 @@ class Install final : public FormWindow {
   RunRegistry registry_;
   CatalogInstallTable install_;
   HWND chkRun_ = nullptr, chkClose_ = nullptr;
-  SkinButton purge_, save_, wClose_;
+  std::unique_ptr<ctl::iButton> iBtn_PurgeBtn, Btn_Close, W_Close;
 };
 }  // namespace
 

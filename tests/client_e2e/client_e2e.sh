@@ -49,7 +49,7 @@ start_portal() {
 start_client() {
   # The built-in browser: no rendering check of the platform control at start.
   (cd "$prog" && ZUVO_BROWSER_ENGINE=builtin ZUVO_PORTAL_URL="$portal_url" ZUVO_EVENT_LOG="$events" ZUVO_DDE_LOG="$ddelog" \
-     ZUVO_LAUNCH_LOG="$work/launch.log" ZUVO_LAUNCH_DRY_RUN=1 exec wine ./Zuvo.exe "$@") >"$work/wine.out" 2>&1 &
+     ZUVO_LAUNCH_LOG="$work/launch.log" ZUVO_LAUNCH_DRY_RUN=1 ZUVO_PROBE_CHAIN=1 exec wine ./Zuvo.exe "$@") >"$work/wine.out" 2>&1 &
   client_pid=$!
   wait_event '^ready$' 60
 }
@@ -81,6 +81,12 @@ quit_client() {  # through the close button with I_Close 0
   wait_gone "$client_pid" 20 || kill "$client_pid" 2>/dev/null
   client_pid=""
 }
+# is_red png x y: the pixel at (x, y) of a screenshot is clearly red.
+is_red() {
+  local rgb; rgb="$(convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o 'srgb([0-9,]*)' | tr -dc '0-9,')"
+  local r g b; IFS=, read -r r g b <<<"$rgb"
+  [ -n "$r" ] && [ "$r" -gt 180 ] && [ "$g" -lt 120 ] && [ "$b" -lt 120 ]
+}
 db() { sqlite3 "$prog/npGameData.DLL" "$1"; }
 enc() { python3 -c 'import sys; sys.path.insert(0, sys.argv[2]); import seed_catalogue as s; print(s.url_encode(sys.argv[1]))' "$1" "$root/tools/seed_catalogue"; }
 
@@ -96,6 +102,9 @@ case "$case_name" in
     start_client
     check '[ -n "$(visible_main_window)" ]' "the main window is shown"
     check 'grep -q "^grid 9 1 all$" "$events"' "8 sample games and the more-games tile on one page"
+    # The probe message sent at load passes the main window's procedures in chain order.
+    check '[ "$(grep "^chain " "$events")" = "$(printf "chain tray\nchain menu\nchain own")" ]' \
+      "the main window's procedure chain runs tray, then menu, then the form's own"
     sleep 2; zuvo_screenshot "$art/first_start.png"
     focus_before="$(xdotool getwindowfocus 2>/dev/null)"
     sleep 5  # the corner pop-up comes 5 s after load
@@ -110,6 +119,14 @@ case "$case_name" in
     }
     check 'popup_gone' "the corner pop-up closes itself"
     check 'kill -0 $client_pid' "the client runs on after the pop-up closed"
+    # The close button shows its hover image (red) while the mouse is over it.
+    w="$(main_window)"; eval "$(xdotool getwindowgeometry --shell "$w")"
+    xdotool mousemove $((X + 772)) $((Y + 16)); sleep 0.5
+    zuvo_screenshot "$art/title_close_hover.png"
+    check 'is_red "$art/title_close_hover.png" $((X + 770)) $((Y + 9))' "the close button shows its hover image"
+    xdotool mousemove $((X + 400)) $((Y + 300)); sleep 0.5
+    zuvo_screenshot "$art/title_close_normal.png"
+    check '! is_red "$art/title_close_normal.png" $((X + 770)) $((Y + 9))' "the close button leaves its hover image with the mouse"
     sleep 1
     quit_client
     check 'grep -q "^quit$" "$events"' "close with I_Close 0 quits"
