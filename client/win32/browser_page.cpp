@@ -1,6 +1,7 @@
 #include "client/win32/browser_page.h"
 
 #include "client/win32/skin_image.h"
+#include "client/win32/window_class.h"
 
 #include <vector>
 
@@ -48,16 +49,7 @@ BrowserPage::~BrowserPage() {
 }
 
 bool BrowserPage::Create(HWND parent, const RECT& r, bool visible) {
-  static bool registered = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kClass;
-    return ::RegisterClassW(&wc) != 0;
-  }();
-  if (!registered) return false;
+  if (!RegisterClassOnce(kClass, Proc, IDC_ARROW, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1))) return false;
   hwnd_ = ::CreateWindowExW(0, kClass, L"", WS_CHILD | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0), r.left, r.top,
                             r.right - r.left, r.bottom - r.top, parent, nullptr, ::GetModuleHandleW(nullptr), this);
   if (!hwnd_) return false;

@@ -7,6 +7,14 @@ HDDEDATA CALLBACK ClientCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PT
 DdeServer* gServer = nullptr;  // DDEML callbacks carry no context; one server per process
 }  // namespace
 
+std::string ToAnsi(std::wstring_view text) {
+  const int size = static_cast<int>(text.size());
+  const int n = ::WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string out(n > 0 ? n : 0, '\0');
+  if (n > 0) ::WideCharToMultiByte(CP_ACP, 0, text.data(), size, out.data(), n, nullptr, nullptr);
+  return out;
+}
+
 bool DdeSendExecute(const std::string& service, const std::string& topic, const std::string& command,
                     DWORD connectRetryMs, DWORD timeoutMs) {
   DWORD inst = 0;

@@ -7,8 +7,12 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace zuvo::client {
+
+// The text in the ANSI code page, as the ANSI DDE calls take it.
+std::string ToAnsi(std::wstring_view text);
 
 // Sends one execute string in its own conversation. Retries the connect for
 // connectRetryMs (a copy still starting has not registered its name yet).

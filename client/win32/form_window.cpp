@@ -1,6 +1,9 @@
 #include "client/win32/form_window.h"
 
 #include "client/win32/api_bar.h"
+#include "client/win32/gdi_paint.h"
+#include "client/win32/window_class.h"
+#include "window_object.h"
 
 namespace zuvo::client {
 
@@ -18,15 +21,7 @@ FormWindow::~FormWindow() {
 
 bool FormWindow::CreateForm(HWND owner, int width, int height, int leftPx, int topPx, const std::wstring& background,
                             DWORD exStyle, const std::wstring& title) {
-  static bool registered = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClass;
-    return ::RegisterClassW(&wc) != 0;
-  }();
-  if (!registered) return false;
+  if (!RegisterClassOnce(kClass, Proc)) return false;
   owner_ = owner;
   background_ = LoadSkinImage(SkinPath(background));
   RECT o{0, 0, 0, 0};
@@ -71,25 +66,13 @@ LRESULT FormWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = ::BeginPaint(hwnd_, &ps);
-      RECT rc{};
-      ::GetClientRect(hwnd_, &rc);
-      if (background_) DrawImage(dc, background_, 0, 0);
-      else {
-        HBRUSH b = ::CreateSolidBrush(RGB(249, 249, 249));
-        ::FillRect(dc, &rc, b);
-        ::DeleteObject(b);
-        HBRUSH top = ::CreateSolidBrush(RGB(30, 110, 190));
-        RECT bar{0, 0, rc.right, 30};
-        ::FillRect(dc, &bar, top);
-        ::DeleteObject(top);
-      }
-      PaintForm(dc);
-      ::EndPaint(hwnd_, &ps);
+    case WM_PAINT:
+      PaintBuffered(hwnd_, [this](HDC dc, const RECT& rc) {
+        DrawBackground(dc, rc, background_, RGB(249, 249, 249));
+        if (!background_) FillColor(dc, RECT{0, 0, rc.right, 30}, RGB(30, 110, 190));  // a title band
+        PaintForm(dc);
+      });
       return 0;
-    }
     case WM_LBUTTONDOWN:
       ::ReleaseCapture();
       ::SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
@@ -121,13 +104,9 @@ LRESULT FormWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK FormWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-    reinterpret_cast<FormWindow*>(cs->lpCreateParams)->hwnd_ = hwnd;
-  }
-  auto* self = reinterpret_cast<FormWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = WindowObject<FormWindow>(hwnd, msg, lParam);
   if (!self) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCCREATE) self->hwnd_ = hwnd;
   if (msg == WM_NCDESTROY) {
     ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     self->hwnd_ = nullptr;

@@ -11,18 +11,11 @@
 namespace zuvo::client {
 
 namespace {
-void AppendUtf8Line(const wchar_t* envName, const std::wstring& commandLine) {
-  wchar_t path[MAX_PATH] = {};
-  if (!::GetEnvironmentVariableW(envName, path, MAX_PATH)) return;
-  HANDLE f = ::CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return;
-  const int n = ::WideCharToMultiByte(CP_UTF8, 0, commandLine.c_str(), -1, nullptr, 0, nullptr, nullptr);
+void AppendUtf8Line(const wchar_t* envName, const std::wstring& line) {
+  const int n = ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, nullptr, 0, nullptr, nullptr);
   std::string utf8(n > 0 ? n - 1 : 0, '\0');
-  if (n > 1) ::WideCharToMultiByte(CP_UTF8, 0, commandLine.c_str(), -1, utf8.data(), n, nullptr, nullptr);
-  utf8 += "\n";
-  DWORD written = 0;
-  ::WriteFile(f, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
-  ::CloseHandle(f);
+  if (n > 1) ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, utf8.data(), n, nullptr, nullptr);
+  AppendLogLine(envName, utf8);
 }
 void LogLaunch(const std::wstring& commandLine) { AppendUtf8Line(L"ZUVO_LAUNCH_LOG", commandLine); }
 HDDEDATA CALLBACK NoCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return nullptr; }
@@ -31,6 +24,18 @@ bool DryRun() {
   return ::GetEnvironmentVariableW(L"ZUVO_LAUNCH_DRY_RUN", v, 8) && v[0] == L'1';
 }
 }  // namespace
+
+void AppendLogLine(const wchar_t* envName, std::string_view bytes) {
+  wchar_t path[MAX_PATH] = {};
+  if (!::GetEnvironmentVariableW(envName, path, MAX_PATH)) return;
+  HANDLE f = ::CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return;
+  std::string text(bytes);
+  text += '\n';
+  DWORD written = 0;
+  ::WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  ::CloseHandle(f);
+}
 
 void LogEvent(const std::wstring& line) { AppendUtf8Line(L"ZUVO_EVENT_LOG", line); }
 

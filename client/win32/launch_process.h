@@ -6,12 +6,16 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace zuvo::client {
 
 // Appends a line (UTF-8) to the file named by ZUVO_EVENT_LOG, when set: what
 // the end-to-end tests read back (ready, grid sizes, tabs, close outcomes).
 void LogEvent(const std::wstring& line);
+// Appends the bytes and a line feed to the file named by the environment
+// variable, when it is set.
+void AppendLogLine(const wchar_t* envName, std::string_view bytes);
 
 [[nodiscard]] bool StartCommandLine(const std::wstring& commandLine, int showCmd = SW_SHOWNORMAL);
 // "Explorer.exe /s , <url>" minimised, not waited for.

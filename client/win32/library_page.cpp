@@ -3,10 +3,13 @@
 #include "client/core/launch_decision.h"
 #include "client/core/percent_codec.h"
 #include "client/core/url_builders.h"
+#include "client/win32/dde_link.h"
+#include "client/win32/gdi_paint.h"
 #include "client/win32/launch_process.h"
 #include "client/win32/menu_owner.h"
 #include "client/win32/msqlite.h"
 #include "client/win32/skin_button.h"
+#include "client/win32/window_class.h"
 #include "wide.h"
 #include "zuvo/utf.h"
 
@@ -21,28 +24,12 @@ const RECT kStatusRect{32, 496, 570, 520};
 const RECT kBrowserRect{592, 30, 780, 520};
 constexpr int kViewButtonsLeft = 32, kViewButtonsTop = 525, kViewButtonsGap = 8;
 constexpr COLORREF kViewCaption = RGB(35, 35, 35), kHeldDownCaption = RGB(20, 90, 160);
-
-std::string ToAnsi(const std::u16string& s) {
-  const std::wstring w = ToWide(s);
-  const int n = ::WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(n, '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), out.data(), n, nullptr, nullptr);
-  return out;
-}
 }  // namespace
 
 MainMe::~MainMe() = default;
 
 bool MainMe::Create(HWND parent) {
-  static bool registered = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = OwnProc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = nullptr;  // the hover test sets the cursor
-    wc.lpszClassName = kClass;
-    return ::RegisterClassW(&wc) != 0;
-  }();
-  if (!registered) return false;
+  if (!RegisterClassOnce(kClass, OwnProc, nullptr)) return false;  // the hover test sets the cursor
   hwnd_ = ::CreateWindowExW(0, kClass, L"", WS_CHILD | WS_CLIPCHILDREN, 0, 0, kPageWidth, 550, parent, nullptr,
                             ::GetModuleHandleW(nullptr), nullptr);
   if (!hwnd_) return false;
@@ -149,31 +136,21 @@ void MainMe::PaintKnobs(HDC dc) {
     if (knob_) {
       DrawImagePart(dc, knob_, r.left, r.top, kKnobSize, kKnobSize, KnobCellX(state), 0);
     } else if (state > 0) {
-      HBRUSH b = ::CreateSolidBrush(state == 2 ? RGB(41, 140, 211) : state == 3 ? RGB(120, 190, 240) : RGB(200, 210, 220));
-      RECT rc{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4};
-      ::FillRect(dc, &rc, b);
-      ::DeleteObject(b);
+      FillColor(dc, RECT{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4},
+                state == 2 ? RGB(41, 140, 211) : state == 3 ? RGB(120, 190, 240) : RGB(200, 210, 220));
     }
   }
 }
 
-void MainMe::PaintAll(HDC dc) {
-  RECT rc{};
-  ::GetClientRect(hwnd_, &rc);
-  if (bg_) DrawImage(dc, bg_, 0, 0);
-  else {
-    HBRUSH b = ::CreateSolidBrush(kCaptionFill);
-    ::FillRect(dc, &rc, b);
-    ::DeleteObject(b);
-  }
+void MainMe::PaintAll(HDC dc, const RECT& client) {
+  DrawBackground(dc, client, bg_, kCaptionFill);
   HGDIOBJ oldFont = ::SelectObject(dc, UiFont(12));
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, RGB(35, 35, 35));
-  HBRUSH fill = ::CreateSolidBrush(kCaptionFill);
   for (int s = 0; s < kTilesPerPage; ++s) {
     const GridRect c = TileCaptionRect(s);
     RECT cr{c.left, c.top, c.right, c.bottom};
-    ::FillRect(dc, &cr, fill);
+    FillColor(dc, cr, kCaptionFill);
     const int n = grid_.TileNumber(s);
     if (n <= grid_.TileCount()) {
       PaintTile(dc, s, grid_.TileState(s) == 1);
@@ -182,15 +159,9 @@ void MainMe::PaintAll(HDC dc) {
     } else {
       const GridRect p = TilePictureRect(s);
       if (origin_) DrawImagePart(dc, origin_, p.left, p.top, kTileSize, kTileSize, 0, 0);
-      else {
-        RECT pr{p.left, p.top, p.right, p.bottom};
-        HBRUSH b = ::CreateSolidBrush(RGB(236, 240, 244));
-        ::FillRect(dc, &pr, b);
-        ::DeleteObject(b);
-      }
+      else FillColor(dc, RECT{p.left, p.top, p.right, p.bottom}, RGB(236, 240, 244));
     }
   }
-  ::DeleteObject(fill);
   PaintKnobs(dc);
   if (!status_.empty()) {
     RECT sr = kStatusRect;
@@ -230,22 +201,9 @@ LRESULT MainMe::Message(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   switch (uMsg) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = ::BeginPaint(hwnd_, &ps);
-      RECT rc{};
-      ::GetClientRect(hwnd_, &rc);
-      HDC mem = ::CreateCompatibleDC(dc);
-      HBITMAP bmp = ::CreateCompatibleBitmap(dc, rc.right, rc.bottom);
-      HGDIOBJ old = ::SelectObject(mem, bmp);
-      PaintAll(mem);
-      ::BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
-      ::SelectObject(mem, old);
-      ::DeleteObject(bmp);
-      ::DeleteDC(mem);
-      ::EndPaint(hwnd_, &ps);
+    case WM_PAINT:
+      PaintBuffered(hwnd_, [this](HDC dc, const RECT& rc) { PaintAll(dc, rc); });
       return 0;
-    }
     case WM_TIMER:
       if (wParam == kTimerWb) {
         ::KillTimer(hwnd_, kTimerWb);
@@ -341,7 +299,7 @@ void MainMe::GameRun() {
         SetStatus(L"Flash 游戏标签页将在后续版本提供：" + currentGame_);
         break;
       case LaunchAction::SendToPlayer:
-        if (SendToPlayer(ToAnsi(a.ddeText))) {
+        if (SendToPlayer(ToAnsi(ToWide(a.ddeText)))) {
           SetStatus(L"");
           break;
         }

@@ -69,7 +69,7 @@ class MainMe final : public clsWndMsg, public BrowserEvents {
   void ShowGameList(bool favourites);
   void SetStatus(const std::wstring& text);
   const SkinImage* Thumbnail(int tileNumber);
-  void PaintAll(HDC dc);
+  void PaintAll(HDC dc, const RECT& client);
   void PaintTile(HDC dc, int slot, bool hot);
   void PaintKnobs(HDC dc);
   void ShowView(bool favourites);

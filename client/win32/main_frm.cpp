@@ -10,11 +10,14 @@
 #include "client/win32/api_bar.h"
 #include "client/win32/chain_probe.h"
 #include "client/win32/client_forms.h"
+#include "client/win32/gdi_paint.h"
 #include "client/win32/launch_process.h"
 #include "client/win32/msqlite.h"
 #include "client/win32/process_settings.h"
 #include "client/win32/skin_button.h"
+#include "client/win32/window_class.h"
 #include "wide.h"
+#include "window_object.h"
 
 namespace zuvo::client {
 
@@ -24,43 +27,15 @@ constexpr wchar_t kContainerClass[] = L"ZuvoPageContainer";
 constexpr wchar_t kMutexName[] = L"Local\\Zuvo.Tarnel.FormTarnel";
 constexpr UINT_PTR kTimerRight = 1;
 constexpr UINT kMsgMainMenu = WM_APP + 1;  // the menu button was clicked
+constexpr COLORREF kFrameBlue = RGB(30, 110, 190);  // where the skin picture is missing
 MainFrm* gMainFrm = nullptr;
 WNDPROC gOldMainWndProc = nullptr;
-
-void AppendLog(const wchar_t* envName, const std::string& line) {
-  wchar_t path[MAX_PATH] = {};
-  if (!::GetEnvironmentVariableW(envName, path, MAX_PATH)) return;
-  HANDLE f = ::CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return;
-  const std::string text = line + "\n";
-  DWORD n = 0;
-  ::WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &n, nullptr);
-  ::CloseHandle(f);
-}
-
-std::string ToAnsi(const std::wstring& w) {
-  const int n = ::WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(n, '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-  return s;
-}
 
 LRESULT CALLBACK ContainerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_ERASEBKGND) return 1;
   return ::DefWindowProcW(h, m, w, l);
 }
 
-bool RegisterClasses() {
-  static bool ok = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = ContainerProc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kContainerClass;
-    return ::RegisterClassW(&wc) != 0;
-  }();
-  return ok;
-}
 }  // namespace
 
 MainFrm* MainFrm::Instance() { return gMainFrm; }
@@ -95,7 +70,7 @@ bool MainFrm::Form_Load(int& exitCode) {
   gMainFrm = this;
   (void)dde_.Start(kDdeService, kDdeTopic, [this](const std::string& c) { OnDdeCommand(c); });
 
-  if (!RegisterClasses()) return false;
+  if (!RegisterClassOnce(kContainerClass, ContainerProc)) return false;
   WNDCLASSW wc{};
   wc.lpfnWndProc = OwnProc;
   wc.hInstance = ::GetModuleHandleW(nullptr);
@@ -189,7 +164,7 @@ bool MainFrm::Form_Load(int& exitCode) {
 }
 
 void MainFrm::OnDdeCommand(const std::string& command) {
-  AppendLog(L"ZUVO_DDE_LOG", command);
+  AppendLogLine(L"ZUVO_DDE_LOG", command);  // as received
   if (InterpretDdeCommand(command) == DdeServerAction::ShowRestore) ShowRestore();
 }
 
@@ -209,11 +184,7 @@ void MainFrm::DrawStripBackground(HDC dc, int width, int height) {
   if (!logo_) {
     RECT rc{0, 0, width, height};
     if (background_) DrawImagePart(dc, background_, 0, 0, width, height, kTabStripRect.x, kTabStripRect.y);
-    else {
-      HBRUSH b = ::CreateSolidBrush(RGB(30, 110, 190));
-      ::FillRect(dc, &rc, b);
-      ::DeleteObject(b);
-    }
+    else FillColor(dc, rc, kFrameBlue);
     return;
   }
   // Nine-grid copy of (40, 8) 172 x 25 with a left margin of 171: the left
@@ -324,13 +295,9 @@ LRESULT CALLBACK MainFrm::TrayWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
 }
 
 LRESULT CALLBACK MainFrm::OwnProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-    reinterpret_cast<MainFrm*>(cs->lpCreateParams)->hwnd_ = hwnd;
-  }
-  auto* self = reinterpret_cast<MainFrm*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = WindowObject<MainFrm>(hwnd, msg, lParam);
   if (!self) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCCREATE) self->hwnd_ = hwnd;
   try {
     return self->Handle(msg, wParam, lParam);
   } catch (...) {
@@ -346,20 +313,9 @@ LRESULT MainFrm::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = ::BeginPaint(hwnd_, &ps);
-      RECT rc{};
-      ::GetClientRect(hwnd_, &rc);
-      if (background_) DrawImage(dc, background_, 0, 0);
-      else {
-        HBRUSH b = ::CreateSolidBrush(RGB(30, 110, 190));
-        ::FillRect(dc, &rc, b);
-        ::DeleteObject(b);
-      }
-      ::EndPaint(hwnd_, &ps);
+    case WM_PAINT:
+      PaintBuffered(hwnd_, [this](HDC dc, const RECT& rc) { DrawBackground(dc, rc, background_, kFrameBlue); });
       return 0;
-    }
     case WM_LBUTTONDOWN:
       if (ShouldDrag(true, GET_Y_LPARAM(lParam))) Drag();
       return 0;

@@ -1,6 +1,7 @@
 #include "client/win32/menu_owner.h"
 
 #include "client/win32/chain_probe.h"
+#include "client/win32/gdi_paint.h"
 #include "client/win32/skin_image.h"
 #include "wide.h"
 
@@ -25,12 +26,9 @@ void DrawItem(const DRAWITEMSTRUCT& d) {
   for (const auto& op : MenuDrawPlan(r, highlighted, item->def.caption, icon != nullptr, enabled)) {
     const RECT rc{op.rect.left, op.rect.top, op.rect.right, op.rect.bottom};
     switch (op.kind) {
-      case MenuDrawOp::Fill: {
-        HBRUSH b = ::CreateSolidBrush(op.color);
-        ::FillRect(dc, &rc, b);
-        ::DeleteObject(b);
+      case MenuDrawOp::Fill:
+        FillColor(dc, rc, op.color);
         break;
-      }
       case MenuDrawOp::Frame: {
         HBRUSH b = ::CreateSolidBrush(op.color);
         ::FrameRect(dc, &rc, b);
