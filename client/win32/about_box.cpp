@@ -5,6 +5,7 @@
 #include "client/win32/client_forms.h"
 #include "client/win32/form_window.h"
 #include "client/win32/launch_process.h"
+#include "client/win32/main_dialog.h"
 #include "client/win32/main_frm.h"
 #include "client/win32/skin_button.h"
 #include "wide.h"
@@ -14,10 +15,10 @@ namespace zuvo::client {
 namespace {
 const RECT kLinkRect{110, 160, 400, 180};
 
-class About final : public FormWindow {
+class About final : public MainDialog {
  public:
-  explicit About(MainFrm& main) : main_(main) {}
-  bool Load() {
+  using MainDialog::MainDialog;
+  bool Load() override {
     if (!CreateForm(main_.hWnd(), 419, 256, TwipsToPixels(2860), TwipsToPixels(2650), L"About_bg.gif", 0, L"关于我们")) return false;
     W_Close = MakeSkinButton(hwnd_, 419 - 30, 6, {L"pop_close.bmp", u"", 20, 18}, [this] { CloseSoon(); });
     Btn_Close = MakeSkinButton(hwnd_, (419 - 75) / 2, 256 - 40, {L"btn75_23.bmp", u"确 定", 75, 23}, [this] { CloseSoon(); });
@@ -63,21 +64,12 @@ class About final : public FormWindow {
     }
     return FormWindow::Handle(msg, wParam, lParam);
   }
-  void OnClosed() override { main_.EnableTimerRight(true); }
 
  private:
-  MainFrm& main_;
   std::unique_ptr<ctl::iButton> W_Close, Btn_Close;
 };
 }  // namespace
 
-void ShowAboutBox(MainFrm& main) {
-  auto box = std::make_unique<About>(main);
-  if (!box->Load()) {
-    main.EnableTimerRight(true);
-    return;
-  }
-  box->RunModal();
-}
+void ShowAboutBox(MainFrm& main) { RunMainDialog<About>(main); }
 
 }  // namespace zuvo::client

@@ -6,6 +6,7 @@
 #include "client/win32/cache_purge_wininet.h"
 #include "client/win32/client_forms.h"
 #include "client/win32/form_window.h"
+#include "client/win32/main_dialog.h"
 #include "client/win32/main_frm.h"
 #include "client/win32/settings_registry.h"
 #include "client/win32/skin_button.h"
@@ -24,11 +25,11 @@ std::wstring ExeFileName() {
   return slash ? slash + 1 : path;
 }
 
-class Install final : public FormWindow {
+class Install final : public MainDialog {
  public:
-  explicit Install(MainFrm& main) : main_(main), registry_(ToWide(RunValueName(FromWide(ExeFileName())))) {}
+  explicit Install(MainFrm& main) : MainDialog(main), registry_(ToWide(RunValueName(FromWide(ExeFileName())))) {}
 
-  bool Load() {
+  bool Load() override {
     if (!CreateForm(main_.hWnd(), kWidth, kHeight, TwipsToPixels(2860), TwipsToPixels(2000), L"Install_bg.gif", 0, L"设置")) return false;
     chkRun_ = MakeCheck(L"开机自动运行", 60, 80, kIdRun);
     chkClose_ = MakeCheck(L"关闭是最小化到托盘", 60, 120, kIdClose);
@@ -51,7 +52,6 @@ class Install final : public FormWindow {
     ::DrawTextW(dc, L"设置", -1, &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     ::SelectObject(dc, old);
   }
-  void OnClosed() override { main_.EnableTimerRight(true); }
 
  private:
   HWND MakeCheck(const wchar_t* text, int x, int y, int id) {
@@ -79,7 +79,6 @@ class Install final : public FormWindow {
   }
   void Purge() { (void)PurgeBrowserCache("*.*", kKeepCookiesAndHistory); }
 
-  MainFrm& main_;
   RunRegistry registry_;
   CatalogInstallTable install_;
   HWND chkRun_ = nullptr, chkClose_ = nullptr;
@@ -87,13 +86,6 @@ class Install final : public FormWindow {
 };
 }  // namespace
 
-void ShowSettingsDialog(MainFrm& main) {
-  auto dlg = std::make_unique<Install>(main);
-  if (!dlg->Load()) {
-    main.EnableTimerRight(true);
-    return;
-  }
-  dlg->RunModal();
-}
+void ShowSettingsDialog(MainFrm& main) { RunMainDialog<Install>(main); }
 
 }  // namespace zuvo::client
