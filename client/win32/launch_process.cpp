@@ -5,71 +5,14 @@
 #include <vector>
 
 #include "client/core/settings.h"
-#include "client/win32/dde_link.h"
-#include "wide.h"
+#include "common/win32/dde_link.h"
+#include "common/win32/wide.h"
 
 namespace zuvo::client {
 
 namespace {
-void AppendUtf8Line(const wchar_t* envName, const std::wstring& line) {
-  const int n = ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string utf8(n > 0 ? n - 1 : 0, '\0');
-  if (n > 1) ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, utf8.data(), n, nullptr, nullptr);
-  AppendLogLine(envName, utf8);
-}
-void LogLaunch(const std::wstring& commandLine) { AppendUtf8Line(L"ZUVO_LAUNCH_LOG", commandLine); }
 HDDEDATA CALLBACK NoCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return nullptr; }
-bool DryRun() {
-  wchar_t v[8] = {};
-  return ::GetEnvironmentVariableW(L"ZUVO_LAUNCH_DRY_RUN", v, 8) && v[0] == L'1';
-}
 }  // namespace
-
-void AppendLogLine(const wchar_t* envName, std::string_view bytes) {
-  wchar_t path[MAX_PATH] = {};
-  if (!::GetEnvironmentVariableW(envName, path, MAX_PATH)) return;
-  HANDLE f = ::CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return;
-  std::string text(bytes);
-  text += '\n';
-  DWORD written = 0;
-  ::WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  ::CloseHandle(f);
-}
-
-void LogEvent(const std::wstring& line) { AppendUtf8Line(L"ZUVO_EVENT_LOG", line); }
-
-bool StartCommandLine(const std::wstring& commandLine, int showCmd) {
-  LogLaunch(commandLine);
-  if (DryRun()) return true;
-  std::vector<wchar_t> buf(commandLine.begin(), commandLine.end());
-  buf.push_back(0);
-  STARTUPINFOW si{};
-  si.cb = sizeof(si);
-  si.dwFlags = STARTF_USESHOWWINDOW;
-  si.wShowWindow = static_cast<WORD>(showCmd);
-  PROCESS_INFORMATION pi{};
-  if (!::CreateProcessW(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-  ::CloseHandle(pi.hThread);
-  ::CloseHandle(pi.hProcess);
-  return true;
-}
-
-void OpenInExplorer(const std::wstring& url) {
-  (void)StartCommandLine(L"Explorer.exe /s , " + url, SW_SHOWMINIMIZED);
-}
-
-bool FileExists(const std::wstring& path) {
-  const DWORD a = ::GetFileAttributesW(path.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool IsFileInUse(const std::wstring& path) {
-  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return true;
-  ::CloseHandle(h);
-  return false;
-}
 
 bool PlayerAnswers() {
   DWORD inst = 0;

@@ -3,7 +3,7 @@
 #include "client/core/launch_decision.h"
 #include "client/core/percent_codec.h"
 #include "client/core/url_builders.h"
-#include "client/win32/dde_link.h"
+#include "common/win32/dde_link.h"
 #include "client/win32/gdi_paint.h"
 #include "client/win32/launch_process.h"
 #include "client/win32/menu_owner.h"

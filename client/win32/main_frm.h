@@ -9,7 +9,7 @@
 #include <string>
 
 #include "client/win32/browser_page.h"
-#include "client/win32/dde_link.h"
+#include "common/win32/dde_link.h"
 #include "client/win32/library_page.h"
 #include "client/win32/menu_owner.h"
 #include "client/win32/page_tabs.h"

@@ -1,7 +1,7 @@
 #pragma once
 // DDE with the ANSI DDEML calls (the wide ones do not connect under Wine):
-// the client's server "Tarnel|FormTarnel" and one-shot execute sends to a
-// running copy or to the player "Pondrix|PondrixDDE".
+// a server answering execute strings on one service and topic, and one-shot
+// execute sends to a running program.
 #include <windows.h>
 #include <ddeml.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace zuvo::client {
+namespace zuvo {
 
 // The text in the ANSI code page, as the ANSI DDE calls take it.
 std::string ToAnsi(std::wstring_view text);
@@ -37,4 +37,4 @@ class DdeServer {
   Handler handler_;
 };
 
-}  // namespace zuvo::client
+}  // namespace zuvo

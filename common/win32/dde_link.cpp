@@ -1,6 +1,6 @@
-#include "client/win32/dde_link.h"
+#include "common/win32/dde_link.h"
 
-namespace zuvo::client {
+namespace zuvo {
 
 namespace {
 HDDEDATA CALLBACK ClientCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return nullptr; }
@@ -99,4 +99,4 @@ HDDEDATA CALLBACK DdeServer::Callback(UINT type, UINT, HCONV, HSZ hsz1, HSZ hsz2
   }
 }
 
-}  // namespace zuvo::client
+}  // namespace zuvo

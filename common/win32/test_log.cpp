@@ -1,0 +1,31 @@
+#include "common/win32/test_log.h"
+
+#include <windows.h>
+
+namespace zuvo {
+
+void AppendLogLine(const wchar_t* envName, std::string_view bytes) {
+  const DWORD need = ::GetEnvironmentVariableW(envName, nullptr, 0);
+  if (!need) return;
+  std::wstring path(need, L'\0');
+  if (!::GetEnvironmentVariableW(envName, path.data(), need)) return;
+  HANDLE f = ::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0,
+                           nullptr);
+  if (f == INVALID_HANDLE_VALUE) return;
+  std::string text(bytes);
+  text += '\n';
+  DWORD written = 0;
+  ::WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  ::CloseHandle(f);
+}
+
+void AppendUtf8Line(const wchar_t* envName, const std::wstring& line) {
+  const int n = ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string utf8(n > 0 ? n - 1 : 0, '\0');
+  if (n > 1) ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, utf8.data(), n, nullptr, nullptr);
+  AppendLogLine(envName, utf8);
+}
+
+void LogEvent(const std::wstring& line) { AppendUtf8Line(L"ZUVO_EVENT_LOG", line); }
+
+}  // namespace zuvo
