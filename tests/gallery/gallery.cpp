@@ -11,6 +11,7 @@
 
 #include "controls/win32/bform.h"
 #include "controls/win32/ibutton.h"
+#include "controls/win32/progress_bar.h"
 #include "controls/win32/set_style.h"
 #include "controls/win32/utab.h"
 #include "window_object.h"
@@ -96,6 +97,7 @@ struct Gallery {
   std::unique_ptr<iButton> toggleButton;
   std::unique_ptr<iButton> minmaxButton;
   std::unique_ptr<iButton> closeButton;
+  std::vector<std::unique_ptr<ProgressBar>> bars;  // on the first page
   cSetStyle style;
   int clicks = 0;
   int hover = -1;
@@ -167,6 +169,7 @@ struct Gallery {
     AddPage(L"游戏库");
     AddPage(L"设置");
     strip->TabItems().Item(std::int32_t{0})->SetHideButton(true);
+    AddProgressBars(pages[0]->hWnd());
     strip->LockReDraw(false);
     strip->SetSelected(0);
 
@@ -211,6 +214,31 @@ struct Gallery {
     }
     lookStrip->LockReDraw(false);
     style.CloseClick.connect([] {});
+  }
+
+  // A few themes, both orientations and a disabled bar.
+  void AddProgressBars(WindowHandle page) {
+    HWND parent = reinterpret_cast<HWND>(page);
+    struct Look {
+      int x, y, w, h, theme, value, textStyle, orientation;
+      bool enabled;
+    };
+    const Look looks[] = {{20, 60, 260, 22, 1, 50, 3, 1, true},  {20, 92, 260, 22, 8, 70, 2, 1, true},
+                          {20, 124, 260, 22, 3, 35, 1, 1, true}, {20, 156, 260, 22, 7, 80, 2, 1, false},
+                          {600, 60, 24, 160, 5, 60, 0, 2, true}, {640, 60, 24, 160, 10, 40, 0, 2, true}};
+    for (const Look& l : looks) {
+      auto bar = ProgressBar::Create(parent, l.x, l.y, l.w, l.h);
+      if (!bar) continue;
+      bar->SetTheme(l.theme);
+      bar->SetPBSCustomeColor1(RGB(41, 140, 211));
+      bar->SetPBSCustomeColor2(RGB(40, 40, 40));
+      bar->SetOrientations(l.orientation);
+      bar->SetTextStyle(l.textStyle);
+      bar->SetText(u"下载中");
+      bar->SetValue(l.value);
+      bar->SetEnabled(l.enabled);
+      bars.push_back(std::move(bar));
+    }
   }
 
   void PaintFrame(HDC dc) {
