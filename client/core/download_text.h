@@ -1,0 +1,23 @@
+#pragma once
+// Texts of the download panel: sizes, the progress value and its text, and
+// the downloader's error codes.
+#include <cstdint>
+#include <string>
+
+namespace zuvo::client {
+
+// Below 1024 "<n>b"; then whole "k"; from 0x100000 "M" with one decimal;
+// from 0x20000000 (512 MB, shown as 0.5G) "G" with one decimal; a ".0" is
+// dropped.
+std::u16string FormatSize(std::int32_t n);
+
+// The fraction (0..1) as a whole percentage, halves away from zero:
+// 0.375 gives 38 and "38%".
+std::int32_t ProgressPercent(float fraction);
+std::u16string ProgressText(float fraction);
+
+// The text for a downloader error: 1 "不可下载文件", 2 "重定向",
+// 3 "没有字节返回", 4 "文件保存错误", 99 "不明错误"; other codes empty.
+std::u16string DownloadErrorText(std::int32_t code);
+
+}  // namespace zuvo::client
