@@ -86,14 +86,16 @@ class StagedOutput {
         if (ec) return FormatError{"cannot rename \"" + temp.string() + "\" to \"" + final.string() + "\": " + ec.message()};
         continue;
       }
-      for (const auto& entry : fs::recursive_directory_iterator(temp, ec)) {
-        if (!entry.is_regular_file()) continue;
-        const fs::path target = final / fs::relative(entry.path(), temp);
-        fs::create_directories(target.parent_path(), ec);
-        if (!ec) fs::rename(entry.path(), target, ec);
-        if (ec) return FormatError{"cannot move \"" + entry.path().string() + "\" to \"" + target.string() + "\": " + ec.message()};
-      }
+      std::vector<fs::path> files;  // listed first: moving them out while listing could skip some
+      for (const auto& entry : fs::recursive_directory_iterator(temp, ec))
+        if (entry.is_regular_file()) files.push_back(entry.path());
       if (ec) return FormatError{"cannot read \"" + temp.string() + "\": " + ec.message()};
+      for (const fs::path& file : files) {
+        const fs::path target = final / fs::relative(file, temp);
+        fs::create_directories(target.parent_path(), ec);
+        if (!ec) fs::rename(file, target, ec);
+        if (ec) return FormatError{"cannot move \"" + file.string() + "\" to \"" + target.string() + "\": " + ec.message()};
+      }
     }
     return Ok();
   }
@@ -348,7 +350,11 @@ Expected<PackReport> Pack(const Manifest& m, const PackOptions& o) {
     return FormatError{e.what()};
   }
 
-  if (Status st = Verify(o, written, *scriptBytes, data, script, report.filesVerified); !st) return st.error();
+  try {
+    if (Status st = Verify(o, written, *scriptBytes, data, script, report.filesVerified); !st) return st.error();
+  } catch (const std::exception& e) {
+    return FormatError{std::string("verification: ") + e.what()};
+  }
   if (Status st = staged.Commit(); !st) return st.error();
   return report;
 }
