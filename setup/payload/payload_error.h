@@ -8,7 +8,13 @@ namespace zuvo::setup {
 
 class PayloadError : public std::runtime_error {
  public:
-  explicit PayloadError(const std::string& what) : std::runtime_error("The setup package is damaged: " + what) {}
+  explicit PayloadError(const std::string& what)
+      : std::runtime_error("The setup package is damaged: " + what), detail_(what) {}
+  // The reason alone, for callers that speak for themselves (the packer).
+  const std::string& Detail() const { return detail_; }
+
+ private:
+  std::string detail_;
 };
 
 }  // namespace zuvo::setup

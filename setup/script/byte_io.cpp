@@ -92,6 +92,12 @@ Expected<std::u16string> ByteReader::LString() {
   return std::move(text).value();
 }
 
+Expected<std::u16string> ByteReader::LenientLString() {
+  auto raw = RawLString();
+  if (!raw) return raw.error();
+  return Gbk::DecodeLenient(*raw);
+}
+
 void ByteWriter::U16(std::uint16_t v) {
   for (int i = 0; i < 2; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }

@@ -31,6 +31,9 @@ class ByteReader {
   [[nodiscard]] Expected<std::span<const std::uint8_t>> Bytes(std::uint64_t count);
   // u32 byte length + that many GBK bytes, decoded.
   [[nodiscard]] Expected<std::u16string> LString();
+  // The same for text nobody acts on: bytes GBK cannot decode become U+FFFD
+  // (only a length past the end fails).
+  [[nodiscard]] Expected<std::u16string> LenientLString();
   // u32 byte length + that many raw bytes.
   [[nodiscard]] Expected<std::string> RawLString();
 

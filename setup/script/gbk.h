@@ -16,6 +16,13 @@
 namespace zuvo::setup::Gbk {
 
 Expected<std::u16string> Decode(std::string_view gbk);
+
+// Decodes as the system does for text it only shows or skips (fields the
+// installer never reads, the language file): never fails. A lead byte with
+// a trail byte that maps to nothing becomes one U+FFFD; a byte that starts
+// no character (0xFF, a lead byte before a non-trail byte or at the end)
+// becomes U+FFFD on its own, so line ends, "=" and quotes stay intact.
+std::u16string DecodeLenient(std::string_view gbk);
 Expected<std::string> Encode(std::u16string_view text);
 
 // True when Encode would succeed.

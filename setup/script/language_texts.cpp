@@ -15,12 +15,20 @@ std::u16string_view Trim(std::u16string_view s) {
   return s;
 }
 
+// One pair of matching quotes around a whole value is dropped, as the
+// profile functions do ("'a'" -> a, "\"" stays, "\"a'" stays).
+std::u16string_view Unquote(std::u16string_view value) {
+  if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front()) {
+    value.remove_prefix(1);
+    value.remove_suffix(1);
+  }
+  return value;
+}
+
 }  // namespace
 
-Expected<IniFile> IniFile::Parse(std::span<const std::uint8_t> bytes) {
-  auto text = Gbk::Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  if (!text) return FormatError{"damaged language file: the text is not valid GBK (code page 936)"};
-  return ParseText(*text);
+IniFile IniFile::Parse(std::span<const std::uint8_t> bytes) {
+  return ParseText(Gbk::DecodeLenient(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
 IniFile IniFile::ParseText(std::u16string_view text) {
@@ -45,7 +53,7 @@ IniFile IniFile::ParseText(std::u16string_view text) {
     const std::size_t eq = line.find(u'=');
     if (eq == std::u16string_view::npos || current == nullptr) continue;
     const std::u16string_view key = Trim(line.substr(0, eq));
-    const std::u16string_view value = Trim(line.substr(eq + 1));
+    const std::u16string_view value = Unquote(Trim(line.substr(eq + 1)));
     bool duplicate = false;
     for (const auto& [k, v] : current->lines)
       if (EqualsIgnoreAsciiCase(k, key)) duplicate = true;

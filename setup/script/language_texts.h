@@ -4,10 +4,12 @@
 //
 // The file is always read as code page 936 with our own INI reader, not the
 // system's profile functions, so Chinese texts survive on systems whose ANSI
-// code page is not 936. Section and key names compare without Latin case;
-// blanks around keys and values are trimmed; keys keep file order; the first
-// of duplicate keys wins; ";" comment lines, blank lines and lines without
-// "=" are skipped; CRLF and LF both end a line.
+// code page is not 936. It reads what those functions would: section and key
+// names compare without Latin case; blanks around keys and values are
+// trimmed; a value enclosed in one pair of matching quotes (" or ') loses
+// them; keys keep file order; the first of duplicate keys wins; ";" comment
+// lines, blank lines and lines without "=" are skipped; CRLF and LF both end
+// a line; bytes GBK cannot decode become U+FFFD instead of failing the file.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -26,8 +28,8 @@ struct IniSection {
 
 class IniFile {
  public:
-  // Decodes `bytes` as GBK (an invalid byte sequence is an error).
-  [[nodiscard]] static Expected<IniFile> Parse(std::span<const std::uint8_t> bytes);
+  // Decodes `bytes` as GBK; never fails (see above).
+  static IniFile Parse(std::span<const std::uint8_t> bytes);
   static IniFile ParseText(std::u16string_view text);
 
   // nullptr when the section is missing (the first of duplicates).

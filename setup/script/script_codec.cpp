@@ -25,6 +25,11 @@ class FieldReader {
   void Str(std::u16string& s) {
     if (!failed_) Take(r_.LString(), s);
   }
+  // A field the installer never reads: decoded as the system would, so a bad
+  // byte there cannot refuse the whole package.
+  void Unread(std::u16string& s) {
+    if (!failed_) Take(r_.LenientLString(), s);
+  }
   void U8(std::uint8_t& v) {
     if (!failed_) Take(r_.U8(), v);
   }
@@ -80,7 +85,7 @@ void ReadRecord(FieldReader& f, TCOMPILE_REG_DATA& d) {
   f.Str(d.keyPath);
   f.Str(d.valueName);
   f.Str(d.data);
-  f.Str(d.unused);
+  f.Unread(d.unused);
   f.U8(d.type);
 }
 
@@ -96,12 +101,12 @@ void ReadRecord(FieldReader& f, TCOMPILE_SHOTCUT_DATA& d) {
 
 void ReadRecord(FieldReader& f, TCOMPILE_COMPONENT_DATA& d) {
   f.Str(d.name);
-  f.Str(d.unusedText);
+  f.Unread(d.unusedText);
   f.Str(d.packageFile);
   f.Str(d.detectKeyPath);
   f.Str(d.detectValueName);
-  f.Str(d.unused1);
-  f.Str(d.unused2);
+  f.Unread(d.unused1);
+  f.Unread(d.unused2);
   f.U8(d.phase);
   f.U32(d.size);
 }

@@ -1,9 +1,12 @@
 // The packer: every shape and coding reads back through the reader, and the
 // manifest and the installer's rules are enforced with clear messages.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <string>
 
 #include "setup/script/script_keys.h"
@@ -99,8 +102,30 @@ codec = kelzip.dll
     return Pack(*manifest, o);
   }
 
+  // Names left by an unfinished write (temporary files or folders).
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> found;
+    for (const auto& e : fs::recursive_directory_iterator(dir_))
+      if (e.path().filename().string().find(".zuvo_pack-") != std::string::npos) found.push_back(e.path().string());
+    return found;
+  }
+
   fs::path dir_;
 };
+
+// The 1-based line of the first line of `text` that holds `needle`.
+int LineOf(const std::string& text, const std::string& needle) {
+  const std::size_t at = text.find(needle);
+  EXPECT_NE(at, std::string::npos) << needle;
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
 
 TEST_F(PackerTest, EveryShapeAndCodingVerifies) {
   for (PayloadShape shape : {PayloadShape::Appended, PayloadShape::Media, PayloadShape::Volumes}) {
@@ -194,6 +219,9 @@ TEST_F(PackerTest, RulesTheInstallerReliesOn) {
     const auto report = PackText(c.manifest, PayloadShape::Media);
     ASSERT_FALSE(report.has_value());
     EXPECT_NE(report.error().message.find(c.message), std::string::npos) << report.error().message;
+    // The packer names the manifest line and speaks for itself, not as Setup's reader.
+    EXPECT_TRUE(report.error().message.starts_with("line ")) << report.error().message;
+    EXPECT_EQ(report.error().message.find("damaged"), std::string::npos) << report.error().message;
   }
 }
 
@@ -230,12 +258,176 @@ TEST_F(PackerTest, ManifestErrorsNameTheLine) {
   }
 }
 
-TEST_F(PackerTest, AMissingFileIsReported) {
-  std::string text = BaseManifest();
-  text.replace(text.find("docs/readme.txt"), 15, "docs/gone.txt");
-  const auto report = PackText(text, PayloadShape::Media);
+TEST_F(PackerTest, UnreadableSourcesNameTheirLine) {
+  const std::string base = BaseManifest();
+  const struct {
+    std::string manifest;
+    std::string lineText;  // the manifest line that must be named
+    std::string message;
+  } kCases[] = {
+      {Replace(base, "file | docs/readme.txt", "file | docs/gone.txt"), "docs/gone.txt", "gone.txt"},
+      {Replace(base, "file | docs/readme.txt", "file | docs"), "file | docs |", "cannot read"},
+      {Replace(base, "uninstaller = uninstall.exe", "uninstaller = gone.exe"), "gone.exe", "cannot read the uninstaller image"},
+      {Replace(base, "codec = kelzip.dll", "codec = docs"), "codec = docs", "codec library"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.lineText);
+    const auto report = PackText(c.manifest, PayloadShape::Media);
+    ASSERT_FALSE(report.has_value());
+    const std::string line = "line " + std::to_string(LineOf(c.manifest, c.lineText)) + ": ";
+    EXPECT_TRUE(report.error().message.starts_with(line)) << report.error().message;
+    EXPECT_NE(report.error().message.find(c.message), std::string::npos) << report.error().message;
+  }
+}
+
+// Two installed entries that Windows would put on one path, compared without
+// letter case after the virtual folders are resolved.
+TEST_F(PackerTest, TwoEntriesOnOneTargetAreRefused) {
+  fs::create_directories(dir_ / "d1");
+  fs::create_directories(dir_ / "d2");
+  for (const char* name : {"docs/A.txt", "docs/a.txt", "d1/r.txt", "d2/r.txt", "docs/\xD0\x94.txt", "docs/\xD0\xB4.txt",
+                           "docs/\xEF\xBC\xA1.txt", "docs/\xEF\xBD\x81.txt"})
+    Write(name, name);
+  const std::string base = Replace(BaseManifest(), "[page 安装进程]", "默认安装路径 = %PROGRAMFILES%\\%产品名称%\n[page 安装进程]");
+  const std::string anchor = "file | empty.bin | 操作系统\\默认安装文件夹\\数据\n";
+  const struct {
+    const char* name;
+    std::string first, second;  // two lines added after `anchor`
+  } kCases[] = {
+      {"letter case of the name", "file | docs/A.txt | 操作系统\\默认安装文件夹", "file | docs/a.txt | 操作系统\\默认安装文件夹"},
+      {"one name from two folders", "file | d1/r.txt | 操作系统\\默认安装文件夹\\x", "file | d2/r.txt | 操作系统\\默认安装文件夹\\x"},
+      {"letter case and spelling of the folder", "file | d1/r.txt | 操作系统\\默认安装文件夹\\Data",
+       "file | d2/r.txt | 操作系统\\默认安装文件夹/./DATA.\\"},
+      {"a folder named by ..", "file | d1/r.txt | 操作系统\\默认安装文件夹", "file | d2/r.txt | 操作系统\\默认安装文件夹\\sub\\.."},
+      {"Cyrillic letter case", "file | docs/\xD0\x94.txt | 操作系统\\默认安装文件夹", "file | docs/\xD0\xB4.txt | 操作系统\\默认安装文件夹"},
+      {"full-width letters", "file | docs/\xEF\xBC\xA1.txt | 操作系统\\默认安装文件夹", "file | docs/\xEF\xBD\x81.txt | 操作系统\\默认安装文件夹"},
+      {"the default folder by another prefix", "file | d1/r.txt | 操作系统\\默认安装文件夹",
+       "file | d2/r.txt | 操作系统\\Program Files\\zuvo 演示"},
+      {"a file where a folder is made", "file | d1/r.txt | 操作系统\\默认安装文件夹", "dir | 操作系统\\默认安装文件夹\\R.TXT\\"},
+      {"a file where a folder is needed", "file | d1/r.txt | 操作系统\\默认安装文件夹", "file | d2/r.txt | 操作系统\\默认安装文件夹\\r.txt"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = Replace(base, anchor, anchor + c.first + "\n" + c.second + "\n");
+    const auto report = PackText(text, PayloadShape::Media);
+    ASSERT_FALSE(report.has_value()) << "accepted";
+    const std::string& msg = report.error().message;
+    const int first = LineOf(text, c.first), second = LineOf(text, c.second);
+    EXPECT_TRUE(msg.starts_with("line " + std::to_string(second) + ": ")) << msg;
+    EXPECT_NE(msg.find("line " + std::to_string(first)), std::string::npos) << msg;
+  }
+  // The uninstaller is installed too (卸载%产品名称%.exe into 操作系统\默认安装文件夹).
+  Write("docs/卸载ZUVO 演示.EXE", "x");
+  const std::string withUninstaller =
+      Replace(base, anchor, anchor + "file | docs/卸载ZUVO 演示.EXE | 操作系统\\默认安装文件夹\n");
+  const auto clash = PackText(withUninstaller, PayloadShape::Media);
+  ASSERT_FALSE(clash.has_value());
+  EXPECT_TRUE(clash.error().message.starts_with("line " + std::to_string(LineOf(withUninstaller, "卸载程序存放位置")) + ": "))
+      << clash.error().message;
+  EXPECT_NE(clash.error().message.find("target of line " + std::to_string(LineOf(withUninstaller, "docs/卸载ZUVO"))),
+            std::string::npos)
+      << clash.error().message;
+  // Apart they pack.
+  const std::string apart = Replace(base, anchor, anchor + "file | d1/r.txt | 操作系统\\默认安装文件夹\\x\nfile | d2/r.txt | 操作系统\\默认安装文件夹\\y\n");
+  const auto report = PackText(apart, PayloadShape::Media);
+  EXPECT_TRUE(report.has_value()) << report.error().message;
+}
+
+// Names and paths Windows cannot create, counted under the default install
+// folder ("C:\Program Files\Zuvo 演示" here: 24 characters).
+TEST_F(PackerTest, NamesAndPathsWindowsCannotHoldAreRefused) {
+  const std::string name30(26, 'n');
+  Write("docs/" + name30 + ".txt", "x");
+  const std::string base = Replace(BaseManifest(), "[page 安装进程]", "默认安装路径 = %PROGRAMFILES%\\%产品名称%\n[page 安装进程]");
+  const std::string anchor = "file | empty.bin | 操作系统\\默认安装文件夹\\数据\n";
+  const struct {
+    const char* name;
+    std::string line;
+    const char* message;  // empty: accepted
+  } kCases[] = {
+      {"a folder name of 256", "dir | 操作系统\\默认安装文件夹\\" + std::string(256, 'f'), "longer than 255"},
+      {"a folder of 248", "dir | 操作系统\\默认安装文件夹\\" + std::string(248 - 25, 'f'), "has 248 characters"},
+      {"a folder of 247", "dir | 操作系统\\默认安装文件夹\\" + std::string(247 - 25, 'f'), ""},
+      {"a file path of 260", "file | docs/" + name30 + ".txt | 操作系统\\默认安装文件夹\\" + std::string(260 - 25 - 31, 'f'),
+       "has 260 characters"},
+      {"a file path of 259", "file | docs/" + name30 + ".txt | 操作系统\\默认安装文件夹\\" + std::string(259 - 25 - 31, 'f'), ""},
+      {"a file path of 260 elsewhere", "file | docs/" + name30 + ".txt | 操作系统\\Windows\\" + std::string(260 - 11 - 31, 'f'),
+       "has 260 characters"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = Replace(base, anchor, anchor + c.line + "\n");
+    const auto report = PackText(text, PayloadShape::Media);
+    if (*c.message == 0) {
+      EXPECT_TRUE(report.has_value()) << report.error().message;
+      continue;
+    }
+    ASSERT_FALSE(report.has_value());
+    EXPECT_TRUE(report.error().message.starts_with("line " + std::to_string(LineOf(text, c.line)) + ": ")) << report.error().message;
+    EXPECT_NE(report.error().message.find(c.message), std::string::npos) << report.error().message;
+  }
+  // The uninstaller's name comes from a setting: its line is named.
+  const std::string longName = Replace(base, "卸载程序名称 = 卸载%产品名称%", "卸载程序名称 = " + std::string(252, 'u'));
+  const auto report = PackText(longName, PayloadShape::Media);
   ASSERT_FALSE(report.has_value());
-  EXPECT_NE(report.error().message.find("gone.txt"), std::string::npos);
+  EXPECT_TRUE(report.error().message.starts_with("line " + std::to_string(LineOf(longName, "卸载程序存放位置")) + ": "))
+      << report.error().message;
+  EXPECT_NE(report.error().message.find("has 256 characters; Windows allows 255"), std::string::npos) << report.error().message;
+}
+
+// A write that fails half way leaves neither a partial output nor temporary
+// files, and an older output stays as it was.
+TEST_F(PackerTest, AFailedWriteLeavesNoOutput) {
+  // Missing output folder.
+  {
+    auto manifest = ParseManifest(BaseManifest(), dir_);
+    ASSERT_TRUE(manifest.has_value());
+    PackOptions o;
+    o.shape = PayloadShape::Appended;
+    o.stub = dir_ / "stub.exe";
+    o.output = dir_ / "missing" / "Setup.exe";
+    EXPECT_FALSE(Pack(*manifest, o).has_value());
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
+  }
+  // A file size limit makes the write fail part-way (stored data is ~100 kB
+  // in 16 kB blocks, so every volume is larger than the limit too).
+  Write("out.bin", "old output");
+  Write("out.rc", "old rc");
+  fs::create_directories(dir_ / "media");
+  Write("media/_Setup.dat", "old index");
+  for (PayloadShape shape : {PayloadShape::Appended, PayloadShape::Media, PayloadShape::Volumes}) {
+    SCOPED_TRACE(static_cast<int>(shape));
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 10'000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto report = PackText(BaseManifest(), shape, setup::ChunkCoding::Stored);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    ASSERT_FALSE(report.has_value());
+    EXPECT_NE(report.error().message.find("cannot write"), std::string::npos) << report.error().message;
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+  }
+  auto read = [&](const char* name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(read("out.bin"), "old output");
+  EXPECT_EQ(read("out.rc"), "old rc");
+  EXPECT_EQ(read("media/_Setup.dat"), "old index");
+  EXPECT_FALSE(fs::exists(dir_ / "media" / "Data"));
+
+  // The same packs succeed without the limit and leave nothing temporary.
+  for (PayloadShape shape : {PayloadShape::Appended, PayloadShape::Media, PayloadShape::Volumes}) {
+    const auto report = PackText(BaseManifest(), shape, setup::ChunkCoding::Stored);
+    ASSERT_TRUE(report.has_value()) << report.error().message;
+  }
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+  EXPECT_NE(read("out.bin"), "old output");
+  EXPECT_NE(read("media/_Setup.dat"), "old index");
+  EXPECT_TRUE(fs::exists(dir_ / "media" / "Data" / "_0001.dat"));
 }
 
 }  // namespace

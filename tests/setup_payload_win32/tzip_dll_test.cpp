@@ -38,6 +38,14 @@ TEST(TZipDLLCodec, DecodesThroughTheUndecoratedExport) {
   EXPECT_THROW(zip.Decode(bad, out), PayloadError);
   const std::uint8_t tooShort[] = {1, 2};
   EXPECT_THROW(zip.Decode(tooShort, out), PayloadError);
+
+  // The DLL checks each block's checksum: no changed byte gets through.
+  const auto small = kelzip::Encode(std::span(data).first(300));
+  for (std::size_t at = 0; at < small.size(); ++at) {
+    auto changed = small;
+    changed[at] ^= 0x20;
+    EXPECT_THROW(zip.Decode(changed, out), PayloadError) << "byte " << at;
+  }
 }
 
 TEST(TZipDLLCodec, AMissingLibraryIsADecodeError) {

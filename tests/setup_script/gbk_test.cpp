@@ -62,6 +62,30 @@ TEST(Gbk, InvalidBytesAreErrors) {
   }
 }
 
+// What the system's converter makes of text it only shows: each byte that
+// starts no character becomes U+FFFD; ASCII around it is never swallowed.
+TEST(Gbk, LenientDecodingReplacesWhatIsNotGbk) {
+  const struct {
+    const char* hex;
+    std::u16string text;
+  } rows[] = {
+      {"", u""},
+      {"d3 ef d1 d4", u"语言"},                       // valid text is decoded as usual
+      {"81", u"\uFFFD"},                             // lead byte at the end
+      {"41 81", u"A\uFFFD"},
+      {"81 20 41", u"\uFFFD A"},                     // a blank is no trail byte: kept
+      {"81 0d 0a", u"\uFFFD\r\n"},                   // nor a line end
+      {"ff 3d 22", u"\uFFFD=\""},
+      {"81 7f d3 ef", u"\uFFFD\x7F语"},
+      {"80 81 5c", u"€乗"},
+      {"d3 ef ff d1 d4", u"语\uFFFD言"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.hex);
+    EXPECT_EQ(Gbk::DecodeLenient(test::AsString(test::Hex(r.hex))), r.text);
+  }
+}
+
 TEST(Gbk, TruncationKeepsWholeCharacters) {
   struct Row {
     std::u16string text;

@@ -65,12 +65,51 @@ TEST(LanguageTexts, GbkFileDecodesWhateverTheSystemCodePage) {
   // [Language]\r\n语言选择=ZH\r\n[ZH]\r\n052=语言选择
   std::vector<std::uint8_t> bytes = test::Hex("5b 4c 61 6e 67 75 61 67 65 5d 0d 0a  d3 ef d1 d4 d1 a1 d4 f1 3d 5a 48 0d 0a"
                                               "5b 5a 48 5d 0d 0a  30 35 32 3d d3 ef d1 d4 d1 a1 d4 f1 0d 0a");
-  auto ini = IniFile::Parse(bytes);
-  ASSERT_TRUE(ini) << ini.error().message;
+  const IniFile ini = IniFile::Parse(bytes);
   LanguageTexts texts;
-  texts.LoadLanguage(u"语言选择", &*ini);
+  texts.LoadLanguage(u"语言选择", &ini);
   EXPECT_EQ(texts.GetText(u"052", u"x", u""), u"语言选择");
-  EXPECT_FALSE(IniFile::Parse(test::Hex("5b 41 5d 0d 0a 81")));  // cut double-byte character
+}
+
+// The system's profile functions never fail on bad bytes and drop one pair of
+// quotes around a value; the file is read the same way.
+TEST(LanguageTexts, FileReadsAsTheProfileFunctionsWould) {
+  const struct {
+    const char* name;
+    const char* valueHex;  // the bytes after "001="
+    std::u16string text;
+  } rows[] = {
+      {"plain", "61 62", u"ab"},
+      {"double quotes", "22 61 20 62 22", u"a b"},
+      {"single quotes", "27 61 27", u"a"},
+      {"blanks kept inside quotes", "20 22 20 61 20 22 20", u" a "},
+      {"only one pair", "22 22 61 22 22", u"\"a\""},
+      {"unmatched quotes", "22 61 27", u"\"a'"},
+      {"a lone quote", "22", u"\""},
+      {"empty quotes", "22 22", u""},
+      {"quote inside", "61 22 62", u"a\"b"},
+      {"bad byte", "d3 ef ff d1 d4", u"语\uFFFD言"},
+      {"cut character at the end", "61 81", u"a\uFFFD"},
+      {"bad byte before the quote", "22 81 22", u"\uFFFD"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    // [Language]\r\nEnglish=EN\r\n[EN]\r\n001=<value>\r\n002=next\r\n
+    std::vector<std::uint8_t> bytes = test::Hex("5b 4c 61 6e 67 75 61 67 65 5d 0d 0a 45 6e 67 6c 69 73 68 3d 45 4e 0d 0a"
+                                                "5b 45 4e 5d 0d 0a 30 30 31 3d");
+    test::Append(bytes, test::Hex(r.valueHex));
+    test::Append(bytes, test::Hex("0d 0a 30 30 32 3d 6e 65 78 74 0d 0a"));
+    const IniFile ini = IniFile::Parse(bytes);
+    LanguageTexts texts;
+    texts.LoadLanguage(u"English", &ini);
+    EXPECT_EQ(texts.GetText(u"001", u"default", u""), r.text);
+    EXPECT_EQ(texts.GetText(u"002", u"default", u""), u"next");  // the bad byte stays on its line
+  }
+  // The [Language] list's values are unquoted too.
+  const IniFile quoted = IniFile::ParseText(u"[Language]\nEnglish=\"EN\"\n[EN]\n001=x\n");
+  LanguageTexts texts;
+  texts.LoadLanguage(u"English", &quoted);
+  EXPECT_EQ(texts.GetText(u"001", u"default", u""), u"x");
 }
 
 TEST(LanguageTexts, LoadingReplacesTheWholeTable) {
@@ -106,14 +145,14 @@ TEST(LanguageTexts, LoadingReplacesTheWholeTable) {
 TEST(LanguageTexts, ShippedFileHasThreeLanguages) {
   auto bytes = ShippedLanguageFileBytes();
   ASSERT_TRUE(bytes) << bytes.error().message;  // every text is GBK-encodable
-  auto ini = IniFile::Parse(*bytes);
-  ASSERT_TRUE(ini);
+  const IniFile parsed = IniFile::Parse(*bytes);
+  const IniFile* ini = &parsed;
   EXPECT_EQ(ini->Value(u"Language", u"中文简体"), u"CN");
   EXPECT_EQ(ini->Value(u"Language", u"中文繁体"), u"HK");
   EXPECT_EQ(ini->Value(u"Language", u"English"), u"EN");
 
   LanguageTexts texts;
-  texts.LoadLanguage(u"中文简体", &*ini);
+  texts.LoadLanguage(u"中文简体", ini);
   for (int id = 1; id <= 37; ++id) {
     if (id >= 8 && id <= 10) continue;
     char buf[4];
@@ -125,9 +164,9 @@ TEST(LanguageTexts, ShippedFileHasThreeLanguages) {
   EXPECT_EQ(texts.GetText(u"047", u"", u""), u"所需空间大小：");
   EXPECT_EQ(texts.GetText(u"062", DefaultText(u"062"), u"Demo"), u"安装向导没有完成“Demo”安装，确定要退出该安装向导吗？");
 
-  texts.LoadLanguage(u"中文繁体", &*ini);
+  texts.LoadLanguage(u"中文繁体", ini);
   EXPECT_EQ(texts.GetText(u"052", u"", u""), u"語言選擇");
-  texts.LoadLanguage(u"English", &*ini);
+  texts.LoadLanguage(u"English", ini);
   for (int id = 1; id <= 60; ++id) {
     if ((id >= 8 && id <= 10) || id == 45 || id == 46) continue;
     char buf[4];

@@ -1,6 +1,8 @@
 // Parsing and writing the setup script's bytes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "setup/script/compile_info.h"
 #include "tests/setup_script/script_golden.h"
 #include "zuvo/utf.h"
@@ -198,6 +200,55 @@ TEST(ScriptCodec, DamagedScriptsAreRefusedWithAClearError) {
     EXPECT_TRUE(info.Settings().empty());
     EXPECT_TRUE(info.Files().empty());
     EXPECT_TRUE(info.Components().empty());
+  }
+}
+
+// A bad byte in a field the installer never reads is decoded as the system
+// would (U+FFFD); the same byte in a field it acts on still refuses the script.
+TEST(ScriptCodec, OnlyUnreadFieldsTolerateBadBytes) {
+  struct Row {
+    const char* name;
+    std::function<void(TCompileInfo&, const std::u16string&)> place;
+    std::function<std::u16string(const TCompileInfo&)> read;  // null: the script must be refused
+  } rows[] = {
+      {"registry 4th text", [](auto& s, auto& m) { s.RegValues()[0].unused = m; },
+       [](const auto& s) { return s.RegValues()[0].unused; }},
+      {"component unread text", [](auto& s, auto& m) { s.Components()[0].unusedText = m; },
+       [](const auto& s) { return s.Components()[0].unusedText; }},
+      {"component 6th text", [](auto& s, auto& m) { s.Components()[0].unused1 = m; },
+       [](const auto& s) { return s.Components()[0].unused1; }},
+      {"component 7th text", [](auto& s, auto& m) { s.Components()[0].unused2 = m; },
+       [](const auto& s) { return s.Components()[0].unused2; }},
+      {"registry key path", [](auto& s, auto& m) { s.RegValues()[0].keyPath = m; }, nullptr},
+      {"registry value name", [](auto& s, auto& m) { s.RegValues()[0].valueName = m; }, nullptr},
+      {"registry data", [](auto& s, auto& m) { s.RegValues()[0].data = m; }, nullptr},
+      {"component package", [](auto& s, auto& m) { s.Components()[0].packageFile = m; }, nullptr},
+      {"component detection key", [](auto& s, auto& m) { s.Components()[0].detectKeyPath = m; }, nullptr},
+      {"file source", [](auto& s, auto& m) { s.Files()[0].source = m; }, nullptr},
+      {"setting value", [](auto& s, auto& m) { s.Settings()[0].value = m; }, nullptr},
+  };
+  const std::u16string marker = u"#MARK#x";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TCompileInfo model = GoldenModel();
+    row.place(model, marker);
+    auto bytes = model.Write();
+    ASSERT_TRUE(bytes) << bytes.error().message;
+    const std::string text(bytes->begin(), bytes->end());
+    const std::size_t at = text.find("#MARK#x");
+    ASSERT_NE(at, std::string::npos);
+    (*bytes)[at] = 0xFF;      // never a GBK byte
+    (*bytes)[at + 6] = 0x81;  // a lead byte cut off by the field's end
+    TCompileInfo info;
+    auto st = info.Parse(*bytes);
+    if (row.read) {
+      ASSERT_TRUE(st) << st.error().message;
+      EXPECT_EQ(row.read(info), u"\uFFFDMARK#\uFFFD");
+      EXPECT_EQ(info.Files().size(), 1u);
+    } else {
+      ASSERT_FALSE(st);
+      EXPECT_NE(st.error().message.find("not valid GBK"), std::string::npos) << st.error().message;
+    }
   }
 }
 

@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  std::error_code ec;
   std::ifstream in(manifestPath, std::ios::binary);
-  if (!in) {
+  if (!std::filesystem::is_regular_file(manifestPath, ec) || !in) {
     std::fprintf(stderr, "zuvo_pack: cannot read %s\n", manifestPath.c_str());
     return 1;
   }

@@ -150,16 +150,16 @@ Expected<Manifest> ParseManifest(std::string_view text, const std::filesystem::p
         else if (key == u"version") addSetting(u"", k::kProductVersion, value, setup::kSettingGlobal);
         else if (key == u"author") addSetting(u"", k::kAuthorName, value, setup::kSettingGlobal);
         else if (key == u"url") addSetting(u"", k::kAuthorUrl, value, setup::kSettingGlobal);
-        else if (key == u"uninstall-key") m.uninstallKey = value;
+        else if (key == u"uninstall-key") m.uninstallKey = value, m.uninstallKeyLine = line;
         else return LineError(line, "unknown product key \"" + Utf16ToUtf8(key) + "\"");
         continue;
       }
       if (section == u"images") {
         const auto path = local(value);
-        if (key == u"uninstaller") m.images.uninstaller = path;
-        else if (key == u"codec") m.images.codec = path;
-        else if (key == u"music") m.images.music = path;
-        else if (key == u"seven-zip") m.images.sevenZip = path;
+        if (key == u"uninstaller") m.images.uninstaller = path, m.images.uninstallerLine = line;
+        else if (key == u"codec") m.images.codec = path, m.images.codecLine = line;
+        else if (key == u"music") m.images.music = path, m.images.musicLine = line;
+        else if (key == u"seven-zip") m.images.sevenZip = path, m.images.sevenZipLine = line;
         else return LineError(line, "unknown image \"" + Utf16ToUtf8(key) + "\"");
         continue;
       }

@@ -28,10 +28,12 @@ struct ManifestImages {
   std::filesystem::path codec;
   std::filesystem::path music;
   std::filesystem::path sevenZip;
+  int uninstallerLine = 0, codecLine = 0, musicLine = 0, sevenZipLine = 0;  // 0: not in the manifest
 };
 
 struct Manifest {
   std::u16string uninstallKey;                     // GUID text, no braces
+  int uninstallKeyLine = 0;
   std::vector<setup::TCOMPILE_INFO_DATA> settings;  // in manifest order
   std::vector<int> settingLines;
   std::vector<ManifestFile> files;

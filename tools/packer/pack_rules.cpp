@@ -1,5 +1,7 @@
 #include "tools/packer/pack_rules.h"
 
+#include <functional>
+#include <map>
 #include <set>
 
 #include "setup/payload/payload_error.h"
@@ -7,6 +9,7 @@
 #include "setup/script/comma_text.h"
 #include "setup/script/gbk.h"
 #include "setup/script/script_keys.h"
+#include "tools/packer/target_paths.h"
 #include "zuvo/utf.h"
 
 namespace zuvo::pack {
@@ -70,6 +73,79 @@ bool IsGuidText(std::u16string_view s) {
   return true;
 }
 
+// Every installed entry's target as Windows will see it: two entries on one
+// target, a file where a folder must be, names and paths Windows cannot hold.
+class TargetCheck {
+ public:
+  TargetCheck(std::u16string defaultInstallFolder, std::function<void(int, const std::string&)> fail)
+      : defaultFolder_(std::move(defaultInstallFolder)), fail_(std::move(fail)) {}
+
+  void Folder(int line, std::u16string_view virtualFolder) {
+    const ResolvedFolder f = ResolveInstallFolder(virtualFolder, defaultFolder_);
+    CheckFolder(line, f);
+    Claim(line, f.key, f.typical, true);
+  }
+
+  void File(int line, std::u16string_view virtualFolder, std::u16string_view name) {
+    const ResolvedFolder f = ResolveInstallFolder(virtualFolder, defaultFolder_);
+    const std::u16string path = f.typical + u"\\" + std::u16string(name);
+    if (name.size() > kMaxNameChars)
+      fail_(line, "the file name \"" + U8(name) + "\" has " + std::to_string(name.size()) + " characters; Windows allows " +
+                      std::to_string(kMaxNameChars));
+    CheckFolder(line, f);
+    if (path.size() > kMaxFilePathChars)
+      fail_(line, "the installed path \"" + U8(path) + "\" has " + std::to_string(path.size()) +
+                      " characters; Windows allows " + std::to_string(kMaxFilePathChars) + " (counted with the folders " +
+                      "of a typical system)");
+    Claim(line, f.key, f.typical, true);
+    Claim(line, WindowsUpper(path), path, false);
+  }
+
+ private:
+  struct Target {
+    int line;
+    bool folder;
+  };
+
+  void CheckFolder(int line, const ResolvedFolder& f) {
+    if (!reported_.insert(f.key).second) return;  // once per folder
+    for (const auto& piece : f.pieces)
+      if (piece.size() > kMaxNameChars)
+        fail_(line, "a folder name in \"" + U8(f.typical) + "\" is longer than " + std::to_string(kMaxNameChars) +
+                        " characters");
+    if (f.typical.size() > kMaxFolderPathChars)
+      fail_(line, "the folder \"" + U8(f.typical) + "\" has " + std::to_string(f.typical.size()) +
+                      " characters; Windows creates folders of up to " + std::to_string(kMaxFolderPathChars) +
+                      " (counted with the folders of a typical system)");
+  }
+
+  // A folder claim also claims every parent; a file may not share its path
+  // with another file or with any folder.
+  void Claim(int line, const std::u16string& key, const std::u16string& shown, bool folder) {
+    if (folder) {
+      for (std::u16string k = key;;) {
+        auto [it, fresh] = targets_.emplace(k, Target{line, true});
+        if (!fresh && !it->second.folder)
+          fail_(line, "the folder \"" + U8(shown) + "\" needs a folder where line " + std::to_string(it->second.line) +
+                          " installs a file");
+        const std::size_t cut = k.find_last_of(u'\\');
+        if (cut == std::u16string::npos) break;
+        k.resize(cut);
+      }
+      return;
+    }
+    auto [it, fresh] = targets_.emplace(key, Target{line, false});
+    if (!fresh)
+      fail_(line, "\"" + U8(shown) + "\" is also the target of line " + std::to_string(it->second.line) +
+                      (it->second.folder ? " (a folder there)" : " (Windows compares paths without letter case)"));
+  }
+
+  std::u16string defaultFolder_;
+  std::function<void(int, const std::string&)> fail_;
+  std::map<std::u16string, Target> targets_;
+  std::set<std::u16string> reported_;
+};
+
 }  // namespace
 
 std::vector<std::string> CheckPackRules(const RuleInput& in) {
@@ -77,6 +153,14 @@ std::vector<std::string> CheckPackRules(const RuleInput& in) {
   const TCompileInfo& s = in.script;
   const Manifest& m = in.manifest;
   auto fail = [&](int line, const std::string& what) { errors.push_back(At(line) + what); };
+  // The manifest line of a setting (0 when the manifest has none).
+  auto settingLine = [&](std::u16string_view section, std::u16string_view key, std::uint8_t type) {
+    for (std::size_t i = 0; i < s.Settings().size(); ++i) {
+      const auto& x = s.Settings()[i];
+      if (x.type == type && x.section == section && x.key == key) return m.settingLines[i];
+    }
+    return 0;
+  };
 
   // Text GBK cannot hold would be lost in the script.
   auto gbk = [&](int line, std::u16string_view text) {
@@ -106,26 +190,34 @@ std::vector<std::string> CheckPackRules(const RuleInput& in) {
   // Files: install flag, names, folders; setup-time names unique.
   std::set<std::u16string> kind0, kind2, kind3;
   std::set<std::u16string> setupNames;
+  const EnvLookup typicalEnv = [](std::u16string_view name) { return TypicalEnvironment(name); };
+  TargetCheck targets(s.GetDefaultInstallPath(typicalEnv), fail);
   for (std::size_t i = 0; i < s.Files().size(); ++i) {
     const TCOMPILE_FILE_DATA& f = s.Files()[i];
     const int line = m.files[i].line;
     if (f.kind == kFileKindDirectory) {
       if (f.source.empty() || f.source.back() != u'\\') fail(line, "a folder entry's source must end in \"\\\"");
       if (!IsVirtualFolder(f.installFolder)) fail(line, "\"" + U8(f.installFolder) + "\" is not a virtual folder (操作系统\\... or 指定安装位置\\...)");
+      else targets.Folder(line, f.installFolder);
       continue;
     }
+    std::u16string name;
     try {
-      const std::u16string name = SafeFileName(f.source);
+      name = SafeFileName(f.source);
       if (f.kind != kFileKindFile) {
+        if (name.size() > kMaxNameChars)
+          fail(line, "the file name \"" + U8(name) + "\" has " + std::to_string(name.size()) + " characters; Windows allows " +
+                         std::to_string(kMaxNameChars));
         if (!setupNames.insert(AsciiLowered(name)).second)
           fail(line, "the setup-time file name \"" + U8(name) + "\" is used twice (they share one TEMP folder)");
       }
     } catch (const PayloadError& e) {
-      fail(line, e.what());
+      fail(line, e.Detail());
     }
     if (f.kind == kFileKindFile) {
       if (!(f.flags & kFileFlagInstall)) fail(line, "an installed file needs the install flag");
       if (!IsVirtualFolder(f.installFolder)) fail(line, "\"" + U8(f.installFolder) + "\" is not a virtual folder (操作系统\\... or 指定安装位置\\...)");
+      else if (!name.empty()) targets.File(line, f.installFolder, name);
       if (!kind0.insert(f.source).second) fail(line, "the file \"" + U8(f.source) + "\" is listed twice");
     }
     if (f.kind == kFileKindSetupResource) kind2.insert(f.source);
@@ -169,7 +261,8 @@ std::vector<std::string> CheckPackRules(const RuleInput& in) {
   }
 
   // Languages.
-  if (s.IsMultiLanguage() && s.GetLanguageFile().empty()) fail(0, "several languages are listed but no \"language\" file");
+  if (s.IsMultiLanguage() && s.GetLanguageFile().empty())
+    fail(settingLine(k::kCompile, k::kLanguages, kSettingCompile), "several languages are listed but no \"language\" file");
 
   // Pages: an enabled page must lead to the install and its end.
   const auto pages = s.GetEnabledPages();
@@ -179,23 +272,38 @@ std::vector<std::string> CheckPackRules(const RuleInput& in) {
       progress = progress || p == k::kPageProgress;
       finish = finish || p == k::kPageFinish;
     }
-    if (!progress || !finish) fail(0, "with wizard pages, [page 安装进程] and [page 安装结束] must be enabled too");
+    if (!progress || !finish)
+      fail(settingLine(pages.front(), u"", kSettingPageEnabled),
+           "with wizard pages, [page 安装进程] and [page 安装结束] must be enabled too");
   }
 
   // Uninstaller.
   if (s.UninstallEnabled()) {
-    if (!in.hasUninstallerImage) fail(0, "卸载程序 = 启用 needs the uninstaller image ([images] uninstaller = ...)");
+    const auto compileLine = [&](std::u16string_view key) { return settingLine(k::kCompile, key, kSettingCompile); };
+    if (!in.hasUninstallerImage)
+      fail(compileLine(k::kUninstaller), "卸载程序 = 启用 needs the uninstaller image ([images] uninstaller = ...)");
     const std::u16string name = s.GetValue(k::kCompile, k::kUninstallerName);
+    const int nameLine = compileLine(k::kUninstallerName);
     if (name.empty() || name.find_first_of(u"\\/:*?\"<>|") != std::u16string::npos)
-      fail(0, "卸载程序名称 must be a file name without separators");
-    if (!IsVirtualFolder(s.GetValue(k::kCompile, k::kUninstallerDir))) fail(0, "卸载程序存放位置 must be a virtual folder");
+      fail(nameLine ? nameLine : compileLine(k::kUninstaller), "卸载程序名称 must be a file name without separators");
+    const std::u16string dir = s.GetValue(k::kCompile, k::kUninstallerDir);
+    const int dirLine = compileLine(k::kUninstallerDir);
+    if (!IsVirtualFolder(dir)) {
+      fail(dirLine ? dirLine : compileLine(k::kUninstaller), "卸载程序存放位置 must be a virtual folder");
+    } else if (!name.empty()) {
+      // The uninstaller and its log are installed files too.
+      for (const char16_t* ext : {u".exe", u".log"}) targets.File(dirLine, dir, s.GetUninstallName() + ext);
+    }
+    const int shortcutLine = compileLine(k::kUninstallerShortcutDir);
     if (!IsShortcutLocation(s.GetValue(k::kCompile, k::kUninstallerShortcutDir)))
-      fail(0, "卸载程序快捷方式存放位置 must start with 开始菜单, 桌面 or 快速启动栏");
+      fail(shortcutLine ? shortcutLine : compileLine(k::kUninstaller),
+           "卸载程序快捷方式存放位置 must start with 开始菜单, 桌面 or 快速启动栏");
   }
 
   if (in.coding == ChunkCoding::Codec && !in.hasCodecImage)
     fail(0, "coding \"codec\" needs the codec library ([images] codec = ... or --codec-dll)");
-  if (!IsGuidText(m.uninstallKey)) fail(0, "[product] uninstall-key must be a GUID text like 0F2E4C3A-1B2C-4D5E-8F90-A1B2C3D4E5F6");
+  if (!IsGuidText(m.uninstallKey))
+    fail(m.uninstallKeyLine, "[product] uninstall-key must be a GUID text like 0F2E4C3A-1B2C-4D5E-8F90-A1B2C3D4E5F6");
   return errors;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/packer/packer.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <fstream>
@@ -26,19 +27,82 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+std::string AtLine(int line) { return line > 0 ? "line " + std::to_string(line) + ": " : ""; }
+
 Expected<Bytes> ReadFileBytes(const fs::path& path, const std::string& what) {
+  const FormatError error{"cannot read " + what + " \"" + path.string() + "\""};
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return error;  // a folder or device would read as nothing, or throw
   std::ifstream in(path, std::ios::binary);
-  if (!in) return FormatError{"cannot read " + what + " \"" + path.string() + "\""};
-  return Bytes(std::istreambuf_iterator<char>(in), {});
+  if (!in) return error;
+  try {
+    Bytes bytes(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) return error;
+    return bytes;
+  } catch (const std::ios_base::failure&) {
+    return error;
+  }
 }
 
 Status WriteFileBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return FormatError{"cannot create \"" + path.string() + "\""};
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (!out) return FormatError{"cannot write \"" + path.string() + "\""};
+  if (!out) return FormatError{"cannot write \"" + path.string() + "\" (disk full or too large?)"};
   return Ok();
 }
+
+// The output is written under temporary names beside it and takes its real
+// names only after it has read back correctly; on any failure the temporary
+// files go and whatever stood at the output before stays untouched.
+class StagedOutput {
+ public:
+  StagedOutput() = default;
+  StagedOutput(const StagedOutput&) = delete;
+  StagedOutput& operator=(const StagedOutput&) = delete;
+  ~StagedOutput() {
+    std::error_code ec;
+    for (const auto& [temp, final] : moves_) fs::remove_all(temp, ec);
+  }
+
+  // The temporary path that becomes `final` (a file or, for volumes, a folder).
+  fs::path Stage(const fs::path& final) {
+    fs::path temp = final;
+    temp += ".zuvo_pack-" + std::to_string(::getpid()) + ".tmp";
+    std::error_code ec;
+    fs::remove_all(temp, ec);  // left by a killed run of this process id
+    moves_.emplace_back(temp, final);
+    return temp;
+  }
+
+  // Moves every staged path into place. A staged folder replaces nothing:
+  // its files move into the output folder one by one (other files there stay).
+  Status Commit() {
+    for (const auto& [temp, final] : moves_) {
+      std::error_code ec;
+      if (!fs::is_directory(temp)) {
+        fs::rename(temp, final, ec);
+        if (ec) return FormatError{"cannot rename \"" + temp.string() + "\" to \"" + final.string() + "\": " + ec.message()};
+        continue;
+      }
+      std::vector<fs::path> files;  // listed first: moving them out while listing could skip some
+      for (const auto& entry : fs::recursive_directory_iterator(temp, ec))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+      if (ec) return FormatError{"cannot read \"" + temp.string() + "\": " + ec.message()};
+      for (const fs::path& file : files) {
+        const fs::path target = final / fs::relative(file, temp);
+        fs::create_directories(target.parent_path(), ec);
+        if (!ec) fs::rename(file, target, ec);
+        if (ec) return FormatError{"cannot move \"" + file.string() + "\" to \"" + target.string() + "\": " + ec.message()};
+      }
+    }
+    return Ok();
+  }
+
+ private:
+  std::vector<std::pair<fs::path, fs::path>> moves_;
+};
 
 // Local modification time as an OLE date (days since 1899-12-30).
 double OleFileTime(const fs::path& path) {
@@ -72,17 +136,17 @@ Expected<Bytes> ReadVolumeFile(const fs::path& folder, std::uint32_t n) {
 }
 
 // Reads the written payload back as Setup would and compares everything.
-Status Verify(const PackOptions& o, const Bytes& script, const LoadedData& data, const TCompileInfo& model,
-              std::size_t& verified) {
+Status Verify(const PackOptions& o, const fs::path& written, const Bytes& script, const LoadedData& data,
+              const TCompileInfo& model, std::size_t& verified) {
   try {
     Bytes single;
     std::vector<Bytes> volumes;
     if (o.shape == PayloadShape::Volumes) {
-      auto dat = ReadFileBytes(o.output / "_Setup.dat", "the written payload");
+      auto dat = ReadFileBytes(written / "_Setup.dat", "the written payload");
       if (!dat) return dat.error();
       single = std::move(*dat);
     } else {
-      auto out = ReadFileBytes(o.output, "the written payload");
+      auto out = ReadFileBytes(written, "the written payload");
       if (!out) return out.error();
       single = std::move(*out);
     }
@@ -113,7 +177,7 @@ Status Verify(const PackOptions& o, const Bytes& script, const LoadedData& data,
         VolumeChunkSources sources([&](std::uint32_t n) -> std::unique_ptr<ByteSource> {
           if (volumes.size() < n) volumes.resize(n);
           if (volumes[n - 1].empty()) {
-            auto v = ReadVolumeFile(o.output, n);
+            auto v = ReadVolumeFile(written, n);
             if (!v) throw PayloadError(v.error().message);
             volumes[n - 1] = std::move(*v);
           }
@@ -130,7 +194,7 @@ Status Verify(const PackOptions& o, const Bytes& script, const LoadedData& data,
       ++verified;
     }
   } catch (const PayloadError& e) {
-    return FormatError{std::string("verification: ") + e.what()};
+    return FormatError{"verification: the written payload does not read back: " + e.Detail()};
   }
   return Ok();
 }
@@ -154,7 +218,7 @@ Expected<TCompileInfo> BuildScript(const Manifest& m) {
     } else {
       std::error_code ec;
       const auto size = fs::file_size(mf.localPath, ec);
-      if (ec) return FormatError{"line " + std::to_string(mf.line) + ": cannot read \"" + mf.localPath.string() + "\""};
+      if (ec) return FormatError{AtLine(mf.line) + "cannot read the file \"" + mf.localPath.string() + "\""};
       f.size = static_cast<std::int64_t>(size);
       f.fileTime = OleFileTime(mf.localPath);
     }
@@ -184,12 +248,14 @@ Expected<PackReport> Pack(const Manifest& m, const PackOptions& o) {
   LoadedData data;
   ManifestImages images = m.images;
   if (!o.codecDll.empty()) images.codec = o.codecDll;
-  for (const auto& [path, what, out] : {std::tuple{images.uninstaller, "the uninstaller image", &data.uninstaller},
-                                        std::tuple{images.codec, "the codec library", &data.codec},
-                                        std::tuple{images.music, "the music library", &data.music},
-                                        std::tuple{images.sevenZip, "the 7-Zip plug-in", &data.sevenZip}}) {
+  if (!o.codecDll.empty()) images.codecLine = 0;  // from the command line
+  for (const auto& [path, what, out, line] :
+       {std::tuple{images.uninstaller, "the uninstaller image", &data.uninstaller, images.uninstallerLine},
+        std::tuple{images.codec, "the codec library", &data.codec, images.codecLine},
+        std::tuple{images.music, "the music library", &data.music, images.musicLine},
+        std::tuple{images.sevenZip, "the 7-Zip plug-in", &data.sevenZip, images.sevenZipLine}}) {
     const Status st = LoadImage(path, what, *out);
-    if (!st) return st.error();
+    if (!st) return FormatError{AtLine(line) + st.error().message};
   }
 
   const std::vector<std::string> broken =
@@ -213,9 +279,9 @@ Expected<PackReport> Pack(const Manifest& m, const PackOptions& o) {
     const TCOMPILE_FILE_DATA& f = script.Files()[i];
     if (f.kind == kFileKindDirectory) continue;
     auto bytes = ReadFileBytes(m.files[i].localPath, "the file");
-    if (!bytes) return bytes.error();
+    if (!bytes) return FormatError{AtLine(m.files[i].line) + bytes.error().message};
     if (static_cast<std::int64_t>(bytes->size()) != f.size)
-      return FormatError{"\"" + m.files[i].localPath.string() + "\" changed while packing"};
+      return FormatError{AtLine(m.files[i].line) + "\"" + m.files[i].localPath.string() + "\" changed while packing"};
     data.files[f.id] = std::move(*bytes);
   }
   for (const TCOMPILE_FILE_DATA& f : script.Files())
@@ -227,24 +293,28 @@ Expected<PackReport> Pack(const Manifest& m, const PackOptions& o) {
   wo.codecEncoder = [](std::span<const std::uint8_t> b) { return kelzip::Encode(b); };
 
   PackReport report;
+  StagedOutput staged;
+  fs::path written;  // what Verify reads: the staged file, or the staged media folder
   try {
     switch (o.shape) {
       case PayloadShape::Appended: {
         auto stub = ReadFileBytes(o.stub, "the stub exe");
         if (!stub) return stub.error();
         const Bytes out = WriteAppendedPayload(*stub, parts, wo);
-        if (Status st = WriteFileBytes(o.output, out); !st) return st.error();
+        written = staged.Stage(o.output);
+        if (Status st = WriteFileBytes(written, out); !st) return st.error();
         report.written.push_back(o.output);
         report.payloadBytes = out.size() - stub->size();
         break;
       }
       case PayloadShape::Media: {
         const Bytes blob = WriteMediaBlob(parts, wo);
-        if (Status st = WriteFileBytes(o.output, blob); !st) return st.error();
+        written = staged.Stage(o.output);
+        if (Status st = WriteFileBytes(written, blob); !st) return st.error();
         fs::path rc = o.output;
         rc.replace_extension(".rc");
         const std::string rcText = "MEDIA RCDATA \"" + o.output.filename().string() + "\"\n";
-        if (Status st = WriteFileBytes(rc, std::span(reinterpret_cast<const std::uint8_t*>(rcText.data()), rcText.size())); !st)
+        if (Status st = WriteFileBytes(staged.Stage(rc), std::span(reinterpret_cast<const std::uint8_t*>(rcText.data()), rcText.size())); !st)
           return st.error();
         report.written = {o.output, rc};
         report.payloadBytes = blob.size();
@@ -252,24 +322,26 @@ Expected<PackReport> Pack(const Manifest& m, const PackOptions& o) {
       }
       case PayloadShape::Volumes: {
         const VolumePayload v = WriteVolumePayload(parts, wo, o.volumeSize);
+        const fs::path folder = o.output.has_filename() ? o.output : o.output.parent_path();
+        written = staged.Stage(folder);
         std::error_code ec;
-        fs::create_directories(o.output / "Data", ec);
-        if (ec) return FormatError{"cannot create \"" + (o.output / "Data").string() + "\""};
-        if (Status st = WriteFileBytes(o.output / "_Setup.dat", v.setupDat); !st) return st.error();
-        report.written.push_back(o.output / "_Setup.dat");
+        fs::create_directories(written / "Data", ec);
+        if (ec) return FormatError{"cannot create \"" + (written / "Data").string() + "\": " + ec.message()};
+        if (Status st = WriteFileBytes(written / "_Setup.dat", v.setupDat); !st) return st.error();
+        report.written.push_back(folder / "_Setup.dat");
         report.payloadBytes = v.setupDat.size();
         for (std::uint32_t n = 1; n <= v.volumes.size(); ++n) {
           std::string name = Utf16ToUtf8(VolumeFileName(n));
           for (char& c : name)
             if (c == '\\') c = '/';
-          if (Status st = WriteFileBytes(o.output / name, v.volumes[n - 1]); !st) return st.error();
-          report.written.push_back(o.output / name);
+          if (Status st = WriteFileBytes(written / name, v.volumes[n - 1]); !st) return st.error();
+          report.written.push_back(folder / name);
           report.payloadBytes += v.volumes[n - 1].size();
         }
         if (!o.stub.empty()) {
-          fs::copy_file(o.stub, o.output / "Setup.exe", fs::copy_options::overwrite_existing, ec);
-          if (ec) return FormatError{"cannot copy the stub to \"" + (o.output / "Setup.exe").string() + "\""};
-          report.written.push_back(o.output / "Setup.exe");
+          fs::copy_file(o.stub, written / "Setup.exe", fs::copy_options::overwrite_existing, ec);
+          if (ec) return FormatError{"cannot copy the stub \"" + o.stub.string() + "\": " + ec.message()};
+          report.written.push_back(folder / "Setup.exe");
         }
         break;
       }
@@ -278,7 +350,12 @@ Expected<PackReport> Pack(const Manifest& m, const PackOptions& o) {
     return FormatError{e.what()};
   }
 
-  if (Status st = Verify(o, *scriptBytes, data, script, report.filesVerified); !st) return st.error();
+  try {
+    if (Status st = Verify(o, written, *scriptBytes, data, script, report.filesVerified); !st) return st.error();
+  } catch (const std::exception& e) {
+    return FormatError{std::string("verification: ") + e.what()};
+  }
+  if (Status st = staged.Commit(); !st) return st.error();
   return report;
 }
 
