@@ -257,8 +257,10 @@ TEST(CorruptPayload, ShortJunkAfterTheTrailerIsDamage) {
       for (std::size_t n = 1; n <= 8; ++n) {
         SCOPED_TRACE(std::to_string(int(coding)) + " fill " + std::to_string(fill) + " n " + std::to_string(n));
         const Bytes p = WithJunk(ValidPayload(coding), n, fill, fill);
-        for (PayloadSourceKind kind : {PayloadSourceKind::Executable, PayloadSourceKind::MediaResource})
-          EXPECT_NE(DamageOf(p, true, kind), "");
+        for (PayloadSourceKind kind : {PayloadSourceKind::Executable, PayloadSourceKind::MediaResource}) {
+          MemorySource source(p);
+          EXPECT_THROW((void)PayloadIndex::Read(source, kind), PayloadError);
+        }
       }
     }
   }
