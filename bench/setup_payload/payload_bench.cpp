@@ -93,7 +93,7 @@ int main() {
   }
 
   MemorySource memory(payload);
-  const PayloadIndex index = PayloadIndex::Read(memory);
+  const PayloadIndex index = PayloadIndex::Read(memory, PayloadSourceKind::MediaResource);
   // The blocks, found once outside the timing: offset and size of each stream.
   struct Block {
     std::size_t at, size;
@@ -139,14 +139,15 @@ int main() {
     t0 = Clock::now();
     {
       MemorySource source(payload);
-      const PayloadIndex idx = PayloadIndex::Read(source);
+      const PayloadIndex idx = PayloadIndex::Read(source, PayloadSourceKind::MediaResource);
       ChunkDecoder decoder(idx.Coding(), nullptr);
       SingleChunkSource sources(source);
       BufferSink sink(out);
       ProgressCounter progress;
       progress.Reset(static_cast<std::int64_t>(rawTotal));
       progress.callback = [](const std::u16string&, std::int64_t, std::int64_t) {};
-      for (std::uint32_t id = 1; id <= files.size(); ++id) decoder.DecodeFile(idx.ChunksOf(id), sources, sink, &progress);
+      for (std::uint32_t id = 1; id <= files.size(); ++id) decoder.DecodeFile(idx.ChunksOf(id), sources, sink, &progress,
+                                                                   std::int64_t(files[id - 1].size()));
       if (progress.done != static_cast<std::int64_t>(rawTotal)) return 1;
     }
     readerMemory = std::min(readerMemory, Seconds(t0, Clock::now()));
@@ -154,12 +155,12 @@ int main() {
     t0 = Clock::now();
     {
       StdioFileSource source(payloadFile);
-      const PayloadIndex idx = PayloadIndex::Read(source);
+      const PayloadIndex idx = PayloadIndex::Read(source, PayloadSourceKind::MediaResource);
       ChunkDecoder decoder(idx.Coding(), nullptr);
       SingleChunkSource sources(source);
       for (std::uint32_t id = 1; id <= files.size(); ++id) {
         FileSink sink(dir / ("file" + std::to_string(id)));
-        decoder.DecodeFile(idx.ChunksOf(id), sources, sink, nullptr);
+        decoder.DecodeFile(idx.ChunksOf(id), sources, sink, nullptr, std::int64_t(files[id - 1].size()));
       }
     }
     readerDisk = std::min(readerDisk, Seconds(t0, Clock::now()));

@@ -30,6 +30,10 @@ void ChunkDecoder::DecodeChunk(ByteSource& source, const ChunkRecord& record, By
     position += 4;
     const std::uint64_t n = ReadU32(header);
     if (n > end - position) throw PayloadError("a block runs past the end of its chunk");
+    if (blockBuffer_.capacity() < n) {  // exactly n: resize alone may take twice the old size
+      std::vector<std::uint8_t>().swap(blockBuffer_);
+      blockBuffer_.reserve(static_cast<std::size_t>(n));
+    }
     blockBuffer_.resize(static_cast<std::size_t>(n));
     source.ReadAt(position, blockBuffer_);
     position += n;
@@ -61,9 +65,47 @@ void ChunkDecoder::DecodeBlock(std::span<const std::uint8_t> block, ByteSink& ou
   if (progress) progress->Add(decoded.size());
 }
 
+namespace {
+
+// Passes bytes on while they stay within the file's size.
+class SizedSink final : public ByteSink {
+ public:
+  SizedSink(ByteSink& out, std::uint64_t size, std::uint32_t fileId) : out_(out), size_(size), fileId_(fileId) {}
+  void Write(std::span<const std::uint8_t> bytes) override {
+    if (bytes.size() > size_ - written_)
+      throw PayloadError("file " + std::to_string(fileId_) + " decodes to more than its " + std::to_string(size_) +
+                         " bytes");
+    out_.Write(bytes);
+    written_ += bytes.size();
+  }
+  void CheckComplete() const {
+    if (written_ != size_)
+      throw PayloadError("file " + std::to_string(fileId_) + " decodes to " + std::to_string(written_) +
+                         " bytes instead of its " + std::to_string(size_));
+  }
+
+ private:
+  ByteSink& out_;
+  std::uint64_t size_;
+  std::uint32_t fileId_;
+  std::uint64_t written_ = 0;
+};
+
+}  // namespace
+
 void ChunkDecoder::DecodeFile(std::span<const ChunkRecord> records, ChunkSources& sources, ByteSink& out,
-                              ProgressCounter* progress) {
-  for (const ChunkRecord& record : records) DecodeChunk(sources.SourceFor(record), record, out, progress);
+                              ProgressCounter* progress, std::optional<std::int64_t> expectedSize) {
+  if (!expectedSize) {
+    for (const ChunkRecord& record : records) DecodeChunk(sources.SourceFor(record), record, out, progress);
+    return;
+  }
+  if (records.empty() && *expectedSize != 0)
+    throw PayloadError("a file of " + std::to_string(*expectedSize) + " bytes has no chunk record");
+  const std::uint32_t fileId = records.empty() ? 0 : records.front().fileId;
+  if (*expectedSize < 0) throw PayloadError("file " + std::to_string(fileId) + " has no valid size in the script");
+  SizedSink sized(out, static_cast<std::uint64_t>(*expectedSize), fileId);
+  for (const ChunkRecord& record : records) DecodeChunk(sources.SourceFor(record), record, sized, progress);
+  sized.CheckComplete();
 }
 
 }  // namespace zuvo::setup

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -67,9 +68,13 @@ class ChunkDecoder {
   // decoded bytes per block.
   void DecodeChunk(ByteSource& source, const ChunkRecord& record, ByteSink& out, ProgressCounter* progress);
 
-  // Decodes all records of one file, in table order.
+  // Decodes all records of one file, in table order. With the file's size
+  // from the script, data that decodes to any other length is damage: the
+  // decoding stops before the first byte too many, and a short file fails at
+  // the end (Setup always passes the size; tools that compare the bytes
+  // themselves may leave it out).
   void DecodeFile(std::span<const ChunkRecord> records, ChunkSources& sources, ByteSink& out,
-                  ProgressCounter* progress);
+                  ProgressCounter* progress, std::optional<std::int64_t> expectedSize = std::nullopt);
 
  private:
   void DecodeBlock(std::span<const std::uint8_t> block, ByteSink& out, ProgressCounter* progress);

@@ -32,11 +32,10 @@ std::vector<std::uint8_t> EncodeTrailer(const PayloadTrailer& trailer) {
 
 void ValidateTrailer(const PayloadTrailer& t, std::uint64_t sourceSize) {
   if (sourceSize < kTrailerSize) throw PayloadError("the file is too short to hold a payload");
-  const std::uint64_t indexEnd = sourceSize - kTrailerSize;
-  // The packer puts the index right before the trailer; anything else is a
-  // bare executable, a truncated file or junk appended after the payload.
-  if (std::uint64_t(t[kIndexOffsetWord]) + t[kIndexSizeWord] != indexEnd || t[kIndexSizeWord] == 0)
-    throw PayloadError("the payload index is not where the trailer places it");
+  // The packer writes the index right before the trailer, but any place
+  // between the start of the file and the trailer will do.
+  if (t[kIndexSizeWord] == 0 || !RangeInside(t[kIndexOffsetWord], t[kIndexSizeWord], sourceSize - kTrailerSize))
+    throw PayloadError("the payload index lies outside the file");
   if (t[kCodingWord] > std::uint32_t(ChunkCoding::Codec))
     throw PayloadError("unknown chunk coding " + std::to_string(t[kCodingWord]));
 }

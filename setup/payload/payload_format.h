@@ -9,8 +9,9 @@
 //   T[10] / T[11] codec library image   T[13] / T[14] 7-Zip plug-in image
 //   T[16] / T[17] music library image   T[22] / T[23] uninstaller image
 //   T[19] absolute offset of the index  T[20] its compressed size
-// The index (one zlib stream) sits directly before the trailer and inflates
-// to the chunk table, the script and the four images at the offsets above.
+// The index (one zlib stream; the packer puts it right before the trailer,
+// the reader takes it wherever T[19] says) inflates to the chunk table, the
+// script and the four images at the offsets above.
 // Chunk data is a run of blocks "u32 n + n bytes", each coded by T[2].
 #include <array>
 #include <cstdint>
@@ -30,6 +31,10 @@ inline constexpr std::uint64_t kMaxIndexSize = 256ull << 20;
 inline constexpr std::uint64_t kMaxBlockSize = 64ull << 20;
 
 enum class ChunkCoding : std::uint32_t { Stored = 0, Zlib = 1, Codec = 2 };
+
+// Where a payload is read from: "_Setup.dat" (chunk data in volume files),
+// the "MEDIA" resource, or the data appended to Setup's own executable.
+enum class PayloadSourceKind { SetupDat, MediaResource, Executable };
 
 // Word numbers in the trailer.
 enum TrailerWord : std::uint32_t {

@@ -14,7 +14,7 @@ std::vector<PlannedSetupFile> RewriteSetupFiles(TCompileInfo& script, std::u16st
   std::vector<SetupFileEntry> entries;
   for (const TCOMPILE_FILE_DATA& f : script.Files())
     if (f.kind == kFileKindSetupResource || f.kind == kFileKindComponent || f.kind == kFileKindLanguage)
-      entries.push_back({f.id, f.source});
+      entries.push_back({f.id, f.source, f.size});
   const std::vector<PlannedSetupFile> plan = PlanSetupFiles(entries, folder);
 
   std::size_t next = 0;

@@ -9,9 +9,14 @@
 
 namespace zuvo::setup {
 
+namespace {
+constexpr std::size_t kScratchSize = 64 * 1024;
+}  // namespace
+
 struct BoundedInflater::State {
   z_stream z{};
   bool ready = false;
+  std::vector<std::uint8_t> scratch;  // counting pass output, thrown away
 };
 
 BoundedInflater::BoundedInflater() : state_(new State) {
@@ -27,33 +32,81 @@ BoundedInflater::~BoundedInflater() {
   delete state_;
 }
 
-void BoundedInflater::Inflate(std::span<const std::uint8_t> stream, std::uint64_t maxSize,
-                              std::vector<std::uint8_t>& out) {
-  z_stream& z = state_->z;
-  if (inflateReset(&z) != Z_OK) throw PayloadError("the decompressor cannot be reset");
-  if (stream.size() > 0xFFFFFFFFull) throw PayloadError("a compressed stream is too long");
-  z.next_in = const_cast<Bytef*>(stream.data());
-  z.avail_in = static_cast<uInt>(stream.size());
+namespace {
 
-  // Start from a guess of 4x the input (within the cap) and double from there.
-  std::uint64_t capacity = std::max<std::uint64_t>(out.capacity(), std::max<std::uint64_t>(4096, stream.size() * 4));
-  capacity = std::min(capacity, maxSize + 1);
-  out.resize(static_cast<std::size_t>(capacity));
+// Inflates into [out, out + room); returns the bytes written and sets ended
+// when the stream's end (and its check) was reached. Stops when the room is
+// full. Throws PayloadError for a corrupt or truncated stream.
+std::uint64_t InflateInto(z_stream& z, std::uint8_t* out, std::uint64_t room, bool& ended) {
+  std::uint8_t none = 0;
+  if (room == 0) out = &none;  // zlib wants a buffer even for no room
   std::uint64_t produced = 0;
+  ended = false;
   for (;;) {
-    z.next_out = out.data() + produced;
-    z.avail_out = static_cast<uInt>(std::min<std::uint64_t>(out.size() - produced, 0x7FFFFFFF));
+    z.next_out = out + produced;
+    z.avail_out = static_cast<uInt>(std::min<std::uint64_t>(room - produced, 0x40000000));
     const uInt before = z.avail_out;
     const int rc = inflate(&z, Z_NO_FLUSH);
     produced += before - z.avail_out;
-    if (produced > maxSize) throw PayloadError("a compressed block expands past its limit");
-    if (rc == Z_STREAM_END) break;
+    if (rc == Z_STREAM_END) {
+      ended = true;
+      return produced;
+    }
     if (rc != Z_OK && rc != Z_BUF_ERROR) throw PayloadError("a compressed block is corrupt");
-    if (z.avail_out == 0) {
-      if (out.size() > maxSize) throw PayloadError("a compressed block expands past its limit");
-      out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(std::uint64_t(out.size()) * 2, maxSize + 1)));
-    } else if (z.avail_in == 0) {
-      throw PayloadError("a compressed block is truncated");
+    // Full: the stream may still end here (end of block, check) without
+    // another byte of output; a zero-room call finds out.
+    if (produced == room) {
+      if (before == 0) return produced;
+      continue;
+    }
+    if (z.avail_in == 0 && z.avail_out != 0) throw PayloadError("a compressed block is truncated");
+  }
+}
+
+}  // namespace
+
+// Never holds more than the cap: the output goes into the buffer's present
+// room (at least a guess from the input size, at most the cap). A stream
+// that does not fit is inflated on into a small scratch buffer only to learn
+// its size, refused as soon as that passes the cap; then the buffer is freed,
+// allocated once at the exact size and the stream inflated again. Growing by
+// doubling instead would hold up to twice the cap, and more while copying.
+void BoundedInflater::Inflate(std::span<const std::uint8_t> stream, std::uint64_t maxSize,
+                              std::vector<std::uint8_t>& out) {
+  z_stream& z = state_->z;
+  if (stream.size() > 0xFFFFFFFFull) throw PayloadError("a compressed stream is too long");
+  auto restart = [&] {
+    if (inflateReset(&z) != Z_OK) throw PayloadError("the decompressor cannot be reset");
+    z.next_in = const_cast<Bytef*>(stream.data());
+    z.avail_in = static_cast<uInt>(stream.size());
+  };
+  restart();
+
+  const std::uint64_t guess = std::max<std::uint64_t>(4096, std::uint64_t(stream.size()) * 4);
+  const std::uint64_t room = std::min<std::uint64_t>(std::max<std::uint64_t>(out.capacity(), guess), maxSize);
+  if (out.capacity() < room) {
+    std::vector<std::uint8_t>().swap(out);
+    out.reserve(static_cast<std::size_t>(room));
+  }
+  out.resize(static_cast<std::size_t>(room));
+  bool ended = false;
+  std::uint64_t produced = InflateInto(z, out.data(), room, ended);
+
+  if (!ended) {
+    // Count the rest.
+    state_->scratch.resize(kScratchSize);
+    std::uint64_t total = produced;
+    while (!ended) {
+      total += InflateInto(z, state_->scratch.data(), kScratchSize, ended);
+      if (total > maxSize) throw PayloadError("a compressed block expands past its limit");
+    }
+    if (total > produced) {
+      std::vector<std::uint8_t>().swap(out);
+      out.reserve(static_cast<std::size_t>(total));
+      out.resize(static_cast<std::size_t>(total));
+      restart();
+      produced = InflateInto(z, out.data(), total, ended);
+      if (produced != total || !ended) throw PayloadError("a compressed block is corrupt");
     }
   }
   if (z.avail_in != 0) throw PayloadError("a compressed block has trailing bytes");

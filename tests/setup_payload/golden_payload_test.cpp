@@ -95,7 +95,7 @@ TEST(GoldenPayload, EveryFieldAndTheFileBytes) {
   const Bytes payload = GoldenPayload();
   ASSERT_EQ(payload.size(), 2055u);
   MemorySource source(payload);
-  const PayloadIndex index = PayloadIndex::Read(source);
+  const PayloadIndex index = PayloadIndex::Read(source, PayloadSourceKind::Executable);
   ASSERT_TRUE(index.Present());
   for (std::uint32_t i = 0; i < 24; ++i) EXPECT_EQ(index.Trailer()[i], kWords[i]) << "word " << i;
   EXPECT_EQ(index.Coding(), ChunkCoding::Zlib);
@@ -133,19 +133,18 @@ TEST(GoldenPayload, WriterMatchesTheHandLayout) {
   ASSERT_GE(written.size(), 1067u);
   EXPECT_TRUE(std::equal(golden.begin(), golden.begin() + 1067, written.begin()));
   MemorySource source(written);
-  const PayloadIndex index = PayloadIndex::Read(source);
+  const PayloadIndex index = PayloadIndex::Read(source, PayloadSourceKind::Executable);
   EXPECT_EQ(index.IndexImage(), IndexImage());
   for (std::uint32_t i = 0; i < 24; ++i)
     if (i != kIndexSizeWord) EXPECT_EQ(index.Trailer()[i], kWords[i]) << "word " << i;
   EXPECT_EQ(written.size(), 1067u + index.Trailer()[kIndexSizeWord] + 96u);
 }
 
-TEST(GoldenPayload, NoPayloadMarkMeansAnEmptyIndex) {
-  Bytes exe(4096, 0);
-  exe[0] = 'M', exe[1] = 'Z';
-  exe[4096 - 96 + 4] = 0x55;  // T[1] junk; T[0] = 0
+// Only an executable that ends with its own image carries no payload.
+TEST(GoldenPayload, ABareExecutableHasAnEmptyIndex) {
+  const Bytes exe = testing::MinimalPe(0x400, 0);
   MemorySource source(exe);
-  const PayloadIndex index = PayloadIndex::Read(source);
+  const PayloadIndex index = PayloadIndex::Read(source, PayloadSourceKind::Executable);
   EXPECT_FALSE(index.Present());
   EXPECT_TRUE(index.Chunks().empty());
   EXPECT_TRUE(index.Script().empty());

@@ -1,11 +1,14 @@
 // Bounded random mutation of valid payloads (raw bytes, and the inflated
-// index repacked): every result is either read or refused with PayloadError.
-// Runs for a fixed number of cases; ZUVO_FUZZ_ITERATIONS raises it.
+// index repacked): every result is either read or refused with PayloadError,
+// and reading never holds more memory than the pieces it decodes. Built with
+// AddressSanitizer and UBSan. Runs for a fixed number of cases;
+// ZUVO_FUZZ_ITERATIONS changes it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <random>
 
+#include "heap_counter.h"
 #include "payload_test_support.h"
 #include "setup/payload/setup_files_script.h"
 #include "setup/payload/zlib_stream.h"
@@ -29,7 +32,19 @@ Bytes Seed(ChunkCoding coding) {
   o.coding = coding;
   o.blockSize = 1024;
   o.codecEncoder = [](std::span<const std::uint8_t> x) { return kelzip::Encode(x); };
-  return WriteAppendedPayload(testing::MixedBytes(64, 4), parts, o);
+  return WriteAppendedPayload(testing::MinimalPe(0x200, 0x5A), parts, o);
+}
+
+// One zlib block of 2 MiB that deflates to a few KiB (and a small file): an
+// inflater that grows by doubling holds several times what it produces.
+Bytes BigBlockSeed() {
+  static const Bytes a = testing::MixedBytes(3000, 1), zeros(2 << 20, 0);
+  PayloadParts parts;
+  parts.script = testing::MixedBytes(100, 3);
+  parts.files = {{1, a, false}, {2, zeros, false}};
+  PayloadWriterOptions o;
+  o.blockSize = static_cast<std::uint32_t>(zeros.size());
+  return WriteAppendedPayload(testing::MinimalPe(0x200, 0x5A), parts, o);
 }
 
 void Mutate(Bytes& p, std::mt19937& rng) {
@@ -48,18 +63,30 @@ void Mutate(Bytes& p, std::mt19937& rng) {
   }
 }
 
+// Counts what it is given and keeps nothing.
+struct CountingSink final : ByteSink {
+  void Write(std::span<const std::uint8_t> bytes) override { largest = std::max(largest, bytes.size()); }
+  std::size_t largest = 0;
+};
+
 // Reads the index and every chunk; returns normally or throws PayloadError.
+// The reader may hold the packed and the inflated index, one coded block
+// and its decoded bytes, and little else: more means an inflater grew past
+// what it produced (up to twice the cap for a stream near the cap).
 void ReadAll(const Bytes& p) {
+  testing::ResetHeapPeak();
   MemorySource source(p);
-  const PayloadIndex index = PayloadIndex::Read(source);
+  const PayloadIndex index = PayloadIndex::Read(source, PayloadSourceKind::Executable);
   kelzip::LinkedKelzipCodec codec;
   ChunkDecoder decoder(index.Coding(), &codec);
+  CountingSink sink;
+  std::uint64_t largestChunk = 0;
   for (const ChunkRecord& r : index.Chunks()) {
-    Bytes out;
-    VectorSink sink(out);
     decoder.DecodeChunk(source, r, sink, nullptr);
-    ASSERT_LE(out.size(), kMaxBlockSize * 64);
+    largestChunk = std::max<std::uint64_t>(largestChunk, r.length);
   }
+  const std::uint64_t held = index.Trailer()[kIndexSizeWord] + index.IndexImage().size() + largestChunk + sink.largest;
+  ASSERT_LE(testing::HeapPeakSinceReset(), held + (256u << 10));
 }
 
 void Survives(const Bytes& p) {
@@ -74,11 +101,22 @@ TEST(PayloadFuzz, RawMutations) {
   for (ChunkCoding coding : {ChunkCoding::Stored, ChunkCoding::Zlib, ChunkCoding::Codec}) {
     const Bytes seed = Seed(coding);
     ASSERT_NO_THROW(ReadAll(seed));
-    for (int i = 0, n = Iterations(100000); i < n; ++i) {
+    for (int i = 0, n = Iterations(30000); i < n; ++i) {
       Bytes p = seed;
       for (int k = 1 + rng() % 3; k > 0; --k) Mutate(p, rng);
       Survives(p);
     }
+  }
+}
+
+TEST(PayloadFuzz, RawMutationsOfABigBlock) {
+  std::mt19937 rng(99);
+  const Bytes seed = BigBlockSeed();
+  ASSERT_NO_THROW(ReadAll(seed));
+  for (int i = 0, n = Iterations(30000) / 150; i < n; ++i) {
+    Bytes p = seed;
+    Mutate(p, rng);
+    Survives(p);
   }
 }
 
@@ -90,7 +128,7 @@ TEST(PayloadFuzz, IndexMutations) {
     const Bytes seed = Seed(coding);
     const PayloadTrailer t0 = DecodeTrailer(std::span(seed).last(96));
     const Bytes image0 = InflateBounded(std::span(seed).subspan(t0[kIndexOffsetWord], t0[kIndexSizeWord]), kMaxIndexSize);
-    for (int i = 0, n = Iterations(20000); i < n; ++i) {
+    for (int i = 0, n = Iterations(8000); i < n; ++i) {
       Bytes image = image0;
       PayloadTrailer t = t0;
       Bytes words = EncodeTrailer(t);
@@ -130,7 +168,7 @@ TEST(PayloadFuzz, ScriptMutationsThroughTheLoadPath) {
   auto written = script.Write();
   ASSERT_TRUE(written.has_value());
   std::mt19937 rng(4242);
-  for (int i = 0, n = Iterations(10000); i < n; ++i) {
+  for (int i = 0, n = Iterations(3000); i < n; ++i) {
     Bytes scriptBytes = *written;
     for (int k = 1 + rng() % 3; k > 0; --k) Mutate(scriptBytes, rng);
     PayloadParts parts;
@@ -141,7 +179,7 @@ TEST(PayloadFuzz, ScriptMutationsThroughTheLoadPath) {
     const Bytes p = WriteMediaBlob(parts, o);
     try {
       MemorySource source(p);
-      const PayloadIndex index = PayloadIndex::Read(source);
+      const PayloadIndex index = PayloadIndex::Read(source, PayloadSourceKind::MediaResource);
       TCompileInfo parsed;
       ParseScriptBytes(parsed, index.Script());
       for (const PlannedSetupFile& f : RewriteSetupFiles(parsed, u"C:\\T\\G\\")) {

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers for the payload tests: reading every file back from each shape.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -57,7 +58,29 @@ inline Bytes ReadBack(const PayloadImageSet& set, const PayloadIndex& index, std
 
 inline PayloadIndex ReadIndex(const PayloadImageSet& set) {
   MemorySource source(set.useVolumes ? set.volumes.setupDat : set.single);
-  return PayloadIndex::Read(source);
+  return PayloadIndex::Read(source, set.useVolumes ? PayloadSourceKind::SetupDat : PayloadSourceKind::MediaResource);
+}
+
+// A minimal 32-bit PE image: 0x200 bytes of headers and one section of
+// sectionSize bytes (filled with `fill`) right behind them; nothing else.
+inline Bytes MinimalPe(std::uint32_t sectionSize = 0x400, std::uint8_t fill = 0) {
+  Bytes pe(0x200 + sectionSize, 0);
+  std::fill(pe.begin() + 0x200, pe.end(), fill);
+  auto u16 = [&](std::size_t at, std::uint16_t v) { pe[at] = std::uint8_t(v), pe[at + 1] = std::uint8_t(v >> 8); };
+  pe[0] = 'M', pe[1] = 'Z';
+  StoreU32(&pe[0x3C], 0x80);
+  pe[0x80] = 'P', pe[0x81] = 'E';
+  u16(0x84, 0x14C);        // i386
+  u16(0x86, 1);            // one section
+  u16(0x94, 0xE0);         // optional header size
+  u16(0x98, 0x10B);        // PE32
+  StoreU32(&pe[0x98 + 60], 0x200);  // SizeOfHeaders
+  StoreU32(&pe[0x98 + 92], 16);     // data directories
+  const std::size_t section = 0x98 + 0xE0;
+  std::copy_n(".text", 5, pe.begin() + section);
+  StoreU32(&pe[section + 16], sectionSize);
+  StoreU32(&pe[section + 20], 0x200);
+  return pe;
 }
 
 }  // namespace zuvo::setup::testing

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 
@@ -55,6 +56,14 @@ int Run(const std::u16string& out, bool countPrompts) {
     script.Write(session.ScriptBytes());
   }
   WriteText(out + u"report.txt", report);
+  // Sizes from the script when it is a real one (the synthetic payloads of
+  // the tests carry random script bytes).
+  std::map<std::uint32_t, std::int64_t> sizes;
+  if (session.Present()) {
+    TCompileInfo script;
+    if (script.Parse(session.ScriptBytes()))
+      for (const TCOMPILE_FILE_DATA& f : script.Files()) sizes[f.id] = f.size;
+  }
   std::set<std::uint32_t> done;
   ProgressCounter progress;
   std::int64_t calls = 0;
@@ -62,7 +71,9 @@ int Run(const std::u16string& out, bool countPrompts) {
   for (const ChunkRecord& r : session.Index().Chunks()) {
     if (!done.insert(r.fileId).second) continue;
     progress.currentName = Utf8ToUtf16(std::to_string(r.fileId));
-    session.ExtractFile(r.fileId, out + progress.currentName + u".bin", &progress);
+    const auto size = sizes.find(r.fileId);
+    session.ExtractFile(r.fileId, out + progress.currentName + u".bin", &progress,
+                        size == sizes.end() ? std::nullopt : std::optional<std::int64_t>(size->second));
   }
   WriteText(out + u"report.txt",
             "decoded=" + std::to_string(progress.done) + "\ncallbacks=" + std::to_string(calls) + "\nok=1\n", true);

@@ -142,12 +142,26 @@ TEST(VolumeSource, AMissingVolumeIsAskedForThreeTimesThenAborts) {
 TEST(NoPayload, ABareExeLoadsNothing) {
   const std::u16string dir = NewFolder();
   ::CopyFileW(ToWide(BinFolder() + u"payload_probe.exe").c_str(), ToWide(dir + u"Setup.exe").c_str(), FALSE);
-  Bytes exe = ReadAll(dir + u"Setup.exe");
-  // A bare exe whose last word happens to be zero: no payload, no error.
-  exe.insert(exe.end(), 96, 0);
-  WriteAll(dir + u"Setup.exe", exe);
   ASSERT_EQ(RunProbe(dir + u"Setup.exe", dir + u"out"), 0u) << ReadText(dir + u"out\\error.txt");
   EXPECT_NE(ReadText(dir + u"out\\report.txt").find("present=0"), std::string::npos);
+}
+
+// Bytes behind the exe's own image are a payload, so a trailer that marks
+// none is damage: 96 zero bytes behind a bare exe, or 4 behind a stored one.
+TEST(DamagedPayload, ZerosBehindTheImageAreNotNoPayload) {
+  const std::u16string dir = NewFolder();
+  Bytes bare = ReadAll(BinFolder() + u"payload_probe.exe");
+  bare.insert(bare.end(), 96, 0);
+  WriteAll(dir + u"Setup.exe", bare);
+  EXPECT_EQ(RunProbe(dir + u"Setup.exe", dir + u"out"), 2u);
+  EXPECT_NE(ReadText(dir + u"out\\error.txt").find("marks no payload"), std::string::npos);
+
+  const Content c = MakeContent(ChunkCoding::Stored);
+  Bytes exe = WriteAppendedPayload(ReadAll(BinFolder() + u"payload_probe.exe"), c.parts, Options(ChunkCoding::Stored));
+  exe.insert(exe.end(), 4, 0);
+  WriteAll(dir + u"Setup.exe", exe);
+  EXPECT_EQ(RunProbe(dir + u"Setup.exe", dir + u"out"), 2u);
+  EXPECT_NE(ReadText(dir + u"out\\error.txt").find("marks no payload"), std::string::npos);
 }
 
 TEST(DamagedPayload, JunkAfterThePayloadIsRefused) {

@@ -3,15 +3,29 @@
 # probe Setup shows "请插入下一张光盘！" (captioned with the product name) three
 # times, each answered with Enter, then ends with "install aborted" (3).
 #   volume_prompt_e2e.sh <zuvo_pack>
+# Run alone it makes its own Wine prefix and, without a display, its own
+# Xvfb (tools/wine-env.sh); under tools/test-all.sh it uses the shared one.
 set -uo pipefail
 pack="$1"
-art="${ZUVO_ARTIFACTS:-/tmp}/setup_payload"
+root="${ZUVO_ROOT:?}"
+art="${ZUVO_ARTIFACTS:?}/setup_payload"
 mkdir -p "$art"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; import -window root "$art/volume_prompt_failure.png" >/dev/null 2>&1; exit 1; }
 
-"$pack" "$ZUVO_ROOT/tests/setup_payload/fixture/manifest.txt" --shape volumes --coding zlib \
+. "$root/tools/wine-env.sh"
+own_prefix=0
+if [ "${ZUVO_WINE_READY:-0}" != 1 ]; then
+  own_prefix=1
+  zuvo_wine_setup
+fi
+cleanup() {
+  rm -rf "$work"
+  [ "$own_prefix" = 1 ] && zuvo_wine_teardown
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; zuvo_screenshot "$art/volume_prompt_failure.png"; exit 1; }
+
+"$pack" "$root/tests/setup_payload/fixture/manifest.txt" --shape volumes --coding zlib \
         --volume-size 64 --stub "$ZUVO_BIN/payload_probe.exe" --out "$work/media" || fail "packing"
 [ -f "$work/media/Data/_0003.dat" ] || fail "expected at least three volumes"
 rm "$work/media/Data/_0002.dat"
@@ -29,7 +43,7 @@ for _ in $(seq 1 600); do
     prompts=$((prompts + 1))
     last="$id"
     pressed=0
-    [ "$prompts" = 1 ] && import -window root "$art/volume_prompt.png" >/dev/null 2>&1
+    [ "$prompts" = 1 ] && zuvo_screenshot "$art/volume_prompt.png"
   fi
   if [ -n "$id" ] && [ "$id" = "$last" ]; then
     # Answer each box once; again only if it is still there after 3 s.

@@ -151,7 +151,8 @@ Status Verify(const PackOptions& o, const fs::path& written, const Bytes& script
       single = std::move(*out);
     }
     MemorySource source(single);
-    const PayloadIndex index = PayloadIndex::Read(source);
+    const PayloadIndex index = PayloadIndex::Read(
+        source, o.shape == PayloadShape::Volumes ? PayloadSourceKind::SetupDat : PayloadSourceKind::MediaResource);
     if (!index.Present()) return FormatError{"verification: the output holds no payload"};
     if (!std::equal(index.Script().begin(), index.Script().end(), script.begin(), script.end()))
       return FormatError{"verification: the script read back differs"};

@@ -24,7 +24,7 @@ void PayloadSession::Load() {
   OpenedPayloadSource opened = OpenPayloadSource(location_.setupFolder, location_.setupPath);
   kind_ = opened.kind;
   source_ = std::move(opened.source);
-  index_ = PayloadIndex::Read(*source_);
+  index_ = PayloadIndex::Read(*source_, kind_);
   if (!index_.Present()) return;
   codecPath_ = WriteTempLibrary(index_.Image(PayloadImage::Codec));
   mediaPath_ = WriteTempLibrary(index_.Image(PayloadImage::Media));
@@ -45,7 +45,8 @@ ByteSource& PayloadSession::Source() {
   return *source_;
 }
 
-void PayloadSession::ExtractFile(std::uint32_t fileId, const std::u16string& path, ProgressCounter* progress) {
+void PayloadSession::ExtractFile(std::uint32_t fileId, const std::u16string& path, ProgressCounter* progress,
+                                 std::optional<std::int64_t> expectedSize) {
   const std::vector<ChunkRecord> records = index_.ChunksOf(fileId);
   try {
     Win32FileSink sink(path);
@@ -55,10 +56,10 @@ void PayloadSession::ExtractFile(std::uint32_t fileId, const std::u16string& pat
       VolumeChunkSources volumes([this](std::uint32_t volume) {
         return OpenVolumeWithPrompt(location_.mediaFolder, volume, promptCaption_, prompt_);
       });
-      decoder.DecodeFile(records, volumes, sink, progress);
+      decoder.DecodeFile(records, volumes, sink, progress, expectedSize);
     } else {
       SingleChunkSource single(Source());
-      decoder.DecodeFile(records, single, sink, progress);
+      decoder.DecodeFile(records, single, sink, progress, expectedSize);
     }
   } catch (...) {
     ::DeleteFileW(ToWide(path).c_str());
@@ -70,7 +71,7 @@ void PayloadSession::ExtractSetupFiles(const std::vector<PlannedSetupFile>& plan
   for (const PlannedSetupFile& file : plan) {
     progress.currentName = file.newPath;
     AddTempFile(file.newPath);
-    ExtractFile(file.id, file.newPath, &progress);
+    ExtractFile(file.id, file.newPath, &progress, file.size);
   }
 }
 

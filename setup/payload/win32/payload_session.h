@@ -4,6 +4,7 @@
 // setup-time files, and copies installed files, prompting for volumes.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,14 @@ class PayloadSession {
   void SetVolumePrompt(std::u16string caption, VolumePrompt prompt);
 
   // Writes one file's data (all its records, in table order) to path and
-  // counts decoded bytes in progress. A file without records is created
-  // empty. On any failure the partial file is deleted and the error thrown
-  // (PayloadError, or InstallAborted for a volume that never came).
-  void ExtractFile(std::uint32_t fileId, const std::u16string& path, ProgressCounter* progress);
+  // counts decoded bytes in progress. expectedSize is the file's size in the
+  // script: data of any other length is damage (Setup always passes it; a
+  // probe of synthetic payloads may not). A file without records is created
+  // empty when its size is 0. On any failure the partial file is deleted and
+  // the error thrown (PayloadError, or InstallAborted for a volume that
+  // never came).
+  void ExtractFile(std::uint32_t fileId, const std::u16string& path, ProgressCounter* progress,
+                   std::optional<std::int64_t> expectedSize);
 
   // The setup-time files: each planned file is listed in TempFileList and
   // written; progress.currentName is set to its new path.

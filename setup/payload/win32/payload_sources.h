@@ -7,10 +7,9 @@
 #include <string>
 
 #include "setup/payload/byte_source.h"
+#include "setup/payload/payload_format.h"
 
 namespace zuvo::setup {
-
-enum class PayloadSourceKind { SetupDat, MediaResource, Executable };
 
 // The running executable's path and its folder (with a trailing "\").
 std::u16string GetSetupPath();
