@@ -80,6 +80,12 @@ bool DecodeInto(std::span<const std::uint8_t> block, std::span<std::uint8_t> out
 bool Decode(std::span<const std::uint8_t> block, std::uint64_t maxSize, std::vector<std::uint8_t>& out) {
   std::uint32_t size = 0;
   if (!DecodedSize(block, size) || size > maxSize) return false;
+  // Growing a reused buffer by resize may take up to twice the size; free it
+  // and take exactly what the block needs instead.
+  if (size > out.capacity()) {
+    std::vector<std::uint8_t>().swap(out);
+    out.reserve(size);
+  }
   out.resize(size);
   if (!DecodeInto(block, out)) {
     out.clear();

@@ -21,6 +21,17 @@ Bytes SmallFixture() {
 
 constexpr std::uint8_t kMasks[] = {0x01, 0x10, 0x80, 0xFF};
 
+TEST(CodecBlockCheck, AReusedBufferHoldsNoMoreThanTheBlock) {
+  // Growing by resize from 2 MB to 3 MB would reserve 4 MB.
+  const Bytes first = kelzip::Encode(Bytes(2u << 20, 1));
+  const Bytes second = kelzip::Encode(Bytes(3u << 20, 2));
+  Bytes out;
+  ASSERT_TRUE(kelzip::Decode(first, kMaxBlockSize, out));
+  ASSERT_TRUE(kelzip::Decode(second, kMaxBlockSize, out));
+  EXPECT_EQ(out.size(), 3u << 20);
+  EXPECT_EQ(out.capacity(), 3u << 20);
+}
+
 TEST(CodecBlockCheck, EveryChangedByteOfABlockIsRefused) {
   for (const Bytes& raw : {SmallFixture(), Bytes{}, Bytes{42}}) {
     const Bytes block = kelzip::Encode(raw);
