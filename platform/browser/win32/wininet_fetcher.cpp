@@ -59,8 +59,6 @@ class StallWatchdog {
   StallWatchdog(const StallWatchdog&) = delete;
   StallWatchdog& operator=(const StallWatchdog&) = delete;
 
-  HINTERNET Request() const { return request_; }
-
   // A WinINet call returned: false when the watchdog had already closed the
   // handles (the request timed out); otherwise the deadline starts anew, so
   // the handles stay valid for the next call.
