@@ -1,11 +1,11 @@
 #pragma once
-// The product's one picture decoder (BMP, GIF, JPEG, PNG over stb_image),
-// shared by the client, the built-in browser, "stbimage.dll" and Setup. It
-// reads the picture's size from its header first and refuses a picture whose
-// pixels exceed the caller's cap before anything is decoded: a small file can
-// claim 11500 x 11500 pixels, and decoding that would block the window and
-// strain a 32-bit process. Portable; common/win32/image_file.h adds files and
-// DIB sections.
+// The product's one picture decoder (BMP, GIF, JPEG, PNG over stb_image):
+// the client, the built-in browser and "stbimage.dll" decode with it, and
+// Setup's pictures are meant to as well. It reads the picture's size from
+// its header first and refuses a picture whose pixels exceed the caller's
+// cap before anything is decoded: a small file can claim 11500 x 11500
+// pixels, and decoding that would block the window and strain a 32-bit
+// process. Portable; common/win32/image_file.h adds files and DIB sections.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
