@@ -28,18 +28,23 @@ zuvo_wine_setup() {
   export ZUVO_WINE_READY=1
 }
 
-# Wine's dialog and message-box fonts have no CJK glyphs; link them to the
-# installed WenQuanYi font so Chinese captions show instead of boxes.
+# Wine's dialog and message-box fonts have no CJK glyphs; link them to an
+# outline-only CJK font (WenQuanYi Micro Hei) so Chinese captions show instead
+# of boxes, and let the Windows CJK faces the programs ask for stand for it.
+# (WenQuanYi Zen Hei carries bitmap strikes that break 12 px glyphs.)
 # Also greyscale font smoothing.
 zuvo_wine_cjk_fonts() {
   local reg="$WINEPREFIX/cjk-fonts.reg"
   python3 - "$reg" <<'PY'
 import sys
-link = "wqy-zenhei.ttc,WenQuanYi Zen Hei\0\0".encode("utf-16-le")
+face = "WenQuanYi Micro Hei"
+link = ("wqy-microhei.ttc,%s\0\0" % face).encode("utf-16-le")
 hexed = ",".join("%02x" % b for b in link)
 faces = ["Tahoma", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Segoe UI", "SimSun", "Arial"]
 lines = ["Windows Registry Editor Version 5.00", "", r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]"]
 lines += ['"%s"=hex(7):%s' % (f, hexed) for f in faces]
+lines += ["", r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]"]
+lines += ['"%s"="%s"' % (f, face) for f in ["Microsoft YaHei", "SimSun", "NSimSun", "SimHei", "\u5b8b\u4f53", "\u5fae\u8f6f\u96c5\u9ed1"]]
 # Greyscale smoothing, as a desktop has it on, so screenshots read well.
 lines += ["", r"[HKEY_CURRENT_USER\Control Panel\Desktop]", '"FontSmoothing"="2"', '"FontSmoothingType"=dword:00000001']
 open(sys.argv[1], "wb").write(b"\xff\xfe" + ("\r\n".join(lines) + "\r\n").encode("utf-16-le"))

@@ -2,6 +2,7 @@
 
 #include "client/core/launch_decision.h"
 #include "client/core/percent_codec.h"
+#include "client/core/thumbnail_path.h"
 #include "client/core/url_builders.h"
 #include "common/win32/dde_link.h"
 #include "client/win32/gdi_paint.h"
@@ -113,8 +114,11 @@ const SkinImage* MainMe::Thumbnail(int tileNumber) {
   if (it != thumbs_.end()) return &it->second;
   const LibraryTile& tile = grid_.Tile(tileNumber);
   SkinImage img;
-  if (tile.moreGames) img = moreGames_;
-  else img = Resized(LoadSkinImage(ToWide(gSettings.appDir) + L"Jpgs\\" + ToWide(tile.name) + L".jpg"), kTileSize, kTileSize);
+  if (tile.moreGames) {
+    img = moreGames_;
+  } else if (auto path = ThumbnailPath(gSettings.appDir, tile.name)) {  // an unsafe name keeps the tile empty
+    img = Resized(LoadThumbnailImage(ToWide(*path)), kTileSize, kTileSize);
+  }
   return &thumbs_.emplace(tileNumber, std::move(img)).first->second;
 }
 

@@ -7,48 +7,34 @@
 #include <memory>
 
 #include "client/core/settings.h"
+#include "cjk_font.h"
+#include "image_file.h"
 #include "wide.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_STDIO_REDEFINE
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 namespace zuvo::client {
+namespace {
 
-SkinImage LoadSkinImage(const std::wstring& path) {
+// Skins are drawn at their own size; the largest is the page background.
+constexpr image::DecodeLimits kSkinLimits{64u << 20, 4096 * 4096};
+// A thumbnail only fills a 74 x 74 tile: a bigger picture is a damaged or
+// hostile one, and decoding it would hold up the first paint.
+constexpr image::DecodeLimits kThumbnailLimits{8u << 20, 1024 * 1024};
+
+SkinImage FromPicture(const image::DecodeResult& decoded) {
   SkinImage img;
-  HANDLE f = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return img;
-  LARGE_INTEGER size{};
-  std::vector<unsigned char> bytes;
-  if (::GetFileSizeEx(f, &size) && size.QuadPart > 0 && size.QuadPart < (64 << 20)) {
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD got = 0;
-    if (!::ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) || got != bytes.size()) bytes.clear();
-  }
-  ::CloseHandle(f);
-  if (bytes.empty()) return img;
-  int w = 0, h = 0, comp = 0;
-  unsigned char* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4);
-  if (!rgba) return img;
-  img.width = w;
-  img.height = h;
-  img.pixels.resize(static_cast<size_t>(w) * h);
-  for (size_t i = 0; i < img.pixels.size(); ++i) {
-    const unsigned char* p = rgba + i * 4;
-    img.pixels[i] = (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
-  }
-  stbi_image_free(rgba);
+  if (!decoded.ok()) return img;
+  const image::Picture& picture = decoded.picture;
+  img.width = picture.width;
+  img.height = picture.height;
+  img.pixels.assign(picture.Frame(0), picture.Frame(0) + picture.PixelsPerFrame());
   return img;
 }
+
+}  // namespace
+
+SkinImage LoadSkinImage(const std::wstring& path) { return FromPicture(ReadPictureFile(path, kSkinLimits)); }
+
+SkinImage LoadThumbnailImage(const std::wstring& path) { return FromPicture(ReadPictureFile(path, kThumbnailLimits)); }
 
 std::wstring SkinPath(const std::wstring& name) {
   return ToWide(gSettings.appDir) + L"Skin\\DefaultSkin\\" + name;
@@ -126,38 +112,13 @@ void DrawImagePart(HDC dc, const SkinImage& img, int dx, int dy, int w, int h, i
 
 void DrawImage(HDC dc, const SkinImage& img, int x, int y) { DrawImagePart(dc, img, x, y, img.width, img.height, 0, 0); }
 
-namespace {
-int CALLBACK FontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-  *reinterpret_cast<bool*>(found) = true;
-  return 0;
-}
-bool FontInstalled(const wchar_t* face) {
-  LOGFONTW lf{};
-  lf.lfCharSet = DEFAULT_CHARSET;
-  wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-  bool found = false;
-  HDC dc = ::GetDC(nullptr);
-  ::EnumFontFamiliesExW(dc, &lf, FontFound, reinterpret_cast<LPARAM>(&found), 0);
-  ::ReleaseDC(nullptr, dc);
-  return found;
-}
-const wchar_t* CjkFace() {
-  static const wchar_t* face = [] {
-    for (const wchar_t* f : {L"WenQuanYi Zen Hei", L"Microsoft YaHei", L"SimSun", L"NSimSun"})
-      if (FontInstalled(f)) return f;
-    return L"MS Shell Dlg";
-  }();
-  return face;
-}
-}  // namespace
-
 HFONT UiFont(int pixelHeight, bool bold) {
   static std::map<int, HFONT> cache;  // lives for the process: shared by every window
   const int key = pixelHeight * 2 + (bold ? 1 : 0);
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   HFONT f = ::CreateFontW(-pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                          CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, CjkFace());
+                          CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, CjkFontFace());
   cache[key] = f;
   return f;
 }

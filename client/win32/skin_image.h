@@ -15,7 +15,10 @@ struct SkinImage {
   explicit operator bool() const { return width > 0 && height > 0; }
 };
 
+// Empty when the file is missing, no picture, or larger than a skin may be.
 SkinImage LoadSkinImage(const std::wstring& path);
+// The same for a game's thumbnail, with the much smaller cap a tile needs.
+SkinImage LoadThumbnailImage(const std::wstring& path);
 // The program folder's "Skin\DefaultSkin\" + name.
 std::wstring SkinPath(const std::wstring& name);
 // A width x height copy, resampled (bilinear), alpha forced opaque.
@@ -28,7 +31,7 @@ void DrawImageStretched(HDC dc, const SkinImage& img, int dx, int dy, int dw, in
 // Copies pixels (width x height BGRA) to the DC.
 void DrawPixels(HDC dc, const std::uint32_t* pixels, int width, int height, int x, int y);
 
-// A font with CJK glyphs (WenQuanYi Zen Hei where installed).
+// A font with CJK glyphs (CjkFontFace of common/win32/cjk_font.h).
 HFONT UiFont(int pixelHeight, bool bold = false);
 
 }  // namespace zuvo::client

@@ -1,17 +1,15 @@
 #include "components/stbimage/image_store.h"
 
-#include <stb/stb_image.h>
-
 #include <cstring>
 #include <memory>
 
-#include "dib.h"
+#include "image_file.h"
 
 namespace stbimage {
 namespace {
 
 // Bounds what one decode may allocate (a corrupt header can claim anything).
-constexpr std::int64_t kMaxPixels = 64LL * 1024 * 1024;
+constexpr zuvo::image::DecodeLimits kLimits{64u << 20, 64LL * 1024 * 1024};
 constexpr std::int32_t kMaxImages = 4096;
 
 SRWLOCK gLock = SRWLOCK_INIT;
@@ -22,43 +20,16 @@ struct LockGuard {
   ~LockGuard() { ReleaseSRWLockExclusive(&gLock); }
 };
 
-struct StbFree {
-  void operator()(unsigned char* p) const { stbi_image_free(p); }
-};
-
 }  // namespace
 
 bool DecodeToDib(const std::vector<unsigned char>& bytes, StoredImage& out) {
-  if (bytes.empty() || bytes.size() > 0x7fffffff) return false;
-  int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return false;
-  if (w <= 0 || h <= 0 || static_cast<std::int64_t>(w) * h > kMaxPixels) return false;
-  std::unique_ptr<unsigned char, StbFree> rgba(
-      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4));
-  if (!rgba) return false;
-
-  void* bits = nullptr;
-  HBITMAP bitmap = zuvo::CreateTopDownDib32(w, h, &bits);  // top-down, like the decoder's rows
-  if (!bitmap || !bits) {
-    if (bitmap) DeleteObject(bitmap);
-    return false;
-  }
-  const unsigned char* src = rgba.get();
-  auto* dst = static_cast<unsigned char*>(bits);
-  const std::int64_t count = static_cast<std::int64_t>(w) * h;
-  for (std::int64_t i = 0; i < count; ++i, src += 4, dst += 4) {
-    const unsigned a = src[3];
-    // Premultiply with rounding: c * a / 255.
-    auto pre = [a](unsigned c) { unsigned t = c * a + 128; return static_cast<unsigned char>((t + (t >> 8)) >> 8); };
-    dst[0] = pre(src[2]);
-    dst[1] = pre(src[1]);
-    dst[2] = pre(src[0]);
-    dst[3] = static_cast<unsigned char>(a);
-  }
-  GdiFlush();
+  const zuvo::image::DecodeResult decoded = zuvo::image::DecodePicture(bytes, kLimits);
+  if (!decoded.ok()) return false;
+  HBITMAP bitmap = zuvo::CreatePremultipliedDib(decoded.picture);
+  if (!bitmap) return false;
   out.bitmap = bitmap;
-  out.width = w;
-  out.height = h;
+  out.width = decoded.picture.width;
+  out.height = decoded.picture.height;
   return true;
 }
 

@@ -119,6 +119,9 @@ enum class BrowserEngine { kBuiltIn, kPlatform };
 struct BrowserViewOptions {
   RECT bounds{0, 0, 0, 0};
   bool visible = true;
+  // Built-in browser: a request that receives nothing for this long ends in
+  // the error page and OnNavigateError (0x800C000B), as a refused one does.
+  int stallTimeoutMs = 30000;
 };
 
 // Chooses the engine once per process: environment variable

@@ -186,6 +186,20 @@ case "$case_name" in
       fi
       quit_client
     done
+    # A name from a portal page that climbs out of "Jpgs\" gets an empty tile,
+    # though a red picture lies where it points; a plain name beside it shows
+    # its own red thumbnail (so the pixel check can see red at all).
+    fresh_program; seed --reset --count 0 --close 0
+    db "Insert Into Games(G_Name,G_WebUrl,G_Type,G_DateTime) Values('..\\..\\evil','x',2,'2026-02-02 00:00:00')"
+    db "Insert Into Games(G_Name,G_WebUrl,G_Type,G_DateTime) Values('RedGame','x',2,'2026-02-01 00:00:00')"
+    convert -size 74x74 xc:red "$work/evil.jpg"; convert -size 74x74 xc:red "$prog/Jpgs/RedGame.jpg"
+    start_client
+    sleep 1; zuvo_screenshot "$art/grid_unsafe_name.png"
+    eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
+    check 'grep -q "^grid 3 1 all$" "$events"' "the unsafe name still has its tile"
+    check "is_red \"$art/grid_unsafe_name.png\" $((X + $(tile_x 1) - 20)) $((Y + $(tile_y 1) + 20))" "a plain name shows its thumbnail"
+    check "! is_red \"$art/grid_unsafe_name.png\" $((X + $(tile_x 0) - 20)) $((Y + $(tile_y 0) + 20))" "..\\..\\evil reads no picture outside Jpgs"
+    quit_client
     ;;
   tiles_and_menu)
     fresh_program; seed --reset --samples --close 0

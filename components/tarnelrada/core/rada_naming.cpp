@@ -1,31 +1,10 @@
 #include "components/tarnelrada/core/rada_naming.h"
 
-#include <array>
-
+#include "zuvo/safe_file_name.h"
 #include "zuvo/utf.h"
 
 namespace tarnelrada {
 namespace {
-
-constexpr std::size_t kMaxNameLength = 200;
-
-bool IsForbiddenInName(char16_t c) {
-  return c < 0x20 || c == u'\\' || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'|' ||
-         c == u'*' || c == u'?' || c == u'/';
-}
-
-bool IsDeviceName(std::u16string_view name) {
-  // Windows maps these to devices whatever the extension ("nul.jpg" too).
-  std::u16string stem = zuvo::AsciiLowered(name.substr(0, name.find(u'.')));
-  while (!stem.empty() && stem.back() == u' ') stem.pop_back();
-  static constexpr std::array<std::u16string_view, 4> kPlain = {u"con", u"prn", u"aux", u"nul"};
-  for (auto d : kPlain)
-    if (stem == d) return true;
-  if (stem.size() == 4 && (stem.starts_with(u"com") || stem.starts_with(u"lpt")) && stem[3] >= u'1' &&
-      stem[3] <= u'9')
-    return true;
-  return false;
-}
 
 // Start of the path: just after "scheme://authority", or 0 for a plain path.
 std::size_t PathStart(std::u16string_view url) {
@@ -45,9 +24,9 @@ std::optional<std::u16string> FileNameFromSourceUrl(std::u16string_view url) {
   std::u16string_view path = url.substr(pathStart);
   std::u16string name(path.substr(path.rfind(u'/') + 1));
   for (auto& c : name)
-    if (IsForbiddenInName(c)) c = u'_';
+    if (zuvo::IsForbiddenInFileName(c)) c = u'_';
   while (!name.empty() && (name.back() == u'.' || name.back() == u' ')) name.pop_back();
-  if (name.empty() || name.size() > kMaxNameLength || IsDeviceName(name)) return std::nullopt;
+  if (!zuvo::IsSafeFileName(name)) return std::nullopt;
   return name;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Where a download goes and how it is asked for: the file name taken from the
-// source address, the target and temporary paths, the request's escaping and
+// source address (made safe by the shared rule of zuvo/safe_file_name.h),
+// the target and temporary paths, the request's escaping and
 // redirect resolution. Portable.
 #include <cstdint>
 #include <optional>

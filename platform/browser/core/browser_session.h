@@ -23,6 +23,7 @@ inline constexpr int kSessionTopDocument = -1;
 // INET_E_* values as signed numbers).
 inline constexpr int kErrorCannotConnect = static_cast<int>(0x800C0004u);
 inline constexpr int kErrorResourceNotFound = static_cast<int>(0x800C0005u);
+inline constexpr int kErrorTimedOut = static_cast<int>(0x800C000Bu);
 
 struct FetchResult {
   bool ok = false;      // a reply arrived (any HTTP status)

@@ -101,7 +101,7 @@ class BuiltInBrowserView final : public IBrowserView, public ISessionHost, publi
     hwnd_ = ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_VSCROLL | (options.visible ? WS_VISIBLE : 0),
                               r.left, r.top, r.right - r.left, r.bottom - r.top, parent, nullptr,
                               ::GetModuleHandleW(nullptr), this);
-    fetcher_ = std::make_unique<WinInetFetcher>(hwnd_, kMsgFetched);
+    fetcher_ = std::make_unique<WinInetFetcher>(hwnd_, kMsgFetched, std::chrono::milliseconds(options.stallTimeoutMs));
     session_ = std::make_unique<BrowserSession>(*fetcher_, *this);
     session_->SetEvents(this);
   }

@@ -2,39 +2,9 @@
 
 #include <string>
 
+#include "cjk_font.h"
+
 namespace zuvo::browser {
-namespace {
-
-int CALLBACK FaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-  *reinterpret_cast<bool*>(found) = true;
-  return 0;
-}
-
-bool FaceExists(HDC dc, const wchar_t* face) {
-  LOGFONTW query{};
-  query.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynW(query.lfFaceName, face, LF_FACESIZE);
-  bool found = false;
-  ::EnumFontFamiliesExW(dc, &query, FaceFound, reinterpret_cast<LPARAM>(&found), 0);
-  return found;
-}
-
-}  // namespace
-
-const wchar_t* ChineseFontFace() {
-  static const wchar_t* face = [] {
-    static const wchar_t* kCandidates[] = {L"Microsoft YaHei", L"SimSun", L"NSimSun", L"WenQuanYi Zen Hei",
-                                           L"WenQuanYi Micro Hei", L"Noto Sans CJK SC", L"Droid Sans Fallback"};
-    HDC dc = ::GetDC(nullptr);
-    const wchar_t* chosen = L"Tahoma";
-    for (const wchar_t* candidate : kCandidates) {
-      if (FaceExists(dc, candidate)) { chosen = candidate; break; }
-    }
-    ::ReleaseDC(nullptr, dc);
-    return chosen;
-  }();
-  return face;
-}
 
 GdiFonts::GdiFonts() : dc_(::CreateCompatibleDC(nullptr)) {}
 
@@ -46,7 +16,7 @@ HFONT GdiFonts::Font(const TextStyle& style) {
   Key key{style.size, style.bold, style.italic, style.underline, style.monospace};
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second.get();
-  const wchar_t* face = style.monospace ? L"Courier New" : ChineseFontFace();
+  const wchar_t* face = style.monospace ? L"Courier New" : CjkFontFace();
   HFONT font = ::CreateFontW(-style.size, 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, style.italic, style.underline, 0,
                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, face);

@@ -37,7 +37,5 @@ class GdiFonts : public ITextMetrics {
   HGDIOBJ original_ = nullptr;
 };
 
-// A face that has Chinese glyphs on this system (first found of a list).
-const wchar_t* ChineseFontFace();
 
 }  // namespace zuvo::browser

@@ -1,82 +1,37 @@
 #include "platform/browser/win32/image_cache.h"
 
-#include "dib.h"
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_PSD
-#define STBI_NO_TGA
-#define STBI_NO_HDR
-#define STBI_NO_PIC
-#define STBI_NO_PNM
-#define STBI_NO_STDIO
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "image_file.h"
 
 namespace zuvo::browser {
 namespace {
 
-// Bounds for a 32-bit process: one frame at most 16 M pixels (64 MB), and
-// only the first frame of very large GIFs.
-constexpr int kMaxPixels = 4096 * 4096;
-constexpr std::size_t kMaxAnimatedGifBytes = 8u << 20;
-
-// RGBA -> premultiplied BGRA in a top-down DIB section.
-HBITMAP MakeBitmap(const unsigned char* rgba, int width, int height) {
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateTopDownDib32(width, height, &bits);
-  if (!bitmap) return nullptr;
-  auto* out = static_cast<unsigned char*>(bits);
-  for (int i = 0; i < width * height; ++i) {
-    unsigned a = rgba[4 * i + 3];
-    out[4 * i + 0] = static_cast<unsigned char>(rgba[4 * i + 2] * a / 255);
-    out[4 * i + 1] = static_cast<unsigned char>(rgba[4 * i + 1] * a / 255);
-    out[4 * i + 2] = static_cast<unsigned char>(rgba[4 * i + 0] * a / 255);
-    out[4 * i + 3] = static_cast<unsigned char>(a);
-  }
-  return bitmap;
-}
-
-bool IsGif(const std::string& bytes) { return bytes.size() >= 6 && bytes.compare(0, 4, "GIF8") == 0; }
+// Bounds for a 32-bit process: one frame at most 16 M pixels (64 MB); a GIF
+// keeps its animation only up to 8 MB of file and 64 M pixels over all its
+// frames, else its first frame.
+constexpr image::DecodeLimits kImageLimits{64u << 20, 4096 * 4096};
+constexpr image::DecodeLimits kAnimationLimits{8u << 20, 4096 * 4096, 64LL << 20};
 
 }  // namespace
 
 std::unique_ptr<DecodedImage> DecodeImage(const std::string& bytes) {
-  if (bytes.empty() || bytes.size() > 0x7FFFFFFF) return nullptr;
-  auto image = std::make_unique<DecodedImage>();
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  int length = static_cast<int>(bytes.size());
-  int width = 0, height = 0, channels = 0;
-  if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return nullptr;
-  if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPixels) return nullptr;
-  if (IsGif(bytes) && bytes.size() <= kMaxAnimatedGifBytes) {
-    int* delays = nullptr;
-    int frames = 0;
-    stbi_uc* pixels = stbi_load_gif_from_memory(data, length, &delays, &width, &height, &frames, &channels, 4);
-    if (!pixels) return nullptr;
-    for (int f = 0; f < frames; ++f) {
-      image->frames.emplace_back(MakeBitmap(pixels + static_cast<std::size_t>(f) * width * height * 4, width, height));
-      int delay = delays ? delays[f] : 100;
-      image->delaysMs.push_back(delay > 10 ? delay : 100);
+  const std::span<const unsigned char> data(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  const bool animate = bytes.size() <= kAnimationLimits.maxFileBytes;
+  image::DecodeResult decoded =
+      image::DecodePicture(data, animate ? kAnimationLimits : kImageLimits, animate ? image::Frames::kAll : image::Frames::kFirst);
+  if (!decoded.ok()) return nullptr;
+  const image::Picture& picture = decoded.picture;
+  auto result = std::make_unique<DecodedImage>();
+  for (int f = 0; f < picture.FrameCount(); ++f) {
+    result->frames.emplace_back(CreatePremultipliedDib(picture, f));
+    if (!result->frames.back()) return nullptr;
+    if (picture.FrameCount() > 1) {
+      const int delay = f < static_cast<int>(picture.delaysMs.size()) ? picture.delaysMs[f] : 100;
+      result->delaysMs.push_back(delay > 10 ? delay : 100);
     }
-    stbi_image_free(delays);
-    stbi_image_free(pixels);
-  } else {
-    stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
-    if (!pixels) return nullptr;
-    image->frames.emplace_back(MakeBitmap(pixels, width, height));
-    stbi_image_free(pixels);
   }
-  if (image->frames.empty() || !image->frames[0]) return nullptr;
-  image->width = width;
-  image->height = height;
-  return image;
+  result->width = picture.width;
+  result->height = picture.height;
+  return result;
 }
 
 void DrawImage(HDC dc, const DecodedImage& image, const RECT& dest, int srcX, int srcY, int srcW, int srcH) {

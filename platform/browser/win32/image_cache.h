@@ -1,7 +1,7 @@
 #pragma once
 // Decoded images of the built-in browser (GIF with its animation frames,
-// JPEG, PNG, BMP through stb_image) as 32-bit premultiplied DIB sections
-// drawn with AlphaBlend.
+// JPEG, PNG, BMP through the shared decoder) as 32-bit premultiplied DIB
+// sections drawn with AlphaBlend.
 #include <windows.h>
 
 #include <map>
@@ -24,7 +24,7 @@ struct DecodedImage {
   bool Animated() const { return frames.size() > 1; }
 };
 
-// nullptr when the bytes are no image stb_image can read.
+// nullptr when the bytes are no picture, or one too large to hold.
 std::unique_ptr<DecodedImage> DecodeImage(const std::string& bytes);
 
 // Draws the current frame of `image` (source rect, in image pixels) into dest.

@@ -2,6 +2,9 @@
 
 #include <wininet.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -13,11 +16,6 @@ namespace zuvo::browser {
 namespace {
 
 constexpr std::size_t kMaxBody = 64u << 20;  // a page bigger than this is cut off
-
-struct InternetHandleCloser {
-  void operator()(HINTERNET h) const { if (h) ::InternetCloseHandle(h); }
-};
-using UniqueInternet = std::unique_ptr<void, InternetHandleCloser>;
 
 // One session for the whole process, never closed.
 HINTERNET SharedSession() {
@@ -35,6 +33,96 @@ HINTERNET SharedSession() {
 }
 
 bool IsCancelled(const std::atomic<bool>* cancelled) { return cancelled && cancelled->load(); }
+
+// WinINet's own connect and receive time-outs do not end a request whose
+// server accepts and then never answers (seen under Wine), so each request
+// has a deadline of its own: when no byte arrived for the stall time, this
+// watchdog reports the stall (onStall) and closes the request's handles.
+// Under Wine closing them does not wake the blocked WinINet call, so the
+// report must not wait for that call to return.
+class StallWatchdog {
+ public:
+  StallWatchdog(HINTERNET request, HINTERNET connection, std::chrono::milliseconds stall,
+                const std::function<void()>& onStall)
+      : request_(request), connection_(connection), stall_(stall), onStall_(onStall), deadline_(Clock::now() + stall) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~StallWatchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+      CloseHandlesLocked();
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  StallWatchdog(const StallWatchdog&) = delete;
+  StallWatchdog& operator=(const StallWatchdog&) = delete;
+
+  // A WinINet call returned: false when the watchdog had already closed the
+  // handles (the request timed out); otherwise the deadline starts anew, so
+  // the handles stay valid for the next call.
+  [[nodiscard]] bool Alive() {
+    std::lock_guard lock(mutex_);
+    if (fired_) return false;
+    deadline_ = Clock::now() + stall_;
+    wake_.notify_all();
+    return true;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    while (!done_) {
+      const Clock::time_point deadline = deadline_;
+      if (wake_.wait_until(lock, deadline, [&] { return done_ || deadline_ != deadline; })) continue;
+      fired_ = true;
+      if (onStall_) onStall_();
+      CloseHandlesLocked();
+      return;
+    }
+  }
+
+  void CloseHandlesLocked() {
+    if (request_) ::InternetCloseHandle(request_);
+    if (connection_) ::InternetCloseHandle(connection_);
+    request_ = connection_ = nullptr;
+  }
+
+  HINTERNET request_;
+  HINTERNET connection_;
+  const std::chrono::milliseconds stall_;
+  const std::function<void()> onStall_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  Clock::time_point deadline_;
+  bool fired_ = false;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+struct UrlParts {
+  std::wstring host, pathAndQuery;
+  INTERNET_PORT port = 0;
+  bool secure = false;
+};
+
+bool SplitUrl(const std::wstring& wire, UrlParts& parts) {
+  URL_COMPONENTSW c{};
+  c.dwStructSize = sizeof c;
+  c.dwHostNameLength = c.dwUrlPathLength = c.dwExtraInfoLength = 1;  // ask for pointers into `wire`
+  if (!::InternetCrackUrlW(wire.c_str(), static_cast<DWORD>(wire.size()), 0, &c) || !c.lpszHostName) return false;
+  parts.host.assign(c.lpszHostName, c.dwHostNameLength);
+  if (c.lpszUrlPath) parts.pathAndQuery.assign(c.lpszUrlPath, c.dwUrlPathLength);
+  if (c.lpszExtraInfo) parts.pathAndQuery.append(c.lpszExtraInfo, c.dwExtraInfoLength);
+  parts.pathAndQuery = parts.pathAndQuery.substr(0, parts.pathAndQuery.find(L'#'));
+  if (parts.pathAndQuery.empty()) parts.pathAndQuery = L"/";
+  parts.port = c.nPort;
+  parts.secure = c.nScheme == INTERNET_SCHEME_HTTPS;
+  return true;
+}
 
 FetchResult FetchFile(const std::u16string& path, const std::atomic<bool>* cancelled) {
   FetchResult result;
@@ -66,39 +154,56 @@ std::string QueryString(HINTERNET request, DWORD info) {
   return out;
 }
 
-FetchResult FetchHttp(const std::u16string& url, const std::atomic<bool>* cancelled) {
+FetchResult FetchHttp(const std::u16string& url, const std::atomic<bool>* cancelled, std::chrono::milliseconds stall,
+                      const std::function<void()>& onStall) {
   FetchResult result;
+  result.statusCode = kErrorCannotConnect;
   HINTERNET session = SharedSession();
-  if (!session) {
-    result.statusCode = kErrorCannotConnect;
+  UrlParts parts;
+  const std::u16string wire = EncodeUrlForRequest(url);
+  if (!session || !SplitUrl(ToWide(wire), parts)) return result;
+  // Connection and request handles are made before anything goes on the wire,
+  // so the watchdog holds them while the request is sent and read.
+  HINTERNET connection =
+      ::InternetConnectW(session, parts.host.c_str(), parts.port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+  if (!connection) return result;
+  static const wchar_t* kAcceptTypes[] = {L"*/*", nullptr};
+  DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI |
+                (parts.secure ? INTERNET_FLAG_SECURE : 0);
+  HINTERNET request =
+      ::HttpOpenRequestW(connection, L"GET", parts.pathAndQuery.c_str(), nullptr, nullptr, kAcceptTypes, flags, 0);
+  StallWatchdog watchdog(request, connection, stall, onStall);
+  if (!request) return result;
+  const BOOL sent = ::HttpSendRequestW(request, nullptr, 0, nullptr, 0);
+  if (!watchdog.Alive()) {
+    result.statusCode = kErrorTimedOut;
     return result;
   }
-  std::wstring wire = ToWide(EncodeUrlForRequest(url));
-  DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI;
-  UniqueInternet request(::InternetOpenUrlW(session, wire.c_str(), nullptr, 0, flags, 0));
-  if (!request) {
-    result.statusCode = kErrorCannotConnect;
-    return result;
-  }
+  if (!sent) return result;
   DWORD status = 0, size = sizeof status, index = 0;
-  if (::HttpQueryInfoW(request.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, &index)) {
+  if (::HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, &index)) {
     result.statusCode = static_cast<int>(status);
   } else {
     result.statusCode = 200;
   }
-  result.contentType = QueryString(request.get(), HTTP_QUERY_CONTENT_TYPE);
+  result.contentType = QueryString(request, HTTP_QUERY_CONTENT_TYPE);
   wchar_t finalUrl[2048];
   DWORD urlSize = sizeof finalUrl;
-  if (::InternetQueryOptionW(request.get(), INTERNET_OPTION_URL, finalUrl, &urlSize)) {
+  if (::InternetQueryOptionW(request, INTERNET_OPTION_URL, finalUrl, &urlSize)) {
     std::u16string final = FromWide(finalUrl);
     // Keep the caller's spelling unless a redirect really moved the page.
-    if (final != EncodeUrlForRequest(url)) result.finalUrl = final;
+    if (final != wire) result.finalUrl = final;
   }
   char buffer[65536];
-  DWORD read = 0;
   for (;;) {
     if (IsCancelled(cancelled)) return result;
-    if (!::InternetReadFile(request.get(), buffer, sizeof buffer, &read)) {
+    DWORD read = 0;
+    const BOOL got = ::InternetReadFile(request, buffer, sizeof buffer, &read);
+    if (!watchdog.Alive()) {
+      result.statusCode = kErrorTimedOut;  // the reply stalled half-way
+      return result;
+    }
+    if (!got) {
       result.statusCode = kErrorCannotConnect;  // connection cut mid-reply
       return result;
     }
@@ -112,10 +217,11 @@ FetchResult FetchHttp(const std::u16string& url, const std::atomic<bool>* cancel
 
 }  // namespace
 
-FetchResult FetchNow(const std::u16string& url, const std::atomic<bool>* cancelled) {
+FetchResult FetchNow(const std::u16string& url, const std::atomic<bool>* cancelled, std::chrono::milliseconds stall,
+                     const std::function<void()>& onStall) {
   std::u16string local = LocalPathFromUrl(url);
   if (!local.empty()) return FetchFile(local, cancelled);
-  if (IsHttpUrl(url)) return FetchHttp(url, cancelled);
+  if (IsHttpUrl(url)) return FetchHttp(url, cancelled, stall, onStall);
   FetchResult unsupported;
   unsupported.statusCode = kErrorResourceNotFound;
   return unsupported;
@@ -130,12 +236,23 @@ void WinInetFetcher::Start(int requestId, const std::u16string& url) {
   cancelFlags_[requestId] = flag;
   HWND window = window_;
   UINT message = message_;
-  std::thread([=] {
-    auto result = std::make_unique<FetchResult>(FetchNow(url, flag.get()));
-    if (flag->load()) return;
+  const std::chrono::milliseconds stall = stall_;
+  // The result goes out once: from the worker when the fetch ends, or from
+  // the stall watchdog while the worker may still be stuck inside WinINet.
+  auto delivered = std::make_shared<std::atomic<bool>>(false);
+  auto deliver = [=](std::unique_ptr<FetchResult> result) {
+    if (flag->load() || delivered->exchange(true)) return;
     if (::PostMessageW(window, message, static_cast<WPARAM>(requestId), reinterpret_cast<LPARAM>(result.get()))) {
       result.release();  // the window adopts it
     }
+  };
+  std::thread([=] {
+    auto onStall = [&deliver] {
+      auto timedOut = std::make_unique<FetchResult>();
+      timedOut->statusCode = kErrorTimedOut;
+      deliver(std::move(timedOut));
+    };
+    deliver(std::make_unique<FetchResult>(FetchNow(url, flag.get(), stall, onStall)));
   }).detach();
 }
 

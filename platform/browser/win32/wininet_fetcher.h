@@ -3,10 +3,13 @@
 // process-wide session, so cookies are shared with every other WinINet user
 // of the process) and local files. Each result is posted to a window as
 // `message` with wParam = request id and lParam = a FetchResult* that the
-// receiver adopts (TakeResult).
+// receiver adopts (TakeResult). An http request that receives nothing for
+// the stall time ends as kErrorTimedOut.
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -14,9 +17,12 @@
 
 namespace zuvo::browser {
 
+inline constexpr std::chrono::milliseconds kDefaultStall{30000};
+
 class WinInetFetcher : public IFetcher {
  public:
-  WinInetFetcher(HWND notifyWindow, UINT message) : window_(notifyWindow), message_(message) {}
+  WinInetFetcher(HWND notifyWindow, UINT message, std::chrono::milliseconds stall = kDefaultStall)
+      : window_(notifyWindow), message_(message), stall_(stall) {}
   ~WinInetFetcher() override;
   void Start(int requestId, const std::u16string& url) override;
   void Cancel(int requestId) override;
@@ -28,10 +34,15 @@ class WinInetFetcher : public IFetcher {
  private:
   HWND window_;
   UINT message_;
+  std::chrono::milliseconds stall_;
   std::map<int, std::shared_ptr<std::atomic<bool>>> cancelFlags_;
 };
 
 // Synchronous fetch (used by the worker threads). `cancelled` may be null.
-FetchResult FetchNow(const std::u16string& url, const std::atomic<bool>* cancelled);
+// An http request that receives nothing for `stall` calls onStall (from
+// another thread) at once; the call itself returns kErrorTimedOut once
+// WinINet lets go, which under Wine may be much later.
+FetchResult FetchNow(const std::u16string& url, const std::atomic<bool>* cancelled,
+                     std::chrono::milliseconds stall = kDefaultStall, const std::function<void()>& onStall = {});
 
 }  // namespace zuvo::browser

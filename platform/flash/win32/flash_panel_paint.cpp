@@ -3,43 +3,17 @@
 #include <algorithm>
 #include <string>
 
+#include "cjk_font.h"
 #include "handles.h"
 #include "wide.h"
 
 namespace zuvo::flash {
 namespace {
 
-int CALLBACK FaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-  *reinterpret_cast<bool*>(found) = true;
-  return 0;
-}
-
-// A face with Chinese glyphs, so game names do not show as boxes under Wine.
-const wchar_t* PanelFontFace() {
-  static const wchar_t* face = [] {
-    HDC dc = ::GetDC(nullptr);
-    const wchar_t* chosen = L"Tahoma";
-    for (const wchar_t* candidate : {L"Microsoft YaHei", L"SimSun", L"WenQuanYi Zen Hei", L"Noto Sans CJK SC"}) {
-      LOGFONTW query{};
-      query.lfCharSet = DEFAULT_CHARSET;
-      lstrcpynW(query.lfFaceName, candidate, LF_FACESIZE);
-      bool found = false;
-      ::EnumFontFamiliesExW(dc, &query, FaceFound, reinterpret_cast<LPARAM>(&found), 0);
-      if (found) {
-        chosen = candidate;
-        break;
-      }
-    }
-    ::ReleaseDC(nullptr, dc);
-    return chosen;
-  }();
-  return face;
-}
-
 UniqueFont MakeFont(int pixels, bool bold) {
   return UniqueFont(::CreateFontW(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH,
-                                  PanelFontFace()));
+                                  CjkFontFace()));
 }
 
 void FillSolid(HDC dc, const RECT& r, COLORREF colour) {
