@@ -4,6 +4,7 @@
 #include "client/core/percent_codec.h"
 #include "client/core/url_builders.h"
 #include "common/win32/dde_link.h"
+#include "client/win32/client_forms.h"
 #include "client/win32/gdi_paint.h"
 #include "client/win32/launch_process.h"
 #include "client/win32/menu_owner.h"
@@ -257,7 +258,7 @@ void MainMe::OnNewWindow(const std::wstring&, bool& cancel) {
   const std::wstring type = wb_ ? wb_->ActiveElementAttribute(L"Type") : std::wstring();
   if (type == L"8" || type == L"9") {
     cancel = true;
-    SetStatus(type == L"8" ? L"登录窗口即将提供" : L"注册窗口即将提供");
+    OpenAccountDialogSoon(type == L"8" ? AccountDialogKind::kLogin : AccountDialogKind::kRegisterModal);
   }
 }
 #endif
