@@ -113,7 +113,7 @@ class U_Login final : public AccountDialog {
       case WM_PARENTNOTIFY:
         if (LOWORD(wParam) == WM_LBUTTONDOWN) {
           POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-          HWND child = ::ChildWindowFromPoint(hwnd_, pt);
+          HWND child = ::ChildWindowFromPointEx(hwnd_, pt, CWP_SKIPINVISIBLE);
           if ((child == txt_UserName || child == txt_PassWord) && picerrorShown_) {
             picerrorShown_ = false;
             ::InvalidateRect(hwnd_, &kPicerror, FALSE);
