@@ -231,8 +231,13 @@ case "$case_name" in
     # The portal down: 服务器连接超时.
     open_link $LINK_REGISTER_X 用户注册
     kill "$portal_pid"; wait "$portal_pid" 2>/dev/null
-    fill_register newbie2 pw pw n@x.cn "$(code)"; at $R_GET
-    check 'wait_event "^label Lberror 服务器连接超时$" 15' "the portal down: 服务器连接超时"
+    # Filled with Tab from field to field and sent with Enter.
+    at $R_NAME
+    xdotool type --delay 40 newbie2; xdotool key Tab; xdotool type --delay 40 pw; xdotool key Tab
+    xdotool type --delay 40 pw; xdotool key Tab; xdotool type --delay 40 n@x.cn; xdotool key Tab
+    xdotool type --delay 40 "$(code)"; xdotool key Return
+    check 'wait_event "^label Lberror 服务器连接超时$" 15' "Tab and Enter fill and send the form; the portal down: 服务器连接超时"
+    check '[ "$(last_event "^label lb_Email ")" = "label lb_Email √" ]' "Tab reached every field"
     at 383 14
     check 'wait_event "^dialog-close 用户注册$" 5' "W_Close closes the registration dialog"
     quit_client
