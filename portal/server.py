@@ -27,7 +27,8 @@ import samples   # noqa: E402
 BIG_FILE_BYTES = 50 * 1024 * 1024
 _BIG_PATTERN = bytes(range(256)) * 256          # 64 KB, repeated
 
-DEFAULT_ACCOUNTS = {"player": "secret", "玩家": "密码123", "a&b": "p=q"}
+# "a&b #1" / "p=q+1%" holds every character that breaks a query sent unencoded.
+DEFAULT_ACCOUNTS = {"player": "secret", "玩家": "密码123", "a&b": "p=q", "a&b #1": "p=q+1%"}
 
 
 def decode_text(raw):
@@ -41,24 +42,28 @@ def decode_text(raw):
     return data.decode("latin-1")
 
 
-def split_account_query(query, first, names):
-    """Splits "first=<v>&<n1>=<v>&<n2>=<v>" keeping "&" and "=" inside values.
+def parse_account_query(query):
+    """Parses a query the way a web server does: split at every "&", then at
+    the first "="; "+" is a blank; %XX is decoded as UTF-8 (else GBK).
 
-    The client sends values exactly as typed, so a value may itself hold "&"
-    or "="; the known field names are searched for from the right.
+    A value holding a raw "&", "=" or "#" is cut here just as a real server
+    would cut it, so a client that does not encode its values fails visibly.
     """
-    if not query.startswith(first + "="):
+    fields = {}
+    for part in query.split("&"):
+        if not part:
+            continue
+        name, _, value = part.partition("=")
+        fields.setdefault(decode_text(name.replace("+", " ")), decode_text(value.replace("+", " ")))
+    return fields
+
+
+def account_fields(query, names):
+    """The named fields of an account query, or None when one is missing."""
+    fields = parse_account_query(query)
+    if any(n not in fields for n in names):
         return None
-    values, rest = [], query[len(first) + 1:]
-    tail = []
-    for name in reversed(names):
-        pos = rest.rfind("&" + name + "=")
-        if pos < 0:
-            return None
-        tail.insert(0, rest[pos + len(name) + 2:])
-        rest = rest[:pos]
-    values = [rest] + tail
-    return [decode_text(v) for v in values]
+    return [fields[n] for n in names]
 
 
 class PortalState:
@@ -67,6 +72,8 @@ class PortalState:
         self.accounts = dict(DEFAULT_ACCOUNTS)
         self.update_reply = "3.0|当前已是最新版本"
         self.requests = []          # request paths, newest last (for tests)
+        self.account_delay = 0.0    # seconds before a login or registration reply
+        self.account_reply = "normal"   # normal | empty | long | 500
 
     def log(self, line):
         with self.lock:
@@ -141,7 +148,10 @@ class PortalHandler(http.server.BaseHTTPRequestHandler):
         # The client's address builders put two slashes after the host.
         path = re.sub(r"/{2,}", "/", decode_text(raw_path))
         path = posixpath.normpath(path) if path != "/" else "/"
-        self.state.log(path + ("?" + raw_query if raw_query else ""))
+        line = path + ("?" + raw_query if raw_query else "")
+        if path == "/my/space1.php":
+            line += " user=" + self.cookie_user()     # shows whether the page was loaded logged in
+        self.state.log(line)
         try:
             self.route(path, raw_query)
         except (BrokenPipeError, ConnectionResetError):
@@ -176,7 +186,7 @@ class PortalHandler(http.server.BaseHTTPRequestHandler):
         if path in ("/my/register.php", "/register.php"):
             return self.register(raw_query)
         if path == "/my/logout.php":
-            return self.send_body(content.page("退出", "<p>已退出</p>"),
+            return self.send_body(content.space_page("", base),
                                   headers=[("Set-Cookie", "zuvo_user=; Path=/; Max-Age=0")])
         m = re.fullmatch(r"/tarnel/games/([^/]+)\.html", path)
         if m and m.group(1) in content.GAMES_BY_SLUG:
@@ -200,6 +210,8 @@ class PortalHandler(http.server.BaseHTTPRequestHandler):
             return self.redirect(path[len("/redirect/"):])
         if path == "/_portal/update":
             return self.set_update(raw_query)
+        if path == "/_portal/accounts":
+            return self.set_accounts(raw_query)
         if path == "/_portal/requests":
             with self.state.lock:
                 text = "\n".join(self.state.requests)
@@ -208,37 +220,67 @@ class PortalHandler(http.server.BaseHTTPRequestHandler):
 
     # ---- account requests ----------------------------------------------
 
+    def account_reply(self, body, headers=()):
+        """Sends an account reply as the control endpoint asks (delay, breakage)."""
+        with self.state.lock:
+            delay, mode = self.state.account_delay, self.state.account_reply
+        if delay > 0:
+            time.sleep(delay)
+        if mode == "empty":
+            return self.send_body(b"")
+        if mode == "long":
+            return self.send_body(content.page("服务器繁忙", "<p>" + "服务器繁忙，请稍后再试。" * 120 + "</p>"))
+        if mode == "500":
+            return self.send_body(content.page("500", "<h1>服务器内部错误</h1>"), status=500)
+        return self.send_body(body, headers=headers)
+
+    def set_accounts(self, raw_query):
+        fields = parse_account_query(raw_query)
+        reply = fields.get("reply", "normal")
+        if reply not in ("normal", "empty", "long", "500"):
+            return self.send_body("bad reply=", status=400, ctype="text/plain")
+        try:
+            delay = float(fields.get("delay", "0"))
+        except ValueError:
+            return self.send_body("bad delay=", status=400, ctype="text/plain")
+        with self.state.lock:
+            self.state.account_delay = max(0.0, delay)
+            self.state.account_reply = reply
+        return self.send_body("ok", ctype="text/plain")
+
     def login(self, raw_query):
-        fields = split_account_query(raw_query, "username", ["password", "cookiesstate"])
+        fields = account_fields(raw_query, ["username", "password", "cookiesstate"])
         if fields is None:
             return self.send_body("参数错误")
         user, password, keep = fields
         if not user:
-            return self.send_body("请输入用户名")
+            return self.account_reply("请输入用户名")
         with self.state.lock:
             known = self.state.accounts.get(user)
         if known is None or known != password:
-            return self.send_body("用户名或密码错误")
+            return self.account_reply("用户名或密码错误")
         cookie = "zuvo_user=%s; Path=/" % quote(user, safe="")
         if keep == "1":
             cookie += "; Max-Age=2592000"
         # Body exactly "0": the client reduces the document to its text.
-        return self.send_body("0", headers=[("Set-Cookie", cookie)])
+        return self.account_reply("0", headers=[("Set-Cookie", cookie)])
 
     def register(self, raw_query):
-        fields = split_account_query(raw_query, "username", ["password", "email"])
+        fields = account_fields(raw_query, ["username", "password", "email"])
         if fields is None:
             return self.send_body("参数错误")
         user, password, email = fields
-        if not user or not password:
-            return self.send_body("用户名和密码不能为空")
+        if not user.strip(" ") or not password.strip(" "):   # blanks only count as empty
+            return self.account_reply("用户名和密码不能为空")
         if "@" not in email:
-            return self.send_body("邮箱格式不正确")
+            return self.account_reply("邮箱格式不正确")
         with self.state.lock:
-            if user in self.state.accounts:
-                return self.send_body("该用户名已被注册")
-            self.state.accounts[user] = password
-        return self.send_body("0", headers=[("Set-Cookie", "zuvo_user=%s; Path=/" % quote(user, safe=""))])
+            taken = user in self.state.accounts
+            if not taken:
+                self.state.accounts[user] = password
+        if taken:
+            return self.account_reply("该用户名已被注册")
+        return self.account_reply("0", headers=[("Set-Cookie", "zuvo_user=%s; Path=/" % quote(user, safe=""))])
 
     def search(self, raw_query, base):
         # The keyword arrives as typed: blanks, "&" and "#" may be part of it.

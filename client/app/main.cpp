@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "client/core/settings.h"
+#include "client/win32/client_forms.h"
 #include "client/win32/main_frm.h"
 #include "client/win32/process_settings.h"
 
@@ -16,6 +17,7 @@ int Main() {
   if (!main.Form_Load(exitCode)) return exitCode != 0 ? exitCode : (main.hWnd() ? 0 : 0);
   MSG m;
   while (::GetMessageW(&m, nullptr, 0, 0) > 0) {
+    if (RouteAccountDialogKey(m)) continue;  // Enter and Tab in an account dialog
     ::TranslateMessage(&m);
     ::DispatchMessageW(&m);
   }

@@ -3,6 +3,7 @@
 // "/" and the builders add another, so the results carry "//" after the base;
 // the portal serves them as they are.
 #include <string>
+#include <string_view>
 
 #include "client/core/settings.h"
 
@@ -18,5 +19,20 @@ std::u16string GetSearchUrl(const Settings& s = gSettings);  // the caller appen
 std::u16string GetSpaceUrl(const Settings& s = gSettings);   // no channel word
 std::u16string GetAdRadaUrl(const Settings& s = gSettings);
 std::u16string GetNewsUrl(const Settings& s = gSettings);    // maker's news page
+
+// Account requests. Every value is sent as UTF-8, each byte outside
+// A-Z a-z 0-9 - . _ ~ as "%XX" (so "&", "#", "+" and "=" cannot cut or split
+// the query). Values are not trimmed.
+std::u16string GetLoginUrl(std::u16string_view user, std::u16string_view password, bool keepLogin,
+                           const Settings& s = gSettings);
+std::u16string GetRegisterUrl(std::u16string_view user, std::u16string_view password, std::u16string_view email,
+                              const Settings& s = gSettings);
+
+}  // namespace zuvo::client::SubMain
+
+namespace zuvo::client {
+
+// One query value, percent-encoded as above (upper-case hex; a blank is "%20").
+std::u16string EncodeQueryValue(std::u16string_view value);
 
 }  // namespace zuvo::client::SubMain

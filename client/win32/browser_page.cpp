@@ -82,6 +82,13 @@ void BrowserPage::Navigate(const std::wstring& url) {
   ::InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
+void BrowserPage::Stop() {
+  url_.clear();
+#if ZUVO_HAVE_BROWSER
+  if (view_) view_->Stop();
+#endif
+}
+
 void BrowserPage::SetEvents(BrowserEvents* events) {
   events_ = events;
 #if ZUVO_HAVE_BROWSER

@@ -27,6 +27,8 @@ class BrowserPage {
   [[nodiscard]] bool Create(HWND parent, const RECT& bounds, bool visible = true);
   HWND Window() const { return hwnd_; }
   void Navigate(const std::wstring& url);
+  // Stops loading; a navigation still waiting for the view is dropped too.
+  void Stop();
   void SetEvents(BrowserEvents* events);
   void SetVisible(bool visible);
   // The document's root in IE form, "" when none.

@@ -1,6 +1,7 @@
 #include "client/win32/form_window.h"
 
 #include "client/win32/api_bar.h"
+#include "client/win32/client_forms.h"
 #include "client/win32/gdi_paint.h"
 #include "client/win32/window_class.h"
 #include "window_object.h"
@@ -45,6 +46,7 @@ void FormWindow::RunModal() {
       break;
     }
     if (r < 0) break;
+    if (RouteAccountDialogKey(m)) continue;
     ::TranslateMessage(&m);
     ::DispatchMessageW(&m);
   }

@@ -5,6 +5,7 @@
 #include "client/core/thumbnail_path.h"
 #include "client/core/url_builders.h"
 #include "common/win32/dde_link.h"
+#include "client/win32/client_forms.h"
 #include "client/win32/gdi_paint.h"
 #include "client/win32/launch_process.h"
 #include "client/win32/menu_owner.h"
@@ -261,7 +262,7 @@ void MainMe::OnNewWindow(const std::wstring&, bool& cancel) {
   const std::wstring type = wb_ ? wb_->ActiveElementAttribute(L"Type") : std::wstring();
   if (type == L"8" || type == L"9") {
     cancel = true;
-    SetStatus(type == L"8" ? L"登录窗口即将提供" : L"注册窗口即将提供");
+    OpenAccountDialogSoon(type == L"8" ? AccountDialogKind::kLogin : AccountDialogKind::kRegisterModal);
   }
 }
 #endif

@@ -1,6 +1,7 @@
 // FUpload: loads the maker's update page unseen and tells the outcome.
 #include <memory>
 
+#include "client/core/reply_timeout.h"
 #include "client/core/settings.h"
 #include "client/core/update_check.h"
 #include "client/win32/browser_page.h"
@@ -14,7 +15,7 @@ namespace zuvo::client {
 
 namespace {
 constexpr UINT_PTR kTimerGiveUp = 1;
-constexpr UINT kGiveUpMs = 20000;
+constexpr UINT kGiveUpMs = kPortalReplyTimeoutMs;
 
 class FUpload final : public FormWindow, public BrowserEvents {
  public:

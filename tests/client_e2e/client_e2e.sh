@@ -38,11 +38,12 @@ fresh_program() {
 }
 seed() { python3 "$root/tools/seed_catalogue/seed_catalogue.py" --product "$prog" --portal "$portal_url" "$@" >/dev/null; }
 
-start_portal() {
-  python3 "$root/portal/server.py" --port 0 >"$work/portal.out" 2>"$work/portal.err" &
+start_portal() {  # [port]: a free one when not given
+  python3 "$root/portal/server.py" --port "${1:-0}" >"$work/portal.out" 2>"$work/portal.err" &
   portal_pid=$!
   local i; for i in $(seq 1 100); do grep -q PORTAL_PORT "$work/portal.out" 2>/dev/null && break; sleep 0.1; done
-  portal_url="http://127.0.0.1:$(sed -n 's/^PORTAL_PORT=//p' "$work/portal.out" | head -1)/"
+  portal_port="$(sed -n 's/^PORTAL_PORT=//p' "$work/portal.out" | head -1)"
+  portal_url="http://127.0.0.1:$portal_port/"
 }
 
 # start_client: runs Zuvo.exe from the copy and waits for its "ready" event.
@@ -263,6 +264,7 @@ case "$case_name" in
     quit_client
     check 'grep -q "^quit$" "$events"' "the client quits with I_Close 0"
     ;;
+  accounts_*) . "$root/tests/client_e2e/accounts_cases.sh" ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac
 echo "$case_name: $failures failure(s)"

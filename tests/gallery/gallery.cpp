@@ -1,7 +1,8 @@
 // The control gallery: a borderless skinned window with the frame bar, the
 // tab strip holding a few pages, and image buttons. The end-to-end tests
 // drive it with the mouse and read its state from the window title:
-//   "ZuvoGallery tabs=N sel=S hover=H max=M x=X y=Y w=W h=H clicks=C"
+//   "ZuvoGallery tabs=N sel=S hover=H max=M x=X y=Y w=W h=H clicks=C toggle=T menu=K item=I"
+// A right click opens the picture menu (K: its Click count, I: the last index).
 #include <windows.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "controls/win32/bform.h"
+#include "controls/win32/gmenu.h"
 #include "controls/win32/ibutton.h"
 #include "controls/win32/progress_bar.h"
 #include "controls/win32/set_style.h"
@@ -23,6 +25,7 @@ using namespace ctl;
 constexpr wchar_t kMainClass[] = L"ZuvoGalleryMain";
 constexpr wchar_t kPageClass[] = L"ZuvoGalleryPage";
 constexpr UINT kDeferredUpdate = WM_APP + 1;
+constexpr UINT kShowMenu = WM_APP + 2;
 constexpr int kBarHeight = 33;
 constexpr int kStripTop = kBarHeight + 2;
 constexpr int kToolbarHeight = 34;
@@ -72,6 +75,7 @@ class GalleryPage final : public ITabForm {
       ::EndPaint(hwnd, &ps);
       return 0;
     }
+    if (msg == WM_RBUTTONUP) ::PostMessageW(::GetAncestor(hwnd, GA_ROOT), kShowMenu, 0, 0);
     if (msg == WM_NCDESTROY) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     return ::DefWindowProcW(hwnd, msg, wParam, lParam);
   }
@@ -99,6 +103,9 @@ struct Gallery {
   std::unique_ptr<iButton> closeButton;
   std::vector<std::unique_ptr<ProgressBar>> bars;  // on the first page
   cSetStyle style;
+  std::unique_ptr<GMenu> menu;
+  int menuClicks = 0;
+  int menuItem = 0;
   int clicks = 0;
   int hover = -1;
   int added = 0;
@@ -133,10 +140,11 @@ struct Gallery {
     RECT wr;
     ::GetWindowRect(hwnd, &wr);
     wchar_t title[256];
-    std::swprintf(title, 256, L"ZuvoGallery tabs=%d sel=%d hover=%d max=%d x=%ld y=%ld w=%ld h=%ld clicks=%d toggle=%d",
+    std::swprintf(title, 256,
+                  L"ZuvoGallery tabs=%d sel=%d hover=%d max=%d x=%ld y=%ld w=%ld h=%ld clicks=%d toggle=%d menu=%d item=%d",
                   strip ? strip->TabItems().Count() : 0, strip ? strip->Selected() : -1, hover,
                   style.Maximised() ? 1 : 0, wr.left, wr.top, wr.right - wr.left, wr.bottom - wr.top, clicks,
-                  toggleButton && toggleButton->Value() ? 1 : 0);
+                  toggleButton && toggleButton->Value() ? 1 : 0, menuClicks, menuItem);
     ::SetWindowTextW(hwnd, title);
   }
 
@@ -214,6 +222,22 @@ struct Gallery {
     }
     lookStrip->LockReDraw(false);
     style.CloseClick.connect([] {});
+
+    // The picture menu: a picture, a tick, a separator, a plain and a disabled item.
+    menu = std::make_unique<GMenu>(hwnd);
+    const std::wstring picture = ProgramFolder() + L"Skin\\DefaultSkin\\Eject_Tool_Up.bmp";
+    menu->Add(u"刷新页面", static_cast<HBITMAP>(::LoadImageW(nullptr, picture.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
+    menu->Add(u"显示工具栏");
+    menu->SetCheck(2, true);
+    menu->AddLine();
+    menu->Add(u"关于控件库");
+    menu->Add(u"不可用的项");
+    menu->SetEnabled(4, false);
+    menu->Click.connect([this](std::int32_t index) {
+      ++menuClicks;
+      menuItem = index;
+      ::PostMessageW(hwnd, kDeferredUpdate, 0, 0);
+    });
   }
 
   // A few themes, both orientations and a disabled bar.
@@ -258,6 +282,11 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_SIZE:
       if (g != nullptr && g->hwnd == hwnd) g->Layout();
+      return 0;
+    case WM_RBUTTONUP:
+    case WM_NCRBUTTONUP:  // the frame edge, e.g. at the screen's corner
+    case kShowMenu:
+      if (g != nullptr && g->menu) g->menu->ShowMenu();
       return 0;
     case WM_MOVE:
     case kDeferredUpdate:

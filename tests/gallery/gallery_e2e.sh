@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drives the control gallery under Wine with the mouse: add, select, hover,
-# close, drag, resize, maximise, restore, toggle double click, close. Reads
+# close, drag, resize, the picture menu, maximise (menu at the corner),
+# restore, toggle double click, close. Reads
 # the gallery's state from its window title and saves a screenshot per step
 # in $ZUVO_ARTIFACTS/gallery/.
 set -uo pipefail
@@ -54,6 +55,40 @@ drag() {  # x0 y0 x1 y1
     xdotool mousemove $(( $1 + ($3 - $1) * s / 5 )) $(( $2 + ($4 - $2) * s / 5 )); sleep 0.1
   done
   sleep 0.2; xdotool mouseup 1; sleep 0.4
+}
+
+
+# The picture menu (its window is titled "GMenu"); items 24 px apart from y 1,
+# the separator adds 2 px: tops 1, 25, 51, 75; captions from x 24.
+menu_wid() { xdotool search --onlyvisible --name '^GMenu$' 2>/dev/null | head -1; }
+menu_geom() {  # sets MX MY MW MH
+  eval "$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/M&/p' | sed 's/^MWIDTH/MW/; s/^MHEIGHT/MH/')"
+}
+wait_menu_open() {
+  local i m
+  for i in $(seq 1 50); do m=$(menu_wid); [ -n "$m" ] && { echo "$m"; return 0; }; sleep 0.1; done
+  return 1
+}
+wait_menu_closed() {
+  local i
+  for i in $(seq 1 30); do [ -z "$(menu_wid)" ] && return 0; sleep 0.1; done
+  fail "the menu stayed open: $*"
+}
+item_y() { local tops=(0 1 25 51 75); echo $(( MY + ${tops[$1]} + 12 )); }
+# colour_rows FILE X Y W H HEX: the rows of the region that hold the colour.
+colour_rows() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage txt:- 2>/dev/null |
+    awk -F'[,:]' -v c="#$6" 'toupper($0) ~ c {print $2}' | sort -n | uniq
+}
+colour_count() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage txt:- 2>/dev/null | grep -ci "#$6"
+}
+# grey_count FILE X Y W H: pixels of a mid grey (the system's grey-text colour
+# differs between prefixes).
+grey_count() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 txt:- 2>/dev/null |
+    grep -o '#[0-9A-F]\{6\}' | awk '{r=substr($0,2,2); g=substr($0,4,2); b=substr($0,6,2)
+      if (r == g && g == b && r >= "60" && r <= "C0") n++} END {print n + 0}'
 }
 
 for i in $(seq 1 60); do
@@ -133,6 +168,56 @@ shot 09-resize-min
 drag $(( wx + $(field w) - 2 )) $(( wy + h0 / 2 )) $(( wx + w1 )) $(( wy + h0 / 2 ))
 wait_for w "$w1"
 
+# The picture menu, opened by a right click in the page: in the middle of the
+# screen it opens at the cursor.
+cx=$(( wx + 300 )); cy=$(( wy + 160 ))
+xdotool mousemove "$cx" "$cy"; sleep 0.2; xdotool click 3
+mw=$(wait_menu_open) || fail "no menu after a right click"
+menu_geom "$mw"
+[ "$MX" = "$cx" ] && [ "$MY" = "$cy" ] || fail "menu at $MX,$MY, cursor at $cx,$cy"
+shot 13-menu-open
+# Hover outlines: the ticked item 2 lies 24 px below item 1, the plain item 3
+# (below the separator) 26 px below item 2.
+declare -A outline
+for item in 1 2 3; do
+  xdotool mousemove $(( MX + 60 )) "$(item_y $item)"; sleep 0.5
+  zuvo_screenshot "$out/14-menu-hover-$item.png"
+  outline[$item]=$(colour_rows "$out/14-menu-hover-$item.png" "$MX" "$MY" "$MW" "$MH" 52186A | head -1)
+  [ -n "${outline[$item]}" ] || fail "no hover outline on item $item"
+done
+[ $(( outline[2] - outline[1] )) = 24 ] || fail "items 1 and 2 outlines ${outline[1]} ${outline[2]}"
+[ $(( outline[3] - outline[2] )) = 26 ] || fail "items 2 and 3 outlines ${outline[2]} ${outline[3]}"
+# The disabled item 4: engraved in white and grey, never in the caption black;
+# hovering it shows no outline, clicking it leaves the menu open.
+xdotool mousemove $(( MX + 60 )) "$(item_y 4)"; sleep 0.5
+zuvo_screenshot "$out/15-menu-disabled.png"
+band_y=$(( MY + 75 )); band_x=$(( MX + 24 ))
+[ "$(colour_count "$out/15-menu-disabled.png" "$band_x" "$band_y" $(( MW - 30 )) 24 FFFFFF)" -gt 0 ] || fail "no white in the disabled item"
+[ "$(grey_count "$out/15-menu-disabled.png" "$band_x" "$band_y" $(( MW - 30 )) 24)" -gt 0 ] || fail "no grey in the disabled item"
+[ "$(colour_count "$out/15-menu-disabled.png" "$band_x" "$band_y" $(( MW - 30 )) 24 000000)" = 0 ] || fail "black in the disabled item"
+[ -z "$(colour_rows "$out/15-menu-disabled.png" "$MX" "$band_y" "$MW" 24 52186A)" ] || fail "the disabled item highlights"
+xdotool click 1; sleep 0.6
+[ -n "$(menu_wid)" ] || fail "a click on the disabled item closed the menu"
+[ "$(field menu)" = 0 ] || fail "a click on the disabled item raised Click"
+# Choosing item 3 raises Click(3) once.
+xdotool mousemove $(( MX + 60 )) "$(item_y 3)"; sleep 0.3; xdotool click 1
+wait_for menu 1
+wait_for item 3
+wait_menu_closed "after a choice"
+sleep 1
+[ "$(field menu)" = 1 ] || fail "Click was raised again"
+# A click outside (on the gallery) closes it without a Click; so does Escape.
+xdotool mousemove "$cx" "$cy"; sleep 0.2; xdotool click 3
+wait_menu_open >/dev/null || fail "the menu did not open again"
+click_at $(( wx + 100 )) $(( wy + 150 ))
+wait_menu_closed "after a click outside"
+xdotool mousemove "$cx" "$cy"; sleep 0.2; xdotool click 3
+wait_menu_open >/dev/null || fail "the menu did not open a third time"
+xdotool key Escape
+wait_menu_closed "after Escape"
+sleep 0.5
+[ "$(field menu)" = 1 ] || fail "closing without a choice raised Click"
+
 # maximise and restore with the title button (a toggle iButton).
 w1=$(field w)
 click_at $(( wx + w1 - 62 + 12 )) $(( wy + 5 + 10 ))
@@ -140,6 +225,17 @@ wait_for max 1
 wait_for x 0
 wait_for y 0
 shot 10-maximised
+# Near the bottom-right corner of the screen the menu opens up and left of
+# the cursor, wholly on screen.
+sw=$(field w); sh=$(field h)
+xdotool mousemove $(( sw - 3 )) $(( sh - 3 )); sleep 0.2; xdotool click 3
+mw=$(wait_menu_open) || fail "no menu at the corner"
+menu_geom "$mw"
+shot 16-menu-up-left
+[ $(( MX + MW )) -le $(( sw - 3 )) ] && [ $(( MY + MH )) -le $(( sh - 3 )) ] && [ "$MX" -ge 0 ] && [ "$MY" -ge 0 ] ||
+  fail "corner menu at $MX,$MY ${MW}x$MH, cursor $(( sw - 3 )),$(( sh - 3 ))"
+xdotool key Escape
+wait_menu_closed "at the corner"
 click_at $(( $(field w) - 62 + 12 )) $(( 5 + 10 ))
 wait_for max 0
 wait_for x "$wx"

@@ -9,6 +9,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 ROOT = os.environ.get("ZUVO_ROOT") or os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -160,18 +161,63 @@ class PortalTest(unittest.TestCase):
     def test_login_and_registration_replies(self):
         cases = [
             ("//my/login.php?username=player&password=wrong&cookiesstate=0", "用户名或密码错误"),
-            ("//my/login.php?username=a&b&password=p=q&cookiesstate=0", "0"),      # values as typed
+            ("//my/login.php?username=a%26b&password=p%3Dq&cookiesstate=0", "0"),
+            ("//my/login.php?username=a%26b%20%231&password=p%3Dq%2B1%25&cookiesstate=0", "0"),
+            ("//my/login.php?username=a%26b+%231&password=p%3Dq%2B1%25&cookiesstate=0", "0"),   # "+" is a blank
+            # raw "&", "#" and "+" are cut or changed as a real server would: refused
+            ("//my/login.php?username=a&b #1&password=p=q+1%&cookiesstate=0".replace(" ", "%20"), "用户名或密码错误"),
+            ("//my/login.php?username=a&b&password=p=q&cookiesstate=0", "用户名或密码错误"),
+            ("//my/login.php?username=%CD%E6%BC%D2&password=%C3%DC%C2%EB123&cookiesstate=0", "0"),   # GBK
             ("//my/login.php?username=%E7%8E%A9%E5%AE%B6&password=%E5%AF%86%E7%A0%81123&cookiesstate=0", "0"),
             ("/login.php?username=player&password=secret&cookiesstate=0", "0"),
             ("//my/register.php?username=newbie&password=pw&email=n@example.com", "0"),
             ("//my/register.php?username=newbie&password=pw&email=n@example.com", "该用户名已被注册"),
             ("//my/login.php?username=newbie&password=pw&cookiesstate=0", "0"),
             ("//my/register.php?username=other&password=pw&email=bad", "邮箱格式不正确"),
+            ("//my/register.php?username=%20%20&password=pw&email=n@example.com", "用户名和密码不能为空"),
+            ("//my/register.php?username=blank&password=+&email=n@example.com", "用户名和密码不能为空"),
+            ("//my/register.php?username=x%26y%23z%2B&password=a%20b&email=x%40y.cn", "0"),
+            ("//my/login.php?username=x%26y%23z%2B&password=a+b&cookiesstate=0", "0"),
+            ("//my/login.php?username=player&password=secret", "参数错误"),
         ]
         for target, reply in cases:
             status, _, body = self.get(target)
             self.assertEqual((status, body.decode("utf-8")), (200, reply), target)
             self.assertLessEqual(len(body.decode("utf-8")), 1000)
+
+    def test_account_control_endpoint_delays_and_breaks_replies(self):
+        login = "//my/login.php?username=player&password=secret&cookiesstate=0"
+        try:
+            self.assertEqual(self.get("/_portal/accounts?delay=1.5")[0], 200)
+            started = time.monotonic()
+            self.assertEqual(self.get(login)[2], b"0")
+            self.assertGreaterEqual(time.monotonic() - started, 1.4)
+            self.assertEqual(self.get("/_portal/accounts?delay=0&reply=empty")[0], 200)
+            status, fields, body = self.get(login)
+            self.assertEqual((status, body), (200, b""))
+            self.assertNotIn("set-cookie", fields)
+            self.get("/_portal/accounts?reply=long")
+            text = self.get(login)[2].decode("utf-8")
+            self.assertGreater(len(re.sub(r"[<>/\s]|HEAD|BODY|HTML", "", text)), 1000)
+            self.get("/_portal/accounts?reply=500")
+            self.assertEqual(self.get("//my/register.php?username=q&password=w&email=e@x")[0], 500)
+            self.assertEqual(self.get("/_portal/accounts?reply=bogus")[0], 400)
+        finally:
+            self.get("/_portal/accounts?delay=0&reply=normal")
+        self.assertEqual(self.get(login)[2], b"0")
+
+    def test_logout_and_the_request_log_show_who_is_logged_in(self):
+        cookie = self.get("//my/login.php?username=%E7%8E%A9%E5%AE%B6&password=%E5%AF%86%E7%A0%81123"
+                          "&cookiesstate=1")[1]["set-cookie"][0]
+        self.assertIn("Max-Age=", cookie)
+        self.get("//my/space1.php", ["Cookie: " + cookie.split(";")[0]])
+        self.get("//my/space1.php")
+        status, fields, body = self.get("//my/logout.php", ["Cookie: " + cookie.split(";")[0]])
+        self.assertIn("Max-Age=0", fields["set-cookie"][0])
+        self.assertRegex(body.decode("utf-8"), r'Type="8" target="_blank"')
+        log = self.get("/_portal/requests")[2].decode("utf-8").splitlines()
+        self.assertIn("/my/space1.php user=玩家", log)
+        self.assertIn("/my/space1.php user=", log)
 
     def test_search_takes_the_keyword_as_typed(self):
         body = self.get("//tarnel/php/search.php?keyword=熊猫")[2].decode("utf-8")
