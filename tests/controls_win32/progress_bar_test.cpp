@@ -112,7 +112,8 @@ TEST_F(ProgressBarTest, TextIsDrawnCentredInItsColour) {
   int red = 0, redLeftQuarter = 0;
   for (int y = 2; y < 22; ++y)
     for (int x = 2; x < 198; ++x)
-      if (At(*bar, x, y) == RGB(255, 0, 0)) {
+      // Red well apart from the theme's golds (smoothed glyph edges blend).
+      if (const COLORREF c = At(*bar, x, y); GetRValue(c) - GetGValue(c) > 80) {
         ++red;
         if (x < 50) ++redLeftQuarter;
       }
