@@ -88,6 +88,19 @@ class LibraryLaunch : public ::testing::Test {
   static inline int counter_ = 0;
 };
 
+// Starts a stand-in player from `exe`; the process handle is the caller's.
+HANDLE StartPlayer(const std::wstring& exe) {
+  std::wstring cmd = L"\"" + exe + L"\" http://127.0.0.1:9/x.html";
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return nullptr;
+  CloseHandle(pi.hThread);
+  return pi.hProcess;
+}
+
+bool Running(HANDLE process) { return WaitForSingleObject(process, 0) == WAIT_TIMEOUT; }
+
 bool WaitForPlayer() {
   for (int i = 0; i < 100; ++i) {
     if (PlayerAnswers()) return true;
@@ -113,10 +126,58 @@ TEST_F(LibraryLaunch, WebGameTwiceWhilePlayerRunsSendsTwoExecutesAndStartsOnePla
   const std::string player = ReadFile(dir_ + L"\\player.log");
   EXPECT_EQ(CountLines(player, "start "), 1) << player;
   EXPECT_EQ(CountLines(player, "exec http://127.0.0.1:9/webgames/x/play.html"), 2) << player;
-  // Quit ends the players started from this program folder.
+  // Quit ends the players started from this program folder, and only those.
+  const std::wstring otherDir = dir_ + L"-other";
+  CreateDirectoryW(otherDir.c_str(), nullptr);
+  ASSERT_TRUE(CopyFileW((BinDir() + L"fake_pondrix.exe").c_str(), (otherDir + L"\\Pondrix.exe").c_str(), FALSE));
+  HANDLE other = StartPlayer(otherDir + L"\\Pondrix.exe");
+  ASSERT_NE(other, nullptr);
+  Sleep(500);
   EXPECT_EQ(EndOurPlayers(), 1);
   Sleep(300);
+  EXPECT_TRUE(Running(other)) << "a player from another folder survives";
+  TerminateProcess(other, 0);
+  WaitForSingleObject(other, 5000);
+  CloseHandle(other);
+  Sleep(300);
   EXPECT_FALSE(PlayerAnswers());
+}
+
+// Installed at a drive's root the program folder reads "C:\\" with two
+// separators; our player must still be told from one in another folder,
+// which a quit must leave running.
+TEST(EndOurPlayers, AtDriveRootEndsOnlyThePlayerOfOurFolder) {
+  const std::wstring bin = BinDir();
+  const std::wstring rootPlayer = L"C:\\Pondrix.exe";
+  const std::wstring otherDir = L"C:\\zuvo-other-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring otherPlayer = otherDir + L"\\Pondrix.exe";
+  ASSERT_TRUE(CopyFileW((bin + L"fake_pondrix.exe").c_str(), rootPlayer.c_str(), FALSE));
+  CreateDirectoryW(otherDir.c_str(), nullptr);
+  ASSERT_TRUE(CopyFileW((bin + L"fake_pondrix.exe").c_str(), otherPlayer.c_str(), FALSE));
+  gSettings = InitSettings(u"C:\\", u"http://127.0.0.1:9/");
+  ASSERT_EQ(gSettings.appDir, u"C:\\\\");  // the fault's setting: a doubled separator
+  HANDLE ours = StartPlayer(rootPlayer);
+  HANDLE other = StartPlayer(otherPlayer);
+  ASSERT_NE(ours, nullptr);
+  ASSERT_NE(other, nullptr);
+  Sleep(500);
+  ASSERT_TRUE(Running(ours));
+  ASSERT_TRUE(Running(other));
+
+  EXPECT_EQ(EndOurPlayers(), 1);
+  EXPECT_EQ(WaitForSingleObject(ours, 5000), WAIT_OBJECT_0) << "the player of our folder ends";
+  Sleep(300);
+  EXPECT_TRUE(Running(other)) << "a player from another folder survives";
+
+  TerminateProcess(ours, 0);
+  TerminateProcess(other, 0);
+  WaitForSingleObject(ours, 5000);
+  WaitForSingleObject(other, 5000);
+  CloseHandle(ours);
+  CloseHandle(other);
+  DeleteFileW(rootPlayer.c_str());
+  DeleteFileW(otherPlayer.c_str());
+  RemoveDirectoryW(otherDir.c_str());
 }
 
 TEST_F(LibraryLaunch, MissingPlayerStartsNothingAndSaysSo) {
