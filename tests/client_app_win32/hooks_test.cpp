@@ -8,21 +8,15 @@
 #include "client/win32/chain_probe.h"
 #include "client/win32/menu_owner.h"
 #include "client/win32/tile_hook.h"
+#include "tests/client_app_win32/test_windows.h"
 
 using namespace zuvo::client;
 
 namespace {
-HWND MakeWindow() {
-  static bool registered = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"ZuvoHookTest";
-    return RegisterClassW(&wc) != 0;
-  }();
-  EXPECT_TRUE(registered);
-  return CreateWindowExW(0, L"ZuvoHookTest", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-}
+using test_support::MakeTestWindow;
+using test_support::ReadWholeFile;
+
+HWND MakeWindow() { return MakeTestWindow(L"ZuvoHookTest"); }
 
 // The window's own procedure notes the probe as "own".
 LRESULT CALLBACK OwnProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -30,31 +24,7 @@ LRESULT CALLBACK OwnProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcW(h, m, w, l);
 }
 
-HWND MakeProbedWindow() {
-  static bool registered = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = OwnProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"ZuvoHookProbeTest";
-    return RegisterClassW(&wc) != 0;
-  }();
-  EXPECT_TRUE(registered);
-  return CreateWindowExW(0, L"ZuvoHookProbeTest", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
-}
-
 void CALLBACK EndMenuSoon(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
-
-std::string ReadAll(const std::wstring& path) {
-  std::string text;
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return text;
-  char buf[1024];
-  DWORD n = 0;
-  while (ReadFile(f, buf, sizeof(buf), &n, nullptr) && n > 0) text.append(buf, n);
-  CloseHandle(f);
-  return text;
-}
 
 struct Target : clsWndMsg {
   int seen = 0;
@@ -117,7 +87,7 @@ TEST(TileHook, MenuProcedureThenTileTargetThenOwnProcedure) {
   const std::wstring log = std::wstring(tmp) + L"zuvo-chain-" + std::to_wstring(GetCurrentProcessId()) + L".log";
   DeleteFileW(log.c_str());
   SetEnvironmentVariableW(L"ZUVO_EVENT_LOG", log.c_str());
-  HWND w = MakeProbedWindow();
+  HWND w = MakeTestWindow(L"ZuvoHookProbeTest", OwnProc);
   ASSERT_NE(w, nullptr);
   Target t;
   HookTileWindow(w, &t);
@@ -128,7 +98,7 @@ TEST(TileHook, MenuProcedureThenTileTargetThenOwnProcedure) {
   EXPECT_EQ(t.seen, 1);
   DestroyWindow(w);
   SetEnvironmentVariableW(L"ZUVO_EVENT_LOG", nullptr);
-  EXPECT_EQ(ReadAll(log), "chain menu\nchain tile\nchain own\n");
+  EXPECT_EQ(ReadWholeFile(log), "chain menu\nchain tile\nchain own\n");
   DeleteFileW(log.c_str());
 }
 

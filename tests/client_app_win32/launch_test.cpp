@@ -8,28 +8,20 @@
 #include "client/win32/launch_process.h"
 #include "client/win32/library_page.h"
 #include "client/win32/msqlite.h"
+#include "tests/client_app_win32/test_windows.h"
 #include "wide.h"
 
 using namespace zuvo;
 using namespace zuvo::client;
 
 namespace {
+using test_support::ReadWholeFile;
+
 std::wstring BinDir() {
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring s = path;
   return s.substr(0, s.rfind(L'\\') + 1);
-}
-
-std::string ReadFile(const std::wstring& path) {
-  std::string text;
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return text;
-  char buf[4096];
-  DWORD n = 0;
-  while (::ReadFile(f, buf, sizeof(buf), &n, nullptr) && n > 0) text.append(buf, n);
-  CloseHandle(f);
-  return text;
 }
 
 int CountLines(const std::string& text, const std::string& prefix) {
@@ -48,18 +40,7 @@ struct Host : ILibraryHost {
   HWND MainWindow() const override { return nullptr; }
 };
 
-HWND Parent() {
-  static bool registered = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"ZuvoLaunchTestParent";
-    return RegisterClassW(&wc) != 0;
-  }();
-  EXPECT_TRUE(registered);
-  return CreateWindowExW(0, L"ZuvoLaunchTestParent", L"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
-}
+HWND Parent() { return test_support::MakeTestWindow(L"ZuvoLaunchTestParent", DefWindowProcW, 800, 600); }
 
 class LibraryLaunch : public ::testing::Test {
  protected:
@@ -120,10 +101,10 @@ TEST_F(LibraryLaunch, WebGameTwiceWhilePlayerRunsSendsTwoExecutesAndStartsOnePla
   ASSERT_TRUE(WaitForPlayer());
   page.Image_Flash_Run(L"Web Game");
   page.Image_Flash_Run(L"Web Game");
-  const std::string launches = ReadFile(dir_ + L"\\launch.log");
+  const std::string launches = ReadWholeFile(dir_ + L"\\launch.log");
   EXPECT_EQ(CountLines(launches, "\""), 1) << launches;
   EXPECT_NE(launches.find("Pondrix.exe\" http://127.0.0.1:9/webgames/x/play.html"), std::string::npos) << launches;
-  const std::string player = ReadFile(dir_ + L"\\player.log");
+  const std::string player = ReadWholeFile(dir_ + L"\\player.log");
   EXPECT_EQ(CountLines(player, "start "), 1) << player;
   EXPECT_EQ(CountLines(player, "exec http://127.0.0.1:9/webgames/x/play.html"), 2) << player;
   // Quit ends the players started from this program folder, and only those.
@@ -188,7 +169,7 @@ TEST_F(LibraryLaunch, MissingPlayerStartsNothingAndSaysSo) {
   ASSERT_TRUE(page.Create(parent_));
   page.Image_Flash_Run(L"Web Game");
   EXPECT_NE(page.Status().find(L"Pondrix.exe"), std::wstring::npos);
-  EXPECT_TRUE(ReadFile(dir_ + L"\\launch.log").empty());
+  EXPECT_TRUE(ReadWholeFile(dir_ + L"\\launch.log").empty());
 }
 
 TEST_F(LibraryLaunch, PellgameAddressGoesToInternetExplorerQuoted) {
@@ -198,7 +179,7 @@ TEST_F(LibraryLaunch, PellgameAddressGoesToInternetExplorerQuoted) {
   MainMe page(host);
   ASSERT_TRUE(page.Create(parent_));
   page.Image_Flash_Run(L"Pell");
-  EXPECT_EQ(ReadFile(dir_ + L"\\launch.log"),
+  EXPECT_EQ(ReadWholeFile(dir_ + L"\\launch.log"),
             "\"C:\\Program Files\\Internet Explorer\\iexplore.exe\" http://x/url_Pellgame/q.html\n");
 }
 
