@@ -285,7 +285,10 @@ void MainFrm::W_Close_Click() {
 
 void MainFrm::Menu_Close_Click() {
   LogEvent(L"quit");
-  // A new start may come while this process still winds down.
+  // A new start may come while this process still winds down (closing the
+  // top-level windows takes seconds under Wine): its tray icon and claim go
+  // first, before the new copy adds its own.
+  RemoveTrayIcon();
   ReleaseSingleInstance();
   CloseCornerPopup();
   if (hwnd_) ::DestroyWindow(hwnd_);  // Form_Unload runs from WM_DESTROY
@@ -298,10 +301,14 @@ void MainFrm::Menu_Close_Click() {
 void MainFrm::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  if (trayAdded_) ::Shell_NotifyIconW(NIM_DELETE, &tray_);
-  trayAdded_ = false;
+  RemoveTrayIcon();
   ReleaseSingleInstance();
   SetMenuCommandSink(nullptr);
+}
+
+void MainFrm::RemoveTrayIcon() {
+  if (trayAdded_) ::Shell_NotifyIconW(NIM_DELETE, &tray_);
+  trayAdded_ = false;
 }
 
 LRESULT CALLBACK MainFrm::TrayWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

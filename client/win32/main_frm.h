@@ -55,6 +55,7 @@ class MainFrm final : public ILibraryHost, public IMenuCommandSink {
   [[nodiscard]] bool ClaimSingleInstance(int& exitCode);
   [[nodiscard]] bool ForwardToRunningCopy();
   void ReleaseSingleInstance();
+  void RemoveTrayIcon();
   void OnDdeCommand(const std::string& command);
   void DrawStripBackground(HDC dc, int width, int height);
   void Form_Unload();

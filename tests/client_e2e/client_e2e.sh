@@ -223,6 +223,10 @@ case "$case_name" in
     check 'main_window_shown' "the new client's window is shown"
     check '! message_box >/dev/null' "and no message box about a running copy"
     zuvo_screenshot "$art/restart_after_quit.png"
+    # Wine's stand-in notification area (no tray manager) sits at the top left.
+    convert "$art/second_start.png" -crop 60x20+3+22 +repage "$work/tray_before.png"
+    convert "$art/restart_after_quit.png" -crop 60x20+3+22 +repage "$work/tray_after.png"
+    check 'same_image "$work/tray_after.png" "$work/tray_before.png"' "the new client's tray icon is shown, once"
     quit_client
     ;;
   close_button)
