@@ -14,7 +14,7 @@ int Main() {
   gSettings = LoadProcessSettings();
   MainFrm main;
   int exitCode = 0;
-  if (!main.Form_Load(exitCode)) return exitCode != 0 ? exitCode : (main.hWnd() ? 0 : 0);
+  if (!main.Form_Load(exitCode)) return exitCode;  // 0: the running copy took the request
   MSG m;
   while (::GetMessageW(&m, nullptr, 0, 0) > 0) {
     if (RouteAccountDialogKey(m)) continue;  // Enter and Tab in an account dialog

@@ -18,6 +18,7 @@ PurgeResult DeleteCacheEntries(IUrlCache& cache, const std::string& pattern, std
       if (!cache.DeleteCurrentGroup()) break;
       if (!cache.FindNextGroup()) break;
     }
+    cache.CloseGroupEnumeration();
   }
 
   // "*.*" finds nothing on some caches; no pattern means every entry.

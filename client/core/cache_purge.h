@@ -24,6 +24,8 @@ class IUrlCache {
   virtual bool FindFirstGroup() = 0;
   virtual bool FindNextGroup() = 0;
   virtual bool DeleteCurrentGroup() = 0;
+  // Ends the group search that a successful FindFirstGroup opened.
+  virtual void CloseGroupEnumeration() = 0;
   // Entries: pattern empty = every entry. needed receives the size wanted on
   // kErrorInsufficientBuffer; the caller retries with a bigger buffer.
   virtual bool FindFirstEntry(const std::string& pattern, std::uint32_t bufferSize, CacheEntry& out, std::uint32_t& needed) = 0;

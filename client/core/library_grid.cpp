@@ -57,9 +57,8 @@ void LibraryGrid::InitKnobs() {
     knobStates_[i] = !KnobExists(i) ? 0 : (KnobPage(i) == currentPage_ ? 2 : 1);
 }
 
-HitResult LibraryGrid::HoverTest(int x, int y) {
-  HitResult result;
-  int firstChanged = -1;
+HoverChange LibraryGrid::HoverTest(int x, int y) {
+  HoverChange result;
   for (int i = 0; i < kVisibleKnobs; ++i) {
     const int old = knobStates_[i];
     if (KnobExists(i)) {
@@ -72,13 +71,10 @@ HitResult LibraryGrid::HoverTest(int x, int y) {
     } else {
       knobStates_[i] = 0;
     }
-    if (knobStates_[i] != old && firstChanged < 0) firstChanged = i;
+    if (knobStates_[i] != old) result.knobsChanged = true;
   }
-  if (result.over || firstChanged >= 0) {
-    result.kind = firstChanged >= 0 ? HitKind::Knobs : HitKind::None;
-    result.index = firstChanged;
-    return result;
-  }
+  // The tiles are tested on every move, also over a knob: a tile left for a
+  // knob must lose its wash.
   const int n = TilesOnPage(currentPage_);
   for (int s = 0; s < n; ++s) {
     const int old = tileStates_[s];
@@ -88,11 +84,7 @@ HitResult LibraryGrid::HoverTest(int x, int y) {
     } else {
       tileStates_[s] = 0;
     }
-    if (tileStates_[s] != old && firstChanged < 0) firstChanged = s;
-  }
-  if (firstChanged >= 0) {
-    result.kind = HitKind::Tile;
-    result.index = firstChanged;
+    if (tileStates_[s] != old) result.tileSlots.push_back(s);
   }
   return result;
 }

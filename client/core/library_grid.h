@@ -32,6 +32,10 @@ inline constexpr int kPageWidth = 791;
 inline constexpr int kVisibleKnobs = (kPageWidth - 285) / kKnobSize;
 inline constexpr std::u16string_view kMoreGamesName = u"更多游戏";
 
+// DrawText flags of a tile caption: centred, word break, edit-control line
+// breaking, word ellipsis, and no prefix (an "&" in a game name is drawn).
+inline constexpr unsigned kTileCaptionFormat = 0x42011 | 0x800;
+
 GridRect TilePictureRect(int slot);
 GridRect TileCaptionRect(int slot);
 GridRect KnobRect(int knob);
@@ -48,6 +52,16 @@ struct HitResult {
   int index = -1;     // knob index, or slot on the current page (-1: none changed)
   bool over = false;  // pointer over a knob or tile picture
   bool operator==(const HitResult&) const = default;
+};
+
+// What one pointer move changed. A move straight from one tile onto another,
+// or between a tile and a knob, changes two things at once: each must be
+// redrawn, or a tile keeps its hover wash.
+struct HoverChange {
+  bool knobsChanged = false;   // redraw the knob row
+  std::vector<int> tileSlots;  // redraw these slots of the current page, in slot order
+  bool over = false;           // pointer over a knob or tile picture
+  bool operator==(const HoverChange&) const = default;
 };
 
 class LibraryGrid {
@@ -75,7 +89,7 @@ class LibraryGrid {
 
   void SetCurrentPage(int page);
 
-  HitResult HoverTest(int x, int y);
+  HoverChange HoverTest(int x, int y);
   HitResult ClickTest(int x, int y);
   // Pointer over a current-page tile picture or an existing page's knob.
   bool OverHotSpot(int x, int y) const;

@@ -8,12 +8,19 @@
 #include "client/win32/main_dialog.h"
 #include "client/win32/main_frm.h"
 #include "client/win32/skin_button.h"
+#include "client/win32/skin_image.h"
+#include "common/win32/handles.h"
 #include "wide.h"
 
 namespace zuvo::client {
 
 namespace {
 const RECT kLinkRect{110, 160, 400, 180};
+struct CursorTraits {  // a cursor loaded from a file (not shared)
+  static HCURSOR Invalid() { return nullptr; }
+  static bool Valid(HCURSOR h) { return h != nullptr; }
+  static void Close(HCURSOR h) { ::DestroyCursor(h); }
+};
 
 class About final : public MainDialog {
  public:
@@ -22,6 +29,9 @@ class About final : public MainDialog {
     if (!CreateForm(main_.hWnd(), 419, 256, TwipsToPixels(2860), TwipsToPixels(2650), L"About_bg.gif", 0, L"关于我们")) return false;
     W_Close = MakeSkinButton(hwnd_, 419 - 30, 6, {L"pop_close.bmp", u"", 20, 18}, [this] { CloseSoon(); });
     Btn_Close = MakeSkinButton(hwnd_, (419 - 75) / 2, 256 - 40, {L"btn75_23.bmp", u"确 定", 75, 23}, [this] { CloseSoon(); });
+    // The skin's hand cursor over the link; the system's hand without it.
+    linkCursor_.reset(static_cast<HCURSOR>(
+        ::LoadImageW(nullptr, SkinPath(L"Cur\\harrow.cur").c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE)));
     return true;
   }
 
@@ -58,7 +68,7 @@ class About final : public MainDialog {
       ::GetCursorPos(&pt);
       ::ScreenToClient(hwnd_, &pt);
       if (::PtInRect(&kLinkRect, pt)) {
-        ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+        ::SetCursor(linkCursor_ ? linkCursor_.get() : ::LoadCursorW(nullptr, IDC_HAND));
         return TRUE;
       }
     }
@@ -67,6 +77,7 @@ class About final : public MainDialog {
 
  private:
   std::unique_ptr<ctl::iButton> W_Close, Btn_Close;
+  UniqueHandle<HCURSOR, CursorTraits> linkCursor_;
 };
 }  // namespace
 

@@ -27,7 +27,11 @@ bool EngineReady(HWND page) {
     return false;
   }
   gChoosingEngine = true;
-  (void)zuvo::browser::ChosenBrowserEngine();
+  try {
+    (void)zuvo::browser::ChosenBrowserEngine();
+  } catch (...) {
+    // Choosing failed: the built-in browser is what the views get.
+  }
   gChoosingEngine = false;
   gEngineReady = true;
   for (HWND w : gWaitingPages)
@@ -117,6 +121,24 @@ std::wstring BrowserPage::ActiveElementAttribute(const std::wstring& name) const
 }
 
 LRESULT CALLBACK BrowserPage::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // No exception may leave a window procedure: a view that cannot be made
+  // leaves the page empty.
+  try {
+    return Handle(hwnd, msg, wParam, lParam);
+  } catch (...) {
+    if (msg == kCreateView)
+      if (auto* self = reinterpret_cast<BrowserPage*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA))) self->DropView();
+    return msg == WM_NCCREATE ? FALSE : 0;
+  }
+}
+
+void BrowserPage::DropView() {
+#if ZUVO_HAVE_BROWSER
+  view_.reset();
+#endif
+}
+
+LRESULT BrowserPage::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
     auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
     ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
@@ -127,11 +149,7 @@ LRESULT CALLBACK BrowserPage::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
       if (self) self->CreateView();
       return 0;
     case WM_DESTROY:
-      if (self) {
-#if ZUVO_HAVE_BROWSER
-        self->view_.reset();
-#endif
-      }
+      if (self) self->DropView();
       return 0;
     case WM_NCDESTROY:
       if (self) {

@@ -40,6 +40,8 @@ class BrowserPage {
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void DropView();
   HWND hwnd_ = nullptr;
   void CreateView();
   std::wstring url_;

@@ -25,6 +25,7 @@ class WinInetCache final : public IUrlCache {
     }
   }
   ~WinInetCache() override {
+    CloseGroupEnumeration();
     CloseEnumeration();
   }
   bool FindFirstGroup() override {
@@ -45,6 +46,10 @@ class WinInetCache final : public IUrlCache {
     const BOOL ok = deleteGroup_(group_, CACHEGROUP_FLAG_FLUSHURL_ONDELETE, nullptr);
     error_ = ::GetLastError();
     return ok != FALSE;
+  }
+  void CloseGroupEnumeration() override {
+    if (groupFind_) ::FindCloseUrlCache(groupFind_);
+    groupFind_ = nullptr;
   }
   bool FindFirstEntry(const std::string& pattern, std::uint32_t size, CacheEntry& out, std::uint32_t& needed) override {
     buffer_.assign(size, 0);

@@ -1,31 +1,46 @@
 #include "client/win32/gdi_paint.h"
 
+#include "common/win32/handles.h"
+
 namespace zuvo::client {
 
+namespace {
+// BeginPaint ... EndPaint for one scope, also when the drawing throws.
+class PaintScope {
+ public:
+  explicit PaintScope(HWND hwnd) : hwnd_(hwnd), dc_(::BeginPaint(hwnd, &ps_)) {}
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+  ~PaintScope() { ::EndPaint(hwnd_, &ps_); }
+  HDC get() const { return dc_; }
+
+ private:
+  HWND hwnd_;
+  PAINTSTRUCT ps_{};
+  HDC dc_;
+};
+}  // namespace
+
 void PaintBuffered(HWND hwnd, const std::function<void(HDC dc, const RECT& client)>& paint) {
-  PAINTSTRUCT ps;
-  HDC dc = ::BeginPaint(hwnd, &ps);
+  PaintScope scope(hwnd);
+  HDC dc = scope.get();
   RECT rc{};
   ::GetClientRect(hwnd, &rc);
-  HDC mem = ::CreateCompatibleDC(dc);
-  HBITMAP bmp = ::CreateCompatibleBitmap(dc, rc.right, rc.bottom);
-  if (mem && bmp) {
-    HGDIOBJ old = ::SelectObject(mem, bmp);
-    paint(mem, rc);
-    ::BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
-    ::SelectObject(mem, old);
-  } else {
+  UniqueMemoryDc mem(::CreateCompatibleDC(dc));
+  UniqueBitmap bmp(::CreateCompatibleBitmap(dc, rc.right, rc.bottom));
+  if (!mem || !bmp) {
     paint(dc, rc);  // out of GDI memory: draw straight to the window
+    return;
   }
-  if (bmp) ::DeleteObject(bmp);
-  if (mem) ::DeleteDC(mem);
-  ::EndPaint(hwnd, &ps);
+  // Declared after the DC and bitmap, so the bitmap is deselected before either is freed.
+  SelectGuard selected(mem.get(), bmp.get());
+  paint(mem.get(), rc);
+  ::BitBlt(dc, 0, 0, rc.right, rc.bottom, mem.get(), 0, 0, SRCCOPY);
 }
 
 void FillColor(HDC dc, const RECT& rect, COLORREF color) {
-  HBRUSH brush = ::CreateSolidBrush(color);
-  ::FillRect(dc, &rect, brush);
-  ::DeleteObject(brush);
+  UniqueBrush brush(::CreateSolidBrush(color));
+  ::FillRect(dc, &rect, brush.get());
 }
 
 void DrawBackground(HDC dc, const RECT& client, const SkinImage& picture, COLORREF fallback) {

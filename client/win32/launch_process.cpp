@@ -12,6 +12,41 @@ namespace zuvo::client {
 
 namespace {
 HDDEDATA CALLBACK NoCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return nullptr; }
+
+// One spelling per file: full path, doubled separators and "." parts gone
+// (at a drive root the program folder reads "R:\\"), short names made long.
+std::wstring NormalisedPath(const std::wstring& path) {
+  const DWORD need = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (need == 0) return path;
+  std::wstring full(need, L'\0');
+  const DWORD n = ::GetFullPathNameW(path.c_str(), need, full.data(), nullptr);
+  if (n == 0 || n >= need) return path;
+  full.resize(n);
+  const DWORD longNeed = ::GetLongPathNameW(full.c_str(), nullptr, 0);
+  if (longNeed == 0) return full;  // a file that is gone keeps its full name
+  std::wstring longPath(longNeed, L'\0');
+  const DWORD m = ::GetLongPathNameW(full.c_str(), longPath.data(), longNeed);
+  if (m == 0 || m >= longNeed) return full;
+  longPath.resize(m);
+  return longPath;
+}
+
+// The image path of a process, whatever its length; "" when it cannot be read.
+std::wstring ImagePath(HANDLE process) {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (int tries = 0; tries < 6; ++tries) {
+    DWORD size = static_cast<DWORD>(buffer.size());
+    if (::QueryFullProcessImageNameW(process, 0, buffer.data(), &size)) return std::wstring(buffer.data(), size);
+    if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+  return {};
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+  return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
 }  // namespace
 
 bool PlayerAnswers() {
@@ -31,7 +66,7 @@ bool PlayerAnswers() {
 bool SendToPlayer(const std::string& text) { return DdeSendExecute("Pondrix", "PondrixDDE", text, 0, 3000); }
 
 int EndOurPlayers() {
-  const std::wstring ours = ToWide(gSettings.appDir) + L"Pondrix.exe";
+  const std::wstring ours = NormalisedPath(ToWide(gSettings.appDir) + L"Pondrix.exe");
   HANDLE snap = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snap == INVALID_HANDLE_VALUE) return 0;
   int ended = 0;
@@ -45,11 +80,8 @@ int EndOurPlayers() {
     if (::ProcessIdToSessionId(pe.th32ProcessID, &theirSession) && theirSession != session) continue;
     HANDLE p = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, pe.th32ProcessID);
     if (!p) continue;
-    wchar_t image[MAX_PATH * 2] = {};
-    DWORD size = MAX_PATH * 2;
-    if (::QueryFullProcessImageNameW(p, 0, image, &size) && ::lstrcmpiW(image, ours.c_str()) == 0 &&
-        ::TerminateProcess(p, 0))
-      ++ended;
+    const std::wstring image = ImagePath(p);
+    if (!image.empty() && SamePath(NormalisedPath(image), ours) && ::TerminateProcess(p, 0)) ++ended;
     ::CloseHandle(p);
   }
   ::CloseHandle(snap);

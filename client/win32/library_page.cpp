@@ -21,7 +21,6 @@ namespace {
 constexpr wchar_t kClass[] = L"ZuvoLibraryPage";
 constexpr UINT_PTR kTimerWb = 1;
 constexpr COLORREF kCaptionFill = 0xF9F9F9;
-constexpr UINT kCaptionFlags = 0x42011;  // centred, word break, edit-control breaks, word ellipsis
 const RECT kStatusRect{32, 496, 570, 520};
 const RECT kBrowserRect{592, 30, 780, 520};
 constexpr int kViewButtonsLeft = 32, kViewButtonsTop = 525, kViewButtonsGap = 8;
@@ -160,7 +159,7 @@ void MainMe::PaintAll(HDC dc, const RECT& client) {
     if (n <= grid_.TileCount()) {
       PaintTile(dc, s, grid_.TileState(s) == 1);
       std::wstring caption = ToWide(grid_.Tile(n).name);
-      ::DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &cr, kCaptionFlags);
+      ::DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &cr, kTileCaptionFormat);
     } else {
       const GridRect p = TilePictureRect(s);
       if (origin_) DrawImagePart(dc, origin_, p.left, p.top, kTileSize, kTileSize, 0, 0);
@@ -217,10 +216,10 @@ LRESULT MainMe::Message(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_MOUSEMOVE: {
-      const HitResult r = grid_.HoverTest(x, y);
+      const HoverChange r = grid_.HoverTest(x, y);
       ::SetCursor(::LoadCursorW(nullptr, grid_.OverHotSpot(x, y) ? IDC_HAND : IDC_ARROW));
-      if (r.kind == HitKind::Knobs) DrawPageKnobs();
-      else if (r.kind == HitKind::Tile) DrawTile(r.index, grid_.TileState(r.index) == 1);
+      if (r.knobsChanged) DrawPageKnobs();
+      for (int slot : r.tileSlots) DrawTile(slot, grid_.TileState(slot) == 1);
       break;
     }
     case WM_LBUTTONUP: {

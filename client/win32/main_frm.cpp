@@ -16,8 +16,8 @@
 #include "client/win32/process_settings.h"
 #include "client/win32/skin_button.h"
 #include "client/win32/window_class.h"
-#include "wide.h"
-#include "window_object.h"
+#include "common/win32/wide.h"
+#include "common/win32/window_object.h"
 
 namespace zuvo::client {
 
@@ -48,25 +48,51 @@ MainFrm::~MainFrm() {
   if (gMainFrm == this) gMainFrm = nullptr;
 }
 
-bool MainFrm::Form_Load(int& exitCode) {
-  exitCode = 0;
-  // Step 1: a running copy gets this start's request, and this copy ends.
-  instanceMutex_ = ::CreateMutexW(nullptr, FALSE, kMutexName);
-  if (instanceMutex_ && ::GetLastError() == ERROR_ALREADY_EXISTS) {
-    const std::u16string tail = CommandLineTail(FromWide(::GetCommandLineW()));
-    for (const auto& cmd : SecondInstanceCommands(ToAnsi(ToWide(tail)))) {
-      // A copy still starting has no DDE name yet: wait for it a little.
-      // The running copy may be busy for a few seconds (its first page loads).
-      if (!DdeSendExecute(kDdeService, kDdeTopic, cmd, 3000, 10000)) {
-        ::MessageBoxW(nullptr, L"Zuvo盒子 已在运行，但没有响应本次启动的请求。", ToWide(gSettings.appTitle).c_str(),
-                      MB_OK | MB_ICONWARNING);
-        exitCode = 2;
-        return false;
-      }
+bool MainFrm::ClaimSingleInstance(int& exitCode) {
+  // A copy that is quitting gives up its claim first but lives on for a few
+  // seconds, so a start that gets no answer looks again before giving up.
+  constexpr int kLooks = 3;
+  for (int look = 1;; ++look) {
+    instanceMutex_ = ::CreateMutexW(nullptr, FALSE, kMutexName);
+    if (!instanceMutex_ || ::GetLastError() != ERROR_ALREADY_EXISTS) return true;
+    // Our handle would keep the claim alive while we look again.
+    ::CloseHandle(instanceMutex_);
+    instanceMutex_ = nullptr;
+    if (ForwardToRunningCopy()) {
+      exitCode = 0;
+      return false;
     }
-    exitCode = 0;
-    return false;
+    if (look == kLooks) break;
+    ::Sleep(500);
   }
+  ::MessageBoxW(nullptr, L"Zuvo盒子 已在运行，但没有响应本次启动的请求。", ToWide(gSettings.appTitle).c_str(),
+                MB_OK | MB_ICONWARNING);
+  exitCode = 2;
+  return false;
+}
+
+bool MainFrm::ForwardToRunningCopy() {
+  const std::u16string tail = CommandLineTail(FromWide(::GetCommandLineW()));
+  for (const auto& cmd : SecondInstanceCommands(ToAnsi(ToWide(tail)))) {
+    // A copy still starting has no DDE name yet: wait for it a little.
+    // The running copy may be busy for a few seconds (its first page loads).
+    if (!DdeSendExecute(kDdeService, kDdeTopic, cmd, 3000, 10000)) return false;
+  }
+  return true;
+}
+
+void MainFrm::ReleaseSingleInstance() {
+  // The DDE name goes first: a start that finds the claim free must not meet
+  // this copy's server.
+  dde_.Stop();
+  if (instanceMutex_) ::CloseHandle(instanceMutex_);
+  instanceMutex_ = nullptr;
+}
+
+bool MainFrm::Form_Load(int& exitCode) {
+  exitCode = 1;  // a window that cannot be made
+  // Step 1: a running copy gets this start's request, and this copy ends.
+  if (!ClaimSingleInstance(exitCode)) return false;
   gMainFrm = this;
   (void)dde_.Start(kDdeService, kDdeTopic, [this](const std::string& c) { OnDdeCommand(c); });
 
@@ -197,7 +223,9 @@ void MainFrm::DrawStripBackground(HDC dc, int width, int height) {
 
 void MainFrm::EnableTimerRight(bool on) {
   if (!hwnd_) return;
-  if (on) ::SetTimer(hwnd_, kTimerRight, kPopupDelayMs, nullptr);
+  // The pop-up comes once per run: a dialog closing after it was shown
+  // does not bring it back.
+  if (on && !popupShown_) ::SetTimer(hwnd_, kTimerRight, kPopupDelayMs, nullptr);
   else ::KillTimer(hwnd_, kTimerRight);
 }
 
@@ -257,6 +285,11 @@ void MainFrm::W_Close_Click() {
 
 void MainFrm::Menu_Close_Click() {
   LogEvent(L"quit");
+  // A new start may come while this process still winds down (closing the
+  // top-level windows takes seconds under Wine): its tray icon and claim go
+  // first, before the new copy adds its own.
+  RemoveTrayIcon();
+  ReleaseSingleInstance();
   CloseCornerPopup();
   if (hwnd_) ::DestroyWindow(hwnd_);  // Form_Unload runs from WM_DESTROY
   // Only the players started from this program folder end; the client ends
@@ -268,10 +301,14 @@ void MainFrm::Menu_Close_Click() {
 void MainFrm::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
+  RemoveTrayIcon();
+  ReleaseSingleInstance();
+  SetMenuCommandSink(nullptr);
+}
+
+void MainFrm::RemoveTrayIcon() {
   if (trayAdded_) ::Shell_NotifyIconW(NIM_DELETE, &tray_);
   trayAdded_ = false;
-  dde_.Stop();
-  SetMenuCommandSink(nullptr);
 }
 
 LRESULT CALLBACK MainFrm::TrayWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -331,6 +368,7 @@ LRESULT MainFrm::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kTimerRight) {
         ::KillTimer(hwnd_, kTimerRight);  // once
+        popupShown_ = true;
         ShowCornerPopup(*this);
         return 0;
       }

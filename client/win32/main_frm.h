@@ -50,6 +50,12 @@ class MainFrm final : public ILibraryHost, public IMenuCommandSink {
   static LRESULT CALLBACK OwnProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK TrayWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
+  // Single instance: true when this copy runs on; otherwise the running copy
+  // got this start's request (exitCode 0) or did not answer (exitCode 2).
+  [[nodiscard]] bool ClaimSingleInstance(int& exitCode);
+  [[nodiscard]] bool ForwardToRunningCopy();
+  void ReleaseSingleInstance();
+  void RemoveTrayIcon();
   void OnDdeCommand(const std::string& command);
   void DrawStripBackground(HDC dc, int width, int height);
   void Form_Unload();
@@ -69,6 +75,7 @@ class MainFrm final : public ILibraryHost, public IMenuCommandSink {
   DdeServer dde_;
   HANDLE instanceMutex_ = nullptr;
   bool unloaded_ = false;
+  bool popupShown_ = false;
 };
 
 }  // namespace zuvo::client

@@ -99,6 +99,7 @@ LRESULT CALLBACK MenuWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(orig));
         const LRESULT r = ::CallWindowProcW(orig, hwnd, msg, wParam, lParam);
         ::RemovePropW(hwnd, kOrigProp);
+        gMenus.Release();  // the items of the last menu this window owned
         return r;
       }
       default:

@@ -68,6 +68,11 @@ void PageTabs::Move(const RECT& r) {
 
 int PageTabs::Add(const std::wstring& caption, const std::wstring& key, HWND page, bool closable) {
   if (!strip_ || !page) return -1;
+  // The strip shows a page by raising it over the others, which stay
+  // visible. Only a page that clips its siblings is repainted when raised
+  // and stays off the raised page when it paints itself; without that the
+  // screen keeps the page left while the clicks go to the one selected.
+  ::SetWindowLongPtrW(page, GWL_STYLE, ::GetWindowLongPtrW(page, GWL_STYLE) | WS_CLIPSIBLINGS);
   forms_.push_back(std::make_unique<PageForm>(page));
   PageForm& form = *forms_.back();
   const std::u16string text = FromWide(caption);

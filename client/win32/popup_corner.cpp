@@ -8,6 +8,7 @@
 #include "client/win32/form_window.h"
 #include "client/win32/main_frm.h"
 #include "client/win32/skin_button.h"
+#include "common/win32/test_log.h"
 #include "wide.h"
 
 namespace zuvo::client {
@@ -69,6 +70,7 @@ void ShowCornerPopup(MainFrm& main) {
   if (gPopup && gPopup->hWnd()) return;
   gPopup = std::make_unique<RightRada>();
   if (!gPopup->Load(main)) gPopup.reset();
+  else LogEvent(L"popup");
 }
 
 void CloseCornerPopup() { gPopup.reset(); }

@@ -10,6 +10,7 @@
 #include "client/win32/main_frm.h"
 #include "client/win32/settings_registry.h"
 #include "client/win32/skin_button.h"
+#include "common/win32/program_path.h"
 #include "wide.h"
 
 namespace zuvo::client {
@@ -19,10 +20,8 @@ constexpr int kWidth = 421, kHeight = 323;
 constexpr int kIdRun = 201, kIdClose = 202;
 
 std::wstring ExeFileName() {
-  wchar_t path[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  const wchar_t* slash = wcsrchr(path, L'\\');
-  return slash ? slash + 1 : path;
+  const std::wstring path = ProgramFilePath();
+  return path.substr(path.rfind(L'\\') + 1);  // npos + 1 is 0: the whole text
 }
 
 class Install final : public MainDialog {

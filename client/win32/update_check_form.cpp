@@ -49,18 +49,22 @@ class FUpload final : public FormWindow, public BrowserEvents {
   void OnClosed() override;
 
  private:
+  static void Tell(std::u16string_view text) {
+    const std::wstring wide = ToWide(text);
+    LogEvent(L"message " + wide);
+    ::MessageBoxW(nullptr, wide.c_str(), ToWide(gSettings.appTitle).c_str(), MB_OK);
+  }
   void Decide(const std::wstring& outerHtml, bool failed) {
     if (decided_) return;
     decided_ = true;
     ::KillTimer(hwnd_, kTimerGiveUp);
     const UpdateOutcome o = EvaluateUpdateReply(ReduceReply(FromWide(outerHtml)), failed);
-    const std::wstring title = ToWide(gSettings.appTitle);
-    if (o.version == UpdateOutcome::UpToDate) ::MessageBoxW(nullptr, ToWide(kUpToDateText).c_str(), title.c_str(), MB_OK);
+    if (o.version == UpdateOutcome::UpToDate) Tell(kUpToDateText);
     if (o.version == UpdateOutcome::NeedUpdate) {
-      ::MessageBoxW(nullptr, ToWide(kNeedUpdateText).c_str(), title.c_str(), MB_OK);
+      Tell(kNeedUpdateText);
       OpenInExplorer(ToWide(gSettings.homeSiteUrl));
     }
-    if (o.connectionFailed) ::MessageBoxW(nullptr, ToWide(kConnectionFailedText).c_str(), title.c_str(), MB_OK);
+    if (o.connectionFailed) Tell(kConnectionFailedText);
     // Not from inside the browser's own event: close on a later message.
     if (hwnd_) ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
   }

@@ -68,9 +68,11 @@ struct StripMetrics {
 HitResult HitTest(std::int32_t x, std::int32_t y, const StripMetrics& strip, const TabList& items, const TabLook& look);
 
 // Where a caption goes once measured: centred when it fits, else ellipsis
-// and shifted down by half the free height.
-inline constexpr std::uint32_t kDtCentered = 0x25;      // DT_CENTER | DT_VCENTER | DT_SINGLELINE
-inline constexpr std::uint32_t kDtEndEllipsis = 0x8000;  // DT_END_ELLIPSIS
+// and shifted down by half the free height. Captions are game names, not
+// mnemonics: an "&" in them is drawn, never turned into an underline.
+inline constexpr std::uint32_t kDtNoPrefix = 0x800;                    // DT_NOPREFIX
+inline constexpr std::uint32_t kDtCentered = 0x25 | kDtNoPrefix;      // DT_CENTER | DT_VCENTER | DT_SINGLELINE
+inline constexpr std::uint32_t kDtEndEllipsis = 0x8000 | kDtNoPrefix;  // DT_END_ELLIPSIS
 struct CaptionPlacement {
   Box box;
   std::uint32_t format = kDtCentered;

@@ -14,6 +14,7 @@ struct FakeCache : IUrlCache {
   std::set<std::string> undeletable;
   std::vector<std::string> deleted;
   int groups = 0;
+  int groupSearchesOpen = 0;
   std::uint32_t groupFirstError = kErrorFileNotFound;
   bool groupFirstFails = true;
   std::uint32_t err = 0;
@@ -23,6 +24,7 @@ struct FakeCache : IUrlCache {
   bool FindFirstGroup() override {
     err = 0;
     if (groups == 0) { err = groupFirstError; return false; }
+    ++groupSearchesOpen;
     return true;
   }
   bool FindNextGroup() override {
@@ -30,6 +32,7 @@ struct FakeCache : IUrlCache {
     return true;
   }
   bool DeleteCurrentGroup() override { deleted.push_back("group"); return true; }
+  void CloseGroupEnumeration() override { --groupSearchesOpen; }
   bool Fill(std::uint32_t size, CacheEntry& out, std::uint32_t& needed) {
     if (pos >= entries.size()) { err = kErrorNoMoreItems; return false; }
     auto it = sizes.find(entries[pos].sourceUrl);
@@ -99,6 +102,7 @@ TEST(CachePurge, GroupPhaseNeverSkipsEntries) {
   c.entries = {{"a", kNormal}};
   DeleteCacheEntries(c, "*.*", kKeepCookiesAndHistory);
   EXPECT_EQ(c.deleted, (std::vector<std::string>{"group", "group", "a"}));
+  EXPECT_EQ(c.groupSearchesOpen, 0) << "the group search handle is closed";
 }
 
 TEST(CachePurge, LargeEntryGrowsBuffer) {

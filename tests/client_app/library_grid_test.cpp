@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace zuvo::client;
 
 namespace {
@@ -58,33 +60,60 @@ TEST(LibraryGrid, HoverKnobToNeighbourReportsKnobRow) {
   LibraryGrid g;
   g.Load(Games(45));  // 3 pages
   auto r = g.HoverTest(290, 530);
-  EXPECT_EQ(r, (HitResult{HitKind::Knobs, 0, true}));
+  EXPECT_EQ(r, (HoverChange{true, {}, true}));
   EXPECT_EQ(g.KnobState(0), 3);
   r = g.HoverTest(290 + 18, 530);
-  EXPECT_EQ(r, (HitResult{HitKind::Knobs, 0, true}));
+  EXPECT_EQ(r, (HoverChange{true, {}, true}));
   EXPECT_EQ(g.KnobState(0), 2);
   EXPECT_EQ(g.KnobState(1), 3);
-  // Over the knob of a page that does not exist: state stays 0, nothing reported.
+  // Over the knob of a page that does not exist: state stays 0.
   r = g.HoverTest(285 + 18 * 5 + 3, 530);
-  EXPECT_EQ(r.kind, HitKind::Knobs);  // knob 1 went back to 1
+  EXPECT_EQ(r, (HoverChange{true, {}, false}));  // knob 1 went back to 1
   EXPECT_EQ(g.KnobState(5), 0);
   r = g.HoverTest(285 + 18 * 5 + 3, 530);
-  EXPECT_EQ(r, (HitResult{}));
+  EXPECT_EQ(r, (HoverChange{}));
 }
 
 TEST(LibraryGrid, HoverTileEnterAndLeave) {
   LibraryGrid g;
   g.Load(Games(3));
   auto r = g.HoverTest(40, 40);
-  EXPECT_EQ(r, (HitResult{HitKind::Tile, 0, true}));
+  EXPECT_EQ(r, (HoverChange{false, {0}, true}));
   r = g.HoverTest(41, 41);
-  EXPECT_EQ(r, (HitResult{HitKind::None, -1, true}));
+  EXPECT_EQ(r, (HoverChange{false, {}, true}));
   r = g.HoverTest(10, 10);
-  EXPECT_EQ(r, (HitResult{HitKind::Tile, 0, false}));
+  EXPECT_EQ(r, (HoverChange{false, {0}, false}));
   EXPECT_EQ(g.TileState(0), 0);
   // Slot 5 holds no tile with 4 tiles (3 games + more): never hot.
   r = g.HoverTest(TilePictureRect(5).left + 1, TilePictureRect(5).top + 1);
-  EXPECT_EQ(r, (HitResult{}));
+  EXPECT_EQ(r, (HoverChange{}));
+}
+
+// Every path of the pointer: whatever it left is reported for a redraw
+// without the wash, together with what it reached.
+TEST(LibraryGrid, HoverStraightMovesReportBothEnds) {
+  const auto centre = [](int slot) {
+    const GridRect r = TilePictureRect(slot);
+    return std::pair{r.left + 37, r.top + 37};
+  };
+  const auto knob = std::pair{KnobRect(1).left + 9, KnobRect(1).top + 9};
+  struct Case { const char* path; int from, to; HoverChange want; };  // -1: knob 1
+  const Case cases[] = {
+      {"tile 11 to tile 4", 11, 4, {false, {4, 11}, true}},
+      {"tile 4 to tile 11", 4, 11, {false, {4, 11}, true}},
+      {"tile 0 to tile 1", 0, 1, {false, {0, 1}, true}},
+      {"tile 7 to knob 1", 7, -1, {true, {7}, true}},
+      {"knob 1 to tile 7", -1, 7, {true, {7}, true}},
+  };
+  for (const Case& c : cases) {
+    LibraryGrid g;
+    g.Load(Games(45));  // 3 pages: knob 1 exists
+    const auto from = c.from < 0 ? knob : centre(c.from);
+    const auto to = c.to < 0 ? knob : centre(c.to);
+    (void)g.HoverTest(from.first, from.second);
+    EXPECT_EQ(g.HoverTest(to.first, to.second), c.want) << c.path;
+    for (int s = 0; s < kTilesPerPage; ++s) EXPECT_EQ(g.TileState(s), s == c.to ? 1 : 0) << c.path << " slot " << s;
+  }
 }
 
 TEST(LibraryGrid, BoundaryPixelsFollowPtInRect) {

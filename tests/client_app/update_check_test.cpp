@@ -1,7 +1,5 @@
 #include "client/core/update_check.h"
 
-#include <clocale>
-
 #include <gtest/gtest.h>
 
 using namespace zuvo::client;
@@ -28,12 +26,10 @@ TEST(UpdateCheck, OutcomeTable) {
   EXPECT_EQ(EvaluateUpdateReply(u"404NotFound", true), (O{O::NoVersion, true}));
 }
 
-TEST(UpdateCheck, ParseIgnoresLocale) {
-  const char* old = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = old ? old : "C";
-  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");  // may be missing; the parse must not care
+// The locale half runs under Wine, where a decimal-comma locale is always
+// at hand (tests/client_app_win32/update_check_locale_test.cpp).
+TEST(UpdateCheck, ParseAndLength) {
   EXPECT_DOUBLE_EQ(*ParseDecimal(u"3.25"), 3.25);
   EXPECT_FALSE(ParseDecimal(u"3,25").has_value());
-  std::setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_EQ(Lenstr(u"中文ab"), 4);
 }

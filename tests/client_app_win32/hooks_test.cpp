@@ -3,29 +3,34 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
+#include "client/win32/chain_probe.h"
 #include "client/win32/menu_owner.h"
 #include "client/win32/tile_hook.h"
+#include "tests/client_app_win32/test_windows.h"
 
 using namespace zuvo::client;
 
 namespace {
-HWND MakeWindow() {
-  static bool registered = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"ZuvoHookTest";
-    return RegisterClassW(&wc) != 0;
-  }();
-  EXPECT_TRUE(registered);
-  return CreateWindowExW(0, L"ZuvoHookTest", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+using test_support::MakeTestWindow;
+using test_support::ReadWholeFile;
+
+HWND MakeWindow() { return MakeTestWindow(L"ZuvoHookTest"); }
+
+// The window's own procedure notes the probe as "own".
+LRESULT CALLBACK OwnProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == ChainProbeMessage()) NoteChainProbe(L"own");
+  return DefWindowProcW(h, m, w, l);
 }
+
+void CALLBACK EndMenuSoon(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
 
 struct Target : clsWndMsg {
   int seen = 0;
   bool throwIt = false;
   LRESULT Message(HWND h, UINT m, WPARAM w, LPARAM l) override {
+    if (m == ChainProbeMessage()) NoteChainProbe(L"tile");
     if (m == WM_USER + 7) {
       ++seen;
       if (throwIt) throw std::runtime_error("boom");
@@ -71,10 +76,42 @@ TEST(TileHook, TargetSeesMessagesAndAThrowGivesZero) {
   t.throwIt = true;
   EXPECT_EQ(SendMessageW(w, WM_USER + 7, 0, 0), 0);
   EXPECT_EQ(t.seen, 2);
-  // The chain order: the menu procedure sees messages first, then the tile target.
-  HookMenuOwner(w);
-  t.throwIt = false;
-  EXPECT_EQ(SendMessageW(w, WM_USER + 7, 0, 0), 1234);
-  EXPECT_EQ(t.seen, 3);
   DestroyWindow(w);
+}
+
+// The library page's chain: the menu procedure (hooked last) sees a message
+// first, then the tile target, then the page's own procedure.
+TEST(TileHook, MenuProcedureThenTileTargetThenOwnProcedure) {
+  wchar_t tmp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, tmp);
+  const std::wstring log = std::wstring(tmp) + L"zuvo-chain-" + std::to_wstring(GetCurrentProcessId()) + L".log";
+  DeleteFileW(log.c_str());
+  SetEnvironmentVariableW(L"ZUVO_EVENT_LOG", log.c_str());
+  HWND w = MakeTestWindow(L"ZuvoHookProbeTest", OwnProc);
+  ASSERT_NE(w, nullptr);
+  Target t;
+  HookTileWindow(w, &t);
+  HookMenuOwner(w);
+  SendMessageW(w, ChainProbeMessage(), 0, 0);
+  // A message the target handles still reaches it through the menu procedure.
+  EXPECT_EQ(SendMessageW(w, WM_USER + 7, 0, 0), 1234);
+  EXPECT_EQ(t.seen, 1);
+  DestroyWindow(w);
+  SetEnvironmentVariableW(L"ZUVO_EVENT_LOG", nullptr);
+  EXPECT_EQ(ReadWholeFile(log), "chain menu\nchain tile\nchain own\n");
+  DeleteFileW(log.c_str());
+}
+
+// The owner-drawn items of the last menu are released with the owner window.
+TEST(MenuOwnerHook, DestroyReleasesTheMenuItems) {
+  HWND w = MakeWindow();
+  ASSERT_NE(w, nullptr);
+  HookMenuOwner(w);
+  // The menu is modal: a timer inside its loop ends it.
+  const UINT_PTR timer = SetTimer(nullptr, 0, 300, EndMenuSoon);
+  ShowMainMenu(w);
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(Menus().Items().size(), 8u);
+  DestroyWindow(w);
+  EXPECT_TRUE(Menus().Items().empty());
 }

@@ -8,28 +8,20 @@
 #include "client/win32/launch_process.h"
 #include "client/win32/library_page.h"
 #include "client/win32/msqlite.h"
+#include "tests/client_app_win32/test_windows.h"
 #include "wide.h"
 
 using namespace zuvo;
 using namespace zuvo::client;
 
 namespace {
+using test_support::ReadWholeFile;
+
 std::wstring BinDir() {
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring s = path;
   return s.substr(0, s.rfind(L'\\') + 1);
-}
-
-std::string ReadFile(const std::wstring& path) {
-  std::string text;
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return text;
-  char buf[4096];
-  DWORD n = 0;
-  while (::ReadFile(f, buf, sizeof(buf), &n, nullptr) && n > 0) text.append(buf, n);
-  CloseHandle(f);
-  return text;
 }
 
 int CountLines(const std::string& text, const std::string& prefix) {
@@ -48,18 +40,7 @@ struct Host : ILibraryHost {
   HWND MainWindow() const override { return nullptr; }
 };
 
-HWND Parent() {
-  static bool registered = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"ZuvoLaunchTestParent";
-    return RegisterClassW(&wc) != 0;
-  }();
-  EXPECT_TRUE(registered);
-  return CreateWindowExW(0, L"ZuvoLaunchTestParent", L"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
-}
+HWND Parent() { return test_support::MakeTestWindow(L"ZuvoLaunchTestParent", DefWindowProcW, 800, 600); }
 
 class LibraryLaunch : public ::testing::Test {
  protected:
@@ -88,6 +69,19 @@ class LibraryLaunch : public ::testing::Test {
   static inline int counter_ = 0;
 };
 
+// Starts a stand-in player from `exe`; the process handle is the caller's.
+HANDLE StartPlayer(const std::wstring& exe) {
+  std::wstring cmd = L"\"" + exe + L"\" http://127.0.0.1:9/x.html";
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return nullptr;
+  CloseHandle(pi.hThread);
+  return pi.hProcess;
+}
+
+bool Running(HANDLE process) { return WaitForSingleObject(process, 0) == WAIT_TIMEOUT; }
+
 bool WaitForPlayer() {
   for (int i = 0; i < 100; ++i) {
     if (PlayerAnswers()) return true;
@@ -107,16 +101,64 @@ TEST_F(LibraryLaunch, WebGameTwiceWhilePlayerRunsSendsTwoExecutesAndStartsOnePla
   ASSERT_TRUE(WaitForPlayer());
   page.Image_Flash_Run(L"Web Game");
   page.Image_Flash_Run(L"Web Game");
-  const std::string launches = ReadFile(dir_ + L"\\launch.log");
+  const std::string launches = ReadWholeFile(dir_ + L"\\launch.log");
   EXPECT_EQ(CountLines(launches, "\""), 1) << launches;
   EXPECT_NE(launches.find("Pondrix.exe\" http://127.0.0.1:9/webgames/x/play.html"), std::string::npos) << launches;
-  const std::string player = ReadFile(dir_ + L"\\player.log");
+  const std::string player = ReadWholeFile(dir_ + L"\\player.log");
   EXPECT_EQ(CountLines(player, "start "), 1) << player;
   EXPECT_EQ(CountLines(player, "exec http://127.0.0.1:9/webgames/x/play.html"), 2) << player;
-  // Quit ends the players started from this program folder.
+  // Quit ends the players started from this program folder, and only those.
+  const std::wstring otherDir = dir_ + L"-other";
+  CreateDirectoryW(otherDir.c_str(), nullptr);
+  ASSERT_TRUE(CopyFileW((BinDir() + L"fake_pondrix.exe").c_str(), (otherDir + L"\\Pondrix.exe").c_str(), FALSE));
+  HANDLE other = StartPlayer(otherDir + L"\\Pondrix.exe");
+  ASSERT_NE(other, nullptr);
+  Sleep(500);
   EXPECT_EQ(EndOurPlayers(), 1);
   Sleep(300);
+  EXPECT_TRUE(Running(other)) << "a player from another folder survives";
+  TerminateProcess(other, 0);
+  WaitForSingleObject(other, 5000);
+  CloseHandle(other);
+  Sleep(300);
   EXPECT_FALSE(PlayerAnswers());
+}
+
+// Installed at a drive's root the program folder reads "C:\\" with two
+// separators; our player must still be told from one in another folder,
+// which a quit must leave running.
+TEST(EndOurPlayers, AtDriveRootEndsOnlyThePlayerOfOurFolder) {
+  const std::wstring bin = BinDir();
+  const std::wstring rootPlayer = L"C:\\Pondrix.exe";
+  const std::wstring otherDir = L"C:\\zuvo-other-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring otherPlayer = otherDir + L"\\Pondrix.exe";
+  ASSERT_TRUE(CopyFileW((bin + L"fake_pondrix.exe").c_str(), rootPlayer.c_str(), FALSE));
+  CreateDirectoryW(otherDir.c_str(), nullptr);
+  ASSERT_TRUE(CopyFileW((bin + L"fake_pondrix.exe").c_str(), otherPlayer.c_str(), FALSE));
+  gSettings = InitSettings(u"C:\\", u"http://127.0.0.1:9/");
+  ASSERT_EQ(gSettings.appDir, u"C:\\\\");  // the fault's setting: a doubled separator
+  HANDLE ours = StartPlayer(rootPlayer);
+  HANDLE other = StartPlayer(otherPlayer);
+  ASSERT_NE(ours, nullptr);
+  ASSERT_NE(other, nullptr);
+  Sleep(500);
+  ASSERT_TRUE(Running(ours));
+  ASSERT_TRUE(Running(other));
+
+  EXPECT_EQ(EndOurPlayers(), 1);
+  EXPECT_EQ(WaitForSingleObject(ours, 5000), WAIT_OBJECT_0) << "the player of our folder ends";
+  Sleep(300);
+  EXPECT_TRUE(Running(other)) << "a player from another folder survives";
+
+  TerminateProcess(ours, 0);
+  TerminateProcess(other, 0);
+  WaitForSingleObject(ours, 5000);
+  WaitForSingleObject(other, 5000);
+  CloseHandle(ours);
+  CloseHandle(other);
+  DeleteFileW(rootPlayer.c_str());
+  DeleteFileW(otherPlayer.c_str());
+  RemoveDirectoryW(otherDir.c_str());
 }
 
 TEST_F(LibraryLaunch, MissingPlayerStartsNothingAndSaysSo) {
@@ -127,7 +169,7 @@ TEST_F(LibraryLaunch, MissingPlayerStartsNothingAndSaysSo) {
   ASSERT_TRUE(page.Create(parent_));
   page.Image_Flash_Run(L"Web Game");
   EXPECT_NE(page.Status().find(L"Pondrix.exe"), std::wstring::npos);
-  EXPECT_TRUE(ReadFile(dir_ + L"\\launch.log").empty());
+  EXPECT_TRUE(ReadWholeFile(dir_ + L"\\launch.log").empty());
 }
 
 TEST_F(LibraryLaunch, PellgameAddressGoesToInternetExplorerQuoted) {
@@ -137,7 +179,7 @@ TEST_F(LibraryLaunch, PellgameAddressGoesToInternetExplorerQuoted) {
   MainMe page(host);
   ASSERT_TRUE(page.Create(parent_));
   page.Image_Flash_Run(L"Pell");
-  EXPECT_EQ(ReadFile(dir_ + L"\\launch.log"),
+  EXPECT_EQ(ReadWholeFile(dir_ + L"\\launch.log"),
             "\"C:\\Program Files\\Internet Explorer\\iexplore.exe\" http://x/url_Pellgame/q.html\n");
 }
 

@@ -58,9 +58,14 @@ wait_event() {  # regex, seconds
   local i; for i in $(seq 1 $(( $2 * 10 ))); do grep -qE "$1" "$events" 2>/dev/null && return 0; sleep 0.1; done
   return 1
 }
+# window_gone title seconds: no visible window has this title (anchored regex).
+window_gone() {
+  local i; for i in $(seq 1 $(( $2 * 10 ))); do
+    [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] && return 0; sleep 0.1
+  done; return 1
+}
 wait_gone() { local i; for i in $(seq 1 $(( $2 * 10 ))); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done; return 1; }
 main_window() { xdotool search --name '^Zuvo盒子$' 2>/dev/null | head -1; }
-title_count() { xdotool search --onlyvisible --name '^Zuvo盒子$' 2>/dev/null | wc -l; }
 # menu_item dy: the main menu opens at the mouse; click the item dy pixels below it.
 menu_item() {
   click_at 732 16
@@ -95,6 +100,50 @@ enc() { python3 -c 'import sys; sys.path.insert(0, sys.argv[2]); import seed_cat
 # picture of slot s at (32 + 116 c, 30 + 121 r), 74 x 74.
 tile_x() { echo $((4 + 32 + 116 * ($1 % 5) + 37)); }
 tile_y() { echo $((34 + 30 + 121 * ($1 / 5) + 37)); }
+# The strip starts at 45; its tabs 130 further, 108 wide each.
+tab_x() { echo $((45 + 130 + 108 * $1 + 54)); }
+select_tab() { click_at "$(tab_x "$1")" 20; sleep 1; }
+# main_origin: WX, WY := the main window's top-left corner on the screen.
+main_origin() { local w; w="$(main_window)"; eval "$(xdotool getwindowgeometry --shell "$w")"; WX=$X; WY=$Y; }
+# region png x y w h out: part of a screenshot, in main-window coordinates.
+region() { convert "$1" -crop "${4}x${5}+$((WX + $2))+$((WY + $3))" +repage "$6"; }
+# Regions compared on screen: the library grid with its captions (page
+# container at (4, 34), tiles from (32, 30)), the page area, one tile.
+grid_region() { region "$1" 32 60 546 440 "$2"; }
+page_region() { region "$1" 4 34 791 500 "$2"; }  # clear of the corner pop-up
+tile_region() { region "$1" $((4 + 32 + 116 * ($2 % 5))) $((34 + 30 + 121 * ($2 / 5))) 74 74 "$3"; }
+# differing a b: how many pixels of two images differ.
+differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+same_image() { [ "$(differing "$1" "$2")" = 0 ]; }
+shot() { sleep 0.5; zuvo_screenshot "$art/$1"; }
+# wait_count regex n seconds: the event log holds n lines that match.
+wait_count() {
+  local i; for i in $(seq 1 $(( $3 * 10 ))); do [ "$(grep -cE "$1" "$events" 2>/dev/null)" -ge "$2" ] && return 0; sleep 0.1; done
+  return 1
+}
+# message_box: the id of a visible window titled "Zuvo盒子" that is not the
+# 801-pixel main window (the client's message boxes carry its title).
+message_box() {
+  local id; for id in $(xdotool search --onlyvisible --name '^Zuvo盒子$' 2>/dev/null); do
+    [ "$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')" != 801 ] && { echo "$id"; return 0; }
+  done; return 1
+}
+main_window_shown() {
+  local id; for id in $(xdotool search --onlyvisible --name '^Zuvo盒子$' 2>/dev/null); do
+    [ "$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')" = 801 ] && return 0
+  done; return 1
+}
+# close_message_box: clicks its OK button until the box is gone (the corner
+# pop-up may hold the keyboard focus, so no key is sent).
+close_message_box() {
+  local id try; id="$(message_box)" || return 1
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  for try in 1 2 3; do
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 21)); sleep 0.3; xdotool click 1; sleep 1
+    xdotool search --onlyvisible --name '^Zuvo盒子$' 2>/dev/null | grep -qx "$id" || return 0
+  done; return 1
+}
+set_update_reply() { python3 -c 'import sys, urllib.request, urllib.parse; urllib.request.urlopen(sys.argv[1] + "_portal/update?reply=" + urllib.parse.quote(sys.argv[2])).read()' "$portal_url" "$1"; }
 
 start_portal
 case "$case_name" in
@@ -128,7 +177,15 @@ case "$case_name" in
     xdotool mousemove $((X + 400)) $((Y + 300)); sleep 0.5
     zuvo_screenshot "$art/title_close_normal.png"
     check '! is_red "$art/title_close_normal.png" $((X + 770)) $((Y + 9))' "the close button leaves its hover image with the mouse"
-    sleep 1
+    # The pop-up comes once per run: closing the About box does not bring it back.
+    main_origin
+    menu_item 116
+    check '[ -n "$(xdotool search --onlyvisible --name "^关于我们$" 2>/dev/null)" ]' "the About box is shown"
+    screen_click $((WX + 190 + 389 + 8)) $((WY + 176 + 6 + 8))   # its close button
+    check 'window_gone "^关于我们$" 5' "the About box closed"
+    sleep 6
+    check '[ -z "$(xdotool search --onlyvisible --name "^Zuvo盒子 新闻$" 2>/dev/null)" ]' "no second pop-up after the About box"
+    check '[ "$(grep -c "^popup$" "$events")" = 1 ]' "the pop-up was shown once"
     quit_client
     check 'grep -q "^quit$" "$events"' "close with I_Close 0 quits"
     ;;
@@ -151,7 +208,27 @@ case "$case_name" in
     (cd "$prog" && timeout 60 wine ./Zuvo.exe); sleep 1
     check '[ -n "$(visible_main_window)" ]' "Show brings the hidden window back"
     zuvo_screenshot "$art/second_start.png"
-    client_pid=$first; quit_client
+    # 安全退出 (id 107: y 130-154), and a new start at once: the quitting copy
+    # lives on for a few seconds, the new one must come up all the same.
+    click_at 732 16
+    eval "$(xdotool getmouselocation --shell)"
+    xdotool mousemove $((X + 40)) $((Y + 142)); sleep 0.3; xdotool click 1
+    check 'wait_event "^quit$" 10' "安全退出 quits"
+    (cd "$prog" && ZUVO_BROWSER_ENGINE=builtin ZUVO_PORTAL_URL="$portal_url" ZUVO_EVENT_LOG="$events" ZUVO_DDE_LOG="$ddelog" \
+       exec wine ./Zuvo.exe) >"$work/wine2.out" 2>&1 &
+    client_pid=$!
+    check 'wait_count "^ready$" 2 60' "a start right after the quit brings up a new client"
+    check 'wait_gone $first 30' "the old copy ends"
+    sleep 1
+    check 'kill -0 $client_pid' "the new client runs on"
+    check 'main_window_shown' "the new client's window is shown"
+    check '! message_box >/dev/null' "and no message box about a running copy"
+    zuvo_screenshot "$art/restart_after_quit.png"
+    # Wine's stand-in notification area (no tray manager) sits at the top left.
+    convert "$art/second_start.png" -crop 60x20+3+22 +repage "$work/tray_before.png"
+    convert "$art/restart_after_quit.png" -crop 60x20+3+22 +repage "$work/tray_after.png"
+    check 'same_image "$work/tray_after.png" "$work/tray_before.png"' "the new client's tray icon is shown, once"
+    quit_client
     ;;
   close_button)
     fresh_program; seed --reset --samples --close 1
@@ -203,18 +280,63 @@ case "$case_name" in
     quit_client
     ;;
   tiles_and_menu)
-    fresh_program; seed --reset --samples --close 0
+    fresh_program; seed --reset --samples --close 1
     start_client
+    sleep 2; main_origin
+    xdotool mousemove $((WX + 400)) $((WY + 575)); shot library.png
+    grid_region "$art/library.png" "$work/grid0.png"
+    # The hover wash: moving straight from tile 7 onto tile 1 unwashes tile 7,
+    # and from tile 1 straight onto the first page knob unwashes tile 1.
+    xdotool mousemove $((WX + $(tile_x 7))) $((WY + $(tile_y 7))); shot hover_7.png
+    xdotool mousemove $((WX + $(tile_x 1))) $((WY + $(tile_y 1))); shot hover_7_to_1.png
+    xdotool mousemove $((WX + 4 + 285 + 9)) $((WY + 34 + 529 + 9)); shot hover_1_to_knob.png
+    for t in 7 1; do tile_region "$art/library.png" $t "$work/plain_$t.png"; done
+    tile_region "$art/hover_7.png" 7 "$work/hot_7.png"
+    tile_region "$art/hover_7_to_1.png" 7 "$work/left_7.png"
+    tile_region "$art/hover_7_to_1.png" 1 "$work/hot_1.png"
+    tile_region "$art/hover_1_to_knob.png" 1 "$work/left_1.png"
+    check '! same_image "$work/hot_7.png" "$work/plain_7.png"' "a tile under the pointer shows the hover wash"
+    check 'same_image "$work/left_7.png" "$work/plain_7.png"' "a tile left straight for another loses its wash"
+    check '! same_image "$work/hot_1.png" "$work/plain_1.png"' "the tile reached is washed"
+    check 'same_image "$work/left_1.png" "$work/plain_1.png"' "a tile left straight for a page knob loses its wash"
+    xdotool mousemove $((WX + 400)) $((WY + 575))
+
+    # Going back to a tab brings its page to the front: compared on screen.
+    select_tab 2; sleep 1; shot round_find_games.png
+    grid_region "$art/round_find_games.png" "$work/grid_find.png"
+    check '! same_image "$work/grid_find.png" "$work/grid0.png"' "找游戏 shows the find-games page over the grid"
+    select_tab 0; shot round_library.png
+    grid_region "$art/round_library.png" "$work/grid1.png"
+    check 'same_image "$work/grid1.png" "$work/grid0.png"' "找游戏 then Zuvo盒子 shows the library page again"
+    select_tab 1; sleep 1; shot round_recommend_1.png
+    page_region "$art/round_recommend_1.png" "$work/recommend1.png"
+    select_tab 2
+    select_tab 1; shot round_recommend_2.png
+    page_region "$art/round_recommend_2.png" "$work/recommend2.png"
+    check 'same_image "$work/recommend2.png" "$work/recommend1.png"' "最新推荐 then 找游戏 then 最新推荐 shows the recommended page again"
+    select_tab 0
+    # To the tray and back with a click on the tray icon.
+    click_at 776 14
+    check 'wait_event "^hidden$" 10' "close with I_Close 1 hides to the tray"
+    wine "$ZUVO_BIN/tray_click.exe"; sleep 1.5
+    check '[ -n "$(visible_main_window)" ]' "a click on the tray icon shows the window again"
+    main_origin; shot tray_restored.png
+    grid_region "$art/tray_restored.png" "$work/grid2.png"
+    check 'same_image "$work/grid2.png" "$work/grid0.png"' "after the tray the library page is on screen"
+
     # Newest first: 方块消除, Space Rocks, 熊猫 跳跳, 在线赛车, Bubble, Tom's Garden, ...
+    click_at "$(tile_x 1)" "$(tile_y 1)"
+    check 'wait_event "^tab Space Rocks$" 10' "after the round trips and the tray a tile click opens its game's page tab"
+    click_at "$(tab_x 0)" 20
     click_at "$(tile_x 0)" "$(tile_y 0)"
     check 'wait_event "^tab 方块消除$" 10' "a tile click opens the game's page tab"
     sleep 1; zuvo_screenshot "$art/tile_click_tab.png"
-    click_at $((45 + 130 + 30)) 20  # back to the library tab (the strip starts at 45, its tabs 130 further)
+    click_at "$(tab_x 0)" 20  # back to the library tab
     # The "更多游戏" tile (after the 8 samples, slot 8) selects the find-games tab.
     click_at "$(tile_x 8)" "$(tile_y 8)"
     check 'wait_event "^select 2$" 5' "更多游戏 selects the find-games tab"
     zuvo_screenshot "$art/find_games_tab.png"
-    click_at $((45 + 130 + 30)) 20
+    click_at "$(tab_x 0)" 20
     # Tile menu on "熊猫 跳跳" (a name with a blank): 收藏游戏 is the third item (y 29-53).
     click_at "$(tile_x 2)" "$(tile_y 2)" 3
     zuvo_screenshot "$art/tile_menu.png"
@@ -256,11 +378,25 @@ case "$case_name" in
     check '[ "$(db "select I_Close from Install")" = 0 ]' "saving stores I_Close 0"
     runvalue="$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Run' /v Zuvo 2>/dev/null | tr -d '\r')"
     check 'echo "$runvalue" | grep -q "\"[A-Z]:.*\\\\Zuvo.exe\""' "the Run value holds the quoted program path"
-    # 检测更新 (id 104: y 77-101): the portal answers 3.0, a message box follows.
-    menu_item 92
-    sleep 3; zuvo_screenshot "$art/update_check.png"
-    check '[ "$(title_count)" -ge 2 ]' "the update check tells its outcome in a message box"
-    xdotool key Return; sleep 1
+    # 检测更新 (id 104: y 77-101), each outcome by its own message box text.
+    update_check() {  # expected message
+      menu_item 92
+      wait_count "^message " $((++messages)) 15 && [ "$(grep "^message " "$events" | tail -1)" = "message $1" ]
+    }
+    messages=0
+    check 'update_check "您当前是最新版本！"' "the portal answers 3.0: up to date"
+    zuvo_screenshot "$art/update_check.png"
+    check 'message_box >/dev/null' "the outcome is shown in a message box"
+    check close_message_box "the message box closes with OK"
+    set_update_reply "3.1|新版本"
+    : >"$work/launch.log"
+    check 'update_check "您好，您的软件需要更新！"' "the portal answers 3.1: a new version"
+    check close_message_box "the message box closes with OK"
+    check 'grep -q "^Explorer.exe /s , ${portal_url}maker/$" "$work/launch.log"' "a new version opens the maker's site"
+    kill "$portal_pid"; wait "$portal_pid" 2>/dev/null; portal_pid=""
+    check 'update_check "服务器连接失败！"' "no portal: connection failed"
+    check close_message_box "the message box closes with OK"
+    check '[ "$(grep -c "^message " "$events")" = 3 ]' "one message per check"
     quit_client
     check 'grep -q "^quit$" "$events"' "the client quits with I_Close 0"
     ;;
