@@ -204,6 +204,11 @@ void WebMainFrm::CreateControls() {
   Btn_Cache->Events().Click.connect([] { (void)ctl::PurgeBrowserCache("*.*", 0x300000); });
   PicLogo = ::CreateWindowExW(0, kPanelClass, L"PicLogo", WS_CHILD | WS_VISIBLE, 1028 - 8 - kLogoW - 8,
                               (kToolbarHeight - kLogoH) / 2, kLogoW, kLogoH, Pic_Btn, nullptr, inst, nullptr);
+
+  // A new child goes below its siblings: lift what lies on the frame's title
+  // band above it, the page container below the strip, the buttons on top.
+  for (HWND h : {pCnt, WebuTab->Handle(), web_tool->hWnd(), web_min->hWnd(), web_minmax->hWnd(), web_close->hWnd()})
+    ::SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void WebMainFrm::LoadPictures() {
