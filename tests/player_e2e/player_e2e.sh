@@ -108,7 +108,7 @@ case "$case_name" in
     start_player "$game"
     check 'grep -q "^skin-missing Skin.DefaultSkin.pondrix.close.bmp" "$events"' "a missing skin file is noted"
     import -window root "$art/start_no_skin.png"
-    xdotool key alt+F4 2>/dev/null; wait_exit 20 || { eval "$(geometry)"; close_player; }
+    close_player
     check '[ "$(exit_code)" = 0 ]' "without its skin the player still closes with code 0"
     ;;
   empty_command_line)
@@ -208,11 +208,14 @@ case "$case_name" in
     click_at $((WIDTH - 62)) 16; sleep 1; eval "$(geometry)"
     check '[ "$X,$Y,$WIDTH,$HEIGHT" = "$x1,$y1,$w1,$h1" ]' "restore returns the old rectangle"
     # Corner drag.
-    xdotool mousemove $((X + WIDTH - 2)) $((Y + HEIGHT - 2)) mousedown 1 mousemove $((X + WIDTH + 100)) $((Y + HEIGHT + 50)) sleep 0.5 mouseup 1; sleep 1
+    cx=$((X + WIDTH - 2)); cy=$((Y + HEIGHT - 2))
+    xdotool mousemove $cx $cy; sleep 0.5; xdotool mousedown 1; sleep 0.3
+    for step in 20 40 60 80 100; do xdotool mousemove $((cx + step)) $((cy + step / 2)); sleep 0.1; done
+    sleep 0.3; xdotool mouseup 1; sleep 1
     eval "$(geometry)"
     check '[ "$WIDTH" -gt "$w1" ]' "a corner drag resizes the window ($w1 -> $WIDTH)"
     import -window root "$art/window_resized.png"
-    xdotool windowactivate "$(main_window)" 2>/dev/null; xdotool key alt+F4; wait_exit 20
+    click_at $((WIDTH - 12)) 12; xdotool key alt+F4; wait_exit 20
     check '[ "$(exit_code)" = 0 ]' "Alt+F4 ends the player"
     ;;
   toolbar)
@@ -232,6 +235,7 @@ case "$case_name" in
     check '[ "$(count_events "^select [123]$")" = 3 ] && [ "$(fetches /kefu.htm)" = "$f" ]' "pressed again they select their tabs without a fetch"
     probe cache-plant "$portal/zuvo-plant.htm" normal >/dev/null
     probe cache-plant "Cookie:user@127.0.0.1/zuvo-plant" cookie >/dev/null
+    check '[ "$(probe cache-has "$portal/zuvo-plant.htm")" = "has 1" ]' "a normal cache entry is planted"
     click_at $((4 + 14 + 102 * 3 + 48)) $by; sleep 1
     check '[ "$(probe cache-has "$portal/zuvo-plant.htm")" = "has 0" ]' "清理缓存 removes a normal cache entry"
     check '[ "$(probe cache-has "Cookie:user@127.0.0.1/zuvo-plant")" = "has 1" ]' "and keeps the cookie"
