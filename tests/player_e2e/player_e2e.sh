@@ -9,6 +9,8 @@ bin="${ZUVO_BIN:?ZUVO_BIN not set}"
 art="${ZUVO_ARTIFACTS:-/tmp}/player_e2e"
 mkdir -p "$art"
 . "$root/tools/wine-env.sh"
+# Chinese text in the environment reaches Wine's programs only through a UTF-8 locale.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 if [ -z "${ZUVO_WINE_READY:-}" ]; then
   trap 'cleanup; zuvo_wine_teardown' EXIT
   zuvo_wine_setup
@@ -26,6 +28,10 @@ failures=0
 caption='Zuvo盒子-网页游戏'
 
 cleanup() {
+  # A player left running by a failed check would answer the next test's DDE.
+  if [ -n "$probe_pid" ] && ! grep -q '^exit ' "$probe_out" 2>/dev/null && [ -n "$(player_pid)" ]; then
+    wine taskkill /f /pid "$(player_pid)" >/dev/null 2>&1
+  fi
   [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
   [ -n "$portal_pid" ] && kill "$portal_pid" 2>/dev/null
   rm -rf "$work"
@@ -125,13 +131,15 @@ case "$case_name" in
     check '[ "$WIDTH" -lt 600 ]' "it is the message box, not the player window"
     check '[ "$(probe connect)" = "connect 0" ]' "no DDE name while the box is up"
     check '! grep -q "^ready" "$events"' "no ready line"
-    xdotool windowactivate "$box" 2>/dev/null; xdotool key Return; wait_exit 20
+    # Focus the box by a click on its text, then Return presses OK.
+    xdotool mousemove $((X + 12)) $((Y + 12)); sleep 0.3; xdotool click 1; sleep 0.5; xdotool key Return; wait_exit 20
     check '[ "$(exit_code)" = 0 ]' "Return ends the process with code 0"
     ;;
   dde)
     fresh_program
-    a="$portal/webgames/toms-garden/play.html"
-    start_player "$a"
+    cn="$portal/webgames/拼图/play.html"
+    start_player "$cn"
+    check 'grep -q "^tab 0 Game$cn\$" "$events"' "a Chinese address by command line opens its tab"
     b="$portal/webgames/puzzle/play.html"
     check '[ "$(send "$b")" = "ack 1" ]' "a second address is acknowledged"
     check 'wait_event "^tab 1 Game$b\$" 10' "it opens a second tab"
@@ -141,23 +149,37 @@ case "$case_name" in
     sleep 2
     check '[ "$(count_events "^select 1$")" = 2 ]' "the same address, in any letter case, selects its tab"
     check '[ "$(fetches /webgames/puzzle/play.html)" = "$before" ]' "and fetches nothing again"
+    send "$cn" >/dev/null; sleep 1
+    check '[ "$(grep -c "^tab [0-9]* Game$cn\$" "$events")" = 1 ] && grep -q "^select 0$" "$events"' \
+      "the Chinese address by DDE selects the tab the command line opened"
     send "$b?x=2" >/dev/null
     check 'wait_event "^tab 2 Game$b\\?x=2\$" 10' "another query opens a new tab"
-    w="$(main_window)"; xdotool windowminimize "$w"; sleep 1
-    send "$a" >/dev/null; sleep 1
-    check '[ -n "$(main_window)" ]' "a request restores a minimised window"
+    click_at 950 16; sleep 1   # web_min
+    check '[ "$(probe iconic "$(player_pid)")" = "iconic 1" ]' "web_min minimises the window"
+    send "$b" >/dev/null; sleep 1
+    check '[ "$(probe iconic "$(player_pid)")" = "iconic 0" ] && [ -n "$(main_window)" ]' "a request restores a minimised window"
     n="$(count_events '^tab ')"
     check '[ "$(send "   ")" = "ack 1" ]' "a blank request is acknowledged"
     sleep 1
     check '[ "$(count_events "^tab ")" = "$n" ]' "and opens no tab"
     send "Show" >/dev/null
     check 'wait_event "^caption [0-9]+ 无法显示此网页$" 15' "\"Show\" gives a tab with the error page"
-    cn="$portal/webgames/拼图/play.html"
-    send "$cn" >/dev/null; send "$cn" >/dev/null; sleep 1
-    check '[ "$(grep -c "^tab [0-9]* Game$cn\$" "$events")" = 1 ]' "a Chinese address by DDE opens one tab"
     check '[ "$(probe sendlong 65536)" = "ack 1" ]' "a 64 KB address is acknowledged"
     check 'wait_event "^tab [0-9]+ Gamehttp://127.0.0.1/long" 10' "and opens one tab"
     check '[ "$(probe connect)" = "connect 1" ]' "the player stays alive"
+    # A second player started by hand is a second process; one request still
+    # opens exactly one tab between the two.
+    exe="$(win_path "$prog/Pondrix.exe")"
+    PROBE_COMMAND_LINE="\"$exe\" $portal/webgames/second/play.html" ZUVO_PLAYER_EVENT_LOG="$(win_path "$events")" \
+      ZUVO_BROWSER_ENGINE=builtin ZUVO_PORTAL_URL="$portal/" \
+      wine "$bin/player_probe.exe" start-wait >"$work/probe2.out" 2>/dev/null &
+    probe2_pid=$!
+    for i in $(seq 1 300); do [ "$(count_events '^ready$')" = 2 ] && break; sleep 0.1; done
+    check '[ "$(count_events "^ready$")" = 2 ]' "a second player started by hand runs"
+    send "$portal/webgames/once/play.html" >/dev/null; sleep 2
+    check '[ "$(count_events "^tab [0-9]+ Game$portal/webgames/once/play.html$")" = 1 ]' "one request opens one tab in total"
+    wine taskkill /f /pid "$(sed -n 's/^pid //p' "$work/probe2.out" | tr -d '\r')" >/dev/null 2>&1
+    kill "$probe2_pid" 2>/dev/null
     close_player
     ;;
   tabs)

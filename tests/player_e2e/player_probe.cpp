@@ -7,6 +7,7 @@
 //   sendlong <n>         one DDE execute of an n-byte address; "ack 1|0"
 //   connect              "connect 1|0": whether "Pondrix|PondrixDDE" answers
 //   windows <pid>        the number of windows (top-level and children) of a process
+//   iconic <pid>         "iconic 1|0": the process's main window is minimised
 //   cache-plant <url> normal|cookie, cache-has <url>: URL-cache entries
 //   dde-serve <log> <s>  serves "Pondrix|PondrixDDE" for s seconds, writing each
 //                        execute's bytes as hex lines to <log>
@@ -102,6 +103,27 @@ int Windows(DWORD pid) {
   return 0;
 }
 
+struct Iconic {
+  DWORD pid;
+  int state = -1;
+};
+BOOL CALLBACK FindIconic(HWND h, LPARAM p) {
+  auto* c = reinterpret_cast<Iconic*>(p);
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(h, &pid);
+  wchar_t cls[64] = {};
+  ::GetClassNameW(h, cls, 64);
+  if (pid == c->pid && lstrcmpW(cls, L"ZuvoPondrixMain") == 0) c->state = ::IsIconic(h) ? 1 : 0;
+  return TRUE;
+}
+
+int IconicState(DWORD pid) {
+  Iconic c{pid};
+  ::EnumWindows(FindIconic, reinterpret_cast<LPARAM>(&c));
+  std::printf("iconic %d\n", c.state);
+  return 0;
+}
+
 int CachePlant(const char* url, bool cookie) {
   char file[MAX_PATH] = {};
   if (!::CreateUrlCacheEntryA(url, 0, "htm", file, 0)) return 1;
@@ -160,6 +182,7 @@ int main(int argc, char** argv) {
   }
   if (cmd == "connect") return Connect();
   if (cmd == "windows" && argc > 2) return Windows(std::strtoul(argv[2], nullptr, 10));
+  if (cmd == "iconic" && argc > 2) return IconicState(std::strtoul(argv[2], nullptr, 10));
   if (cmd == "cache-plant" && argc > 3) return CachePlant(argv[2], std::string(argv[3]) == "cookie");
   if (cmd == "cache-has" && argc > 2) return CacheHas(argv[2]);
   if (cmd == "dde-serve" && argc > 3) return Serve(argv[2], std::atoi(argv[3]));
