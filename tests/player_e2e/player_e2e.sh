@@ -80,7 +80,7 @@ send() { PROBE_DDE_TEXT="$1" probe send; }
 # fetches <path>: how many requests the portal has seen for the path.
 fetches() { curl -s "$portal/_portal/requests" | grep -c "^$1\(?\|\$\)"; }
 # pixel png x y -> "r,g,b"
-pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o 'srgb([0-9,]*)' | tr -dc '0-9,'; }
+pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/^[^(]*(\([0-9,]*\)).*/\1/p' | head -1; }
 close_player() { click_at 999 16; wait_exit 20; }
 
 start_portal
@@ -190,7 +190,8 @@ case "$case_name" in
     send "$portal/webgames/puzzle/play.html" >/dev/null; wait_event '^tab 1 ' 10; sleep 2
     w2="$(probe windows "$pid")"
     xdotool mousemove 0 0
-    eval "$(geometry)"; xdotool mousemove $((X + 70)) $((Y + 20)); sleep 2
+    # The strip's tooltip follows the mouse after a few moves over a tab.
+    eval "$(geometry)"; for dx in 60 62 64 66 68 70; do xdotool mousemove $((X + dx)) $((Y + 20)); sleep 0.3; done; sleep 1.5
     import -window root "$art/tabs_tooltip.png"
     click_at $((117 + 129)) 16
     check 'wait_event "^remove 1$" 5' "the selected tab's close button removes just that tab"
@@ -237,6 +238,10 @@ case "$case_name" in
     eval "$(geometry)"
     check '[ "$WIDTH" -gt "$w1" ]' "a corner drag resizes the window ($w1 -> $WIDTH)"
     import -window root "$art/window_resized.png"
+    check '[ "$(pixel "$art/window_resized.png" $((X + WIDTH - 37)) $((Y + 16)))" != "$(pixel "$art/window_resized.png" $((X + WIDTH - 8)) $((Y + 12)))" ]' \
+      "the close button follows the right edge"
+    check '[ "$(pixel "$art/window_resized.png" $((X + WIDTH - 10)) $((Y + HEIGHT / 2)))" = "255,255,255" ]' \
+      "the page fills the grown window"
     click_at $((WIDTH - 12)) 12; xdotool key alt+F4; wait_exit 20
     check '[ "$(exit_code)" = 0 ]' "Alt+F4 ends the player"
     ;;
@@ -251,10 +256,17 @@ case "$case_name" in
     check 'wait_event "^tab 1 Game$portal\$" 5 && wait_event "^tab 2 Game$portal/kefu.htm\$" 5 && wait_event "^tab 3 Game$portal/html/chongzhi.html\$" 5' \
       "home, customer service and top-up open their tabs"
     sleep 2
+    click_at $((4 + 14 + 48)) $by; sleep 1; import -window root "$art/toolbar_home.png"
+    # The home page's section link, then the section's own link: the caption follows each page.
+    click_at 68 107
+    check 'wait_event "^caption 1 Flash游戏 - 找游戏$" 10' "a section link retitles the tab"
+    sleep 1; import -window root "$art/toolbar_section.png"
+    click_at 38 613
+    check 'wait_event "^caption 1 热门游戏排行$" 10' "and the section's own link retitles it again"
     f="$(fetches /kefu.htm)"
     for i in 0 1 2; do click_at $((4 + 14 + 102 * i + 48)) $by; done
     sleep 1
-    check '[ "$(count_events "^select [123]$")" = 3 ] && [ "$(fetches /kefu.htm)" = "$f" ]' "pressed again they select their tabs without a fetch"
+    check '[ "$(count_events "^select [123]$")" = 4 ] && [ "$(fetches /kefu.htm)" = "$f" ]' "pressed again they select their tabs without a fetch"
     probe cache-plant "$portal/zuvo-plant.htm" normal >/dev/null
     probe cache-plant "Cookie:user@127.0.0.1/zuvo-plant" cookie >/dev/null
     check '[ "$(probe cache-has "$portal/zuvo-plant.htm")" = "has 1" ]' "a normal cache entry is planted"
