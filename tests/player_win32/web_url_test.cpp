@@ -95,14 +95,17 @@ TEST_F(WebUrlTest, TheViewLiesTwoPixelsBeyondPicture1) {
 
 TEST_F(WebUrlTest, APageUnloadedWhileLoadingWritesNothingAfterwards) {
   ASSERT_FALSE(Portal().empty()) << "run through portal/run_with_portal.py";
-  auto page = AddPage(Portal() + L"fail/slow?seconds=2");
+  const std::wstring url = Portal() + L"fail/slow?seconds=2";
+  auto page = AddPage(url);
   PumpMessagesUntil([] { return false; }, 300);
+  const auto item = strip.items.Item(ctl::IndexArg(std::int32_t{0}));
   ASSERT_TRUE(strip.items.Remove(ctl::IndexArg(std::int32_t{0}), true));
   EXPECT_TRUE(page->Unloaded());
-  // The slow reply arrives while nothing is left to receive it.
+  // The slow reply (titled "慢速页面") arrives while nothing is left to receive it.
   PumpMessagesUntil([] { return false; }, 3500);
   EXPECT_EQ(strip.items.Count(), 0);
   EXPECT_EQ(page->View(), nullptr);
+  EXPECT_EQ(item->Caption(), u"Game" + FromWide(url));
 }
 
 }  // namespace
