@@ -188,16 +188,17 @@ case "$case_name" in
     start_player "$a"
     pid="$(player_pid)"
     send "$portal/webgames/puzzle/play.html" >/dev/null; wait_event '^tab 1 ' 10; sleep 2
-    w2="$(probe windows "$pid")"
     xdotool mousemove 0 0
     # The strip's tooltip follows the mouse after a few moves over a tab.
     eval "$(geometry)"; for dx in 60 62 64 66 68 70; do xdotool mousemove $((X + dx)) $((Y + 20)); sleep 0.3; done; sleep 1.5
     import -window root "$art/tabs_tooltip.png"
+    w2="$(probe windows "$pid")"  # after the hover, which makes the tooltip window
     click_at $((117 + 129)) 16
     check 'wait_event "^remove 1$" 5' "the selected tab's close button removes just that tab"
     sleep 1
     w1="$(probe windows "$pid")"
-    check '[ "${w1#windows }" -lt "${w2#windows }" ]' "the page's windows are gone ($w2 -> $w1)"
+    # The page, its Picture1 and the browser view.
+    check '[ $(( ${w2#windows } - ${w1#windows } )) -ge 3 ]' "the page's windows are gone ($w2 -> $w1)"
     for i in $(seq 1 50); do send "$portal/webgames/puzzle/play.html?n=$i" >/dev/null; done
     check 'wait_event "^tab 50 " 30' "50 addresses by DDE: 51 tabs"
     sleep 2; import -window root "$art/tabs_squeezed.png"
