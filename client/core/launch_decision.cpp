@@ -16,6 +16,11 @@ LaunchAction LaunchPlan(const LaunchRow& row, bool tabOpen, const PlayerState& p
     return a;
   }
   const std::u16string& url = row.webUrl;
+  // The player would only show its wrong-start message for an empty address.
+  if (url.find_first_not_of(u" \t") == std::u16string::npos) {
+    a.kind = LaunchAction::NoAddress;
+    return a;
+  }
   if (url.find(u"url_Pellgame") != std::u16string::npos) {
     a.kind = LaunchAction::StartProcess;
     a.commandLine = QuoteArg(kIexplorePath) + u" " + url;

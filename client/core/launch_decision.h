@@ -22,6 +22,7 @@ struct LaunchAction {
     StartProcess,     // commandLine: IE or the player, exe path quoted
     SendToPlayer,     // DDE execute `ddeText` on "Pondrix|PondrixDDE"
     PlayerMissing,    // "Pondrix.exe" is not in the program folder
+    NoAddress,        // a web game without an address: nothing starts
   } kind = PlayerMissing;
   std::u16string commandLine;
   std::u16string ddeText;

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "zuvo/portal_override.h"
+
 namespace zuvo::client {
 
 struct Settings {
@@ -37,19 +39,13 @@ struct Settings {
   bool portalOverridden = false;  // true when an override supplied baseUrl
 };
 
-inline constexpr std::u16string_view kDefaultBaseUrl = u"http://www.zuvogame.com/";
-inline constexpr std::u16string_view kPortalEnvVariable = u"ZUVO_PORTAL_URL";
-inline constexpr std::u16string_view kPortalOverrideFile = u"portal.url";
+using zuvo::kDefaultBaseUrl;
+using zuvo::kPortalEnvVariable;
+using zuvo::kPortalOverrideFile;
+using zuvo::PortalOverride;
 
 // "C:\Games" -> "C:\Games\"; a "\" is always appended (a drive root gives "C:\\").
 std::u16string ProgramFolderWithSlash(std::u16string_view programFolder);
-
-// The portal override from its two sources: the environment value wins when it
-// holds a usable address, else the first line of the file's text. Only an
-// absolute http:// or https:// address counts; a missing final "/" is added.
-// nullopt = no usable override (the built-in addresses stay).
-std::optional<std::u16string> PortalOverride(std::optional<std::u16string_view> envValue,
-                                             std::optional<std::u16string_view> fileText);
 
 // The start procedure's settings steps, in order. programFolder is the folder
 // of the program file (as the system reports it, without a final "\" except at

@@ -6,7 +6,9 @@
 
 #include "client/core/settings.h"
 #include "common/win32/dde_link.h"
+#include "common/win32/message_pump.h"
 #include "common/win32/wide.h"
+#include "zuvo/utf.h"
 
 namespace zuvo::client {
 
@@ -47,6 +49,37 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
   return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
          CSTR_EQUAL;
 }
+
+// A player that is starting has not registered its DDE name yet.
+constexpr DWORD kPlayerStartWaitMs = 5000;
+
+std::wstring OurPlayerPath() { return ToWide(gSettings.appDir) + L"Pondrix.exe"; }
+
+// Calls act(process) for every "Pondrix.exe" of this session whose image is
+// the one in our program folder; act returns false to stop.
+template <typename Act>
+void ForEachOurPlayer(DWORD access, Act act) {
+  const std::wstring ours = NormalisedPath(OurPlayerPath());
+  HANDLE snap = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snap == INVALID_HANDLE_VALUE) return;
+  PROCESSENTRY32W pe{};
+  pe.dwSize = sizeof(pe);
+  DWORD session = 0;
+  ::ProcessIdToSessionId(::GetCurrentProcessId(), &session);
+  for (BOOL more = ::Process32FirstW(snap, &pe); more; more = ::Process32NextW(snap, &pe)) {
+    if (::lstrcmpiW(pe.szExeFile, L"Pondrix.exe") != 0) continue;
+    DWORD theirSession = 0;
+    if (::ProcessIdToSessionId(pe.th32ProcessID, &theirSession) && theirSession != session) continue;
+    HANDLE p = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | access, FALSE, pe.th32ProcessID);
+    if (!p) continue;
+    const std::wstring image = ImagePath(p);
+    bool go = true;
+    if (!image.empty() && SamePath(NormalisedPath(image), ours)) go = act(p);
+    ::CloseHandle(p);
+    if (!go) break;
+  }
+  ::CloseHandle(snap);
+}
 }  // namespace
 
 bool PlayerAnswers() {
@@ -63,28 +96,38 @@ bool PlayerAnswers() {
   return c != nullptr;
 }
 
-bool SendToPlayer(const std::string& text) { return DdeSendExecute("Pondrix", "PondrixDDE", text, 0, 3000); }
+bool PlayerProcessExists() {
+  bool found = false;
+  ForEachOurPlayer(0, [&](HANDLE) {
+    found = true;
+    return false;
+  });
+  return found;
+}
+
+bool PlayerRunningOrStarting(const std::wstring& playerExe) {
+  return IsFileInUse(playerExe) || PlayerProcessExists() || PlayerAnswers();
+}
+
+bool SendToPlayer(const std::u16string& url) {
+  const std::string text = Utf16ToUtf8(url);
+  // The player brings its window to the front for the game it is handed.
+  ::AllowSetForegroundWindow(ASFW_ANY);
+  auto send = [&] { return DdeSendExecute("Pondrix", "PondrixDDE", text, 0, 3000); };
+  if (send()) return true;
+  // A player that is starting answers once its window is up; the client's
+  // window stays responsive meanwhile.
+  bool sent = false;
+  (void)PumpMessagesUntil([&] { return (sent = send()) || !(PlayerProcessExists() || IsFileInUse(OurPlayerPath())); }, kPlayerStartWaitMs, 100);
+  return sent;
+}
 
 int EndOurPlayers() {
-  const std::wstring ours = NormalisedPath(ToWide(gSettings.appDir) + L"Pondrix.exe");
-  HANDLE snap = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snap == INVALID_HANDLE_VALUE) return 0;
   int ended = 0;
-  PROCESSENTRY32W pe{};
-  pe.dwSize = sizeof(pe);
-  DWORD session = 0;
-  ::ProcessIdToSessionId(::GetCurrentProcessId(), &session);
-  for (BOOL more = ::Process32FirstW(snap, &pe); more; more = ::Process32NextW(snap, &pe)) {
-    if (::lstrcmpiW(pe.szExeFile, L"Pondrix.exe") != 0) continue;
-    DWORD theirSession = 0;
-    if (::ProcessIdToSessionId(pe.th32ProcessID, &theirSession) && theirSession != session) continue;
-    HANDLE p = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, pe.th32ProcessID);
-    if (!p) continue;
-    const std::wstring image = ImagePath(p);
-    if (!image.empty() && SamePath(NormalisedPath(image), ours) && ::TerminateProcess(p, 0)) ++ended;
-    ::CloseHandle(p);
-  }
-  ::CloseHandle(snap);
+  ForEachOurPlayer(PROCESS_TERMINATE, [&](HANDLE p) {
+    if (::TerminateProcess(p, 0)) ++ended;
+    return true;
+  });
   return ended;
 }
 

@@ -295,7 +295,7 @@ void MainMe::GameRun() {
     PlayerState player;
     player.exeExists = FileExists(playerExe);
     // "In use" alone does not prove the player answers: the DDE link is tried too.
-    if (row.gType != 1 && player.exeExists) player.running = IsFileInUse(playerExe) || PlayerAnswers();
+    if (row.gType != 1 && player.exeExists) player.running = PlayerRunningOrStarting(playerExe);
     const LaunchAction a = LaunchPlan(launch, false, player, gSettings.appDir);
     switch (a.kind) {
       case LaunchAction::OpenFlashTab:
@@ -303,7 +303,7 @@ void MainMe::GameRun() {
         SetStatus(L"Flash 游戏标签页将在后续版本提供：" + currentGame_);
         break;
       case LaunchAction::SendToPlayer:
-        if (SendToPlayer(ToAnsi(ToWide(a.ddeText)))) {
+        if (SendToPlayer(a.ddeText)) {
           SetStatus(L"");
           break;
         }
@@ -320,6 +320,9 @@ void MainMe::GameRun() {
       }
       case LaunchAction::PlayerMissing:
         SetStatus(L"找不到游戏播放器 Pondrix.exe，请重新安装。");
+        break;
+      case LaunchAction::NoAddress:
+        SetStatus(L"该游戏没有网址：" + currentGame_);
         break;
     }
   }

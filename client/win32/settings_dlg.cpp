@@ -3,7 +3,7 @@
 
 #include "client/core/settings.h"
 #include "client/core/settings_plan.h"
-#include "client/win32/cache_purge_wininet.h"
+#include "controls/win32/cache_purge_wininet.h"
 #include "client/win32/client_forms.h"
 #include "client/win32/form_window.h"
 #include "client/win32/main_dialog.h"
@@ -76,7 +76,7 @@ class Install final : public MainDialog {
                     MB_OK | MB_ICONWARNING);
     CloseSoon();
   }
-  void Purge() { (void)PurgeBrowserCache("*.*", kKeepCookiesAndHistory); }
+  void Purge() { (void)ctl::PurgeBrowserCache("*.*", ctl::kKeepCookiesAndHistory); }
 
   RunRegistry registry_;
   CatalogInstallTable install_;

@@ -18,6 +18,8 @@ TEST(LaunchDecision, Table) {
       {"player idle", {u"W", u"", u"http://g/1", 3}, false, {true, false},
        {LaunchAction::StartProcess, u"\"C:\\Program Files\\Zuvo\\Pondrix.exe\" http://g/1", u""}},
       {"player missing", {u"W", u"", u"http://g/1", 2}, false, {false, false}, {LaunchAction::PlayerMissing, u"", u""}},
+      {"no address, player running", {u"W", u"", u"", 2}, false, {true, true}, {LaunchAction::NoAddress, u"", u""}},
+      {"blank address, player idle", {u"W", u"", u"  ", 2}, false, {true, false}, {LaunchAction::NoAddress, u"", u""}},
   };
   for (const auto& c : cases) EXPECT_EQ(LaunchPlan(c.row, c.tab, c.player, dir), c.want) << c.what;
 }

@@ -1,9 +1,12 @@
 // A stand-in for the web-game player in tests: answers DDE on
 // "Pondrix|PondrixDDE" and records its start and every execute string in the
-// file named by FAKE_PONDRIX_LOG. Ends after 60 s or on WM_CLOSE.
+// file named by FAKE_PONDRIX_LOG. FAKE_PONDRIX_DELAY_MS holds the DDE name
+// back that long, as a player still starting does. Ends after 60 s or on
+// WM_CLOSE.
 #include <windows.h>
 #include <ddeml.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -36,12 +39,14 @@ HDDEDATA CALLBACK Callback(UINT type, UINT, HCONV, HSZ hsz1, HSZ hsz2, HDDEDATA 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  const char* cmd = GetCommandLineA();
+  Log(std::string("start ") + cmd);
+  char delay[32] = {};
+  if (GetEnvironmentVariableA("FAKE_PONDRIX_DELAY_MS", delay, sizeof delay)) Sleep(strtoul(delay, nullptr, 10));
   if (DdeInitializeA(&gInst, Callback, APPCLASS_STANDARD, 0) != DMLERR_NO_ERROR) return 1;
   gService = DdeCreateStringHandleA(gInst, "Pondrix", CP_WINANSI);
   gTopic = DdeCreateStringHandleA(gInst, "PondrixDDE", CP_WINANSI);
   DdeNameService(gInst, gService, nullptr, DNS_REGISTER);
-  const char* cmd = GetCommandLineA();
-  Log(std::string("start ") + cmd);
   SetTimer(nullptr, 0, 60000, nullptr);
   MSG m;
   while (GetMessageW(&m, nullptr, 0, 0) > 0) {

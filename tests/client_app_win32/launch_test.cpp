@@ -161,6 +161,50 @@ TEST(EndOurPlayers, AtDriveRootEndsOnlyThePlayerOfOurFolder) {
   RemoveDirectoryW(otherDir.c_str());
 }
 
+// The catalogue keeps addresses percent-encoded; an address with Chinese
+// characters as such (another source of rows) goes over as its UTF-8 bytes.
+TEST_F(LibraryLaunch, AChineseAddressArrivesAsItsUtf8Bytes) {
+  ASSERT_EQ(AppCatalog().insertWeb(u"Web Game", u"http://127.0.0.1:9/webgames/x/play.html", u"http://127.0.0.1:9/p.html"),
+            OpStatus::kOk);
+  Host host;
+  MainMe page(host);
+  ASSERT_TRUE(page.Create(parent_));
+  page.Image_Flash_Run(L"Web Game");
+  ASSERT_TRUE(WaitForPlayer());
+  EXPECT_TRUE(SendToPlayer(u"http://127.0.0.1:9/webgames/拼图/play.html"));
+  const std::string player = ReadFile(dir_ + L"\\player.log");
+  EXPECT_EQ(CountLines(player, "exec http://127.0.0.1:9/webgames/\xE6\x8B\xBC\xE5\x9B\xBE/play.html"), 1) << player;
+}
+
+TEST_F(LibraryLaunch, AGameSentWhileThePlayerStartsWaitsForItInsteadOfStartingAnother) {
+  SetEnvironmentVariableW(L"FAKE_PONDRIX_DELAY_MS", L"2000");
+  const std::u16string url = u"http://127.0.0.1:9/webgames/slow/play.html";
+  ASSERT_EQ(AppCatalog().insertWeb(u"Slow", url, u"http://127.0.0.1:9/page.html"), OpStatus::kOk);
+  Host host;
+  MainMe page(host);
+  ASSERT_TRUE(page.Create(parent_));
+  page.Image_Flash_Run(L"Slow");  // starts the player, which answers only after 2 s
+  Sleep(300);
+  EXPECT_FALSE(PlayerAnswers());
+  page.Image_Flash_Run(L"Slow");  // waits for it
+  SetEnvironmentVariableW(L"FAKE_PONDRIX_DELAY_MS", nullptr);
+  const std::string player = ReadFile(dir_ + L"\\player.log");
+  EXPECT_EQ(CountLines(player, "start "), 1) << player;
+  EXPECT_EQ(CountLines(player, "exec http://127.0.0.1:9/webgames/slow/play.html"), 1) << player;
+  EXPECT_EQ(CountLines(ReadFile(dir_ + L"\\launch.log"), "\""), 1);
+  EXPECT_EQ(page.Status(), L"");
+}
+
+TEST_F(LibraryLaunch, AWebGameWithoutAnAddressStartsNothing) {
+  ASSERT_EQ(AppCatalog().insertWeb(u"Nowhere", u"", u"http://x/page.html"), OpStatus::kOk);
+  Host host;
+  MainMe page(host);
+  ASSERT_TRUE(page.Create(parent_));
+  page.Image_Flash_Run(L"Nowhere");
+  EXPECT_NE(page.Status().find(L"没有网址"), std::wstring::npos);
+  EXPECT_TRUE(ReadFile(dir_ + L"\\launch.log").empty());
+}
+
 TEST_F(LibraryLaunch, MissingPlayerStartsNothingAndSaysSo) {
   ASSERT_TRUE(DeleteFileW((dir_ + L"\\Pondrix.exe").c_str()));
   ASSERT_EQ(AppCatalog().insertWeb(u"Web Game", u"http://x/play.html", u"http://x/page.html"), OpStatus::kOk);

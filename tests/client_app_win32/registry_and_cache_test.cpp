@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/win32/cache_purge_wininet.h"
+#include "controls/win32/cache_purge_wininet.h"
 #include "client/win32/settings_registry.h"
 
 using namespace zuvo::client;
@@ -47,7 +47,7 @@ TEST(CachePurgeWinInet, NormalEntriesGoCookiesStay) {
   ASSERT_TRUE(Commit(b, NORMAL_CACHE_ENTRY));
   ASSERT_TRUE(Commit(cookie, COOKIE_CACHE_ENTRY));
   ASSERT_TRUE(InCache(a));
-  const PurgeResult r = PurgeBrowserCache("*.*", kKeepCookiesAndHistory);
+  const ctl::PurgeResult r = ctl::PurgeBrowserCache("*.*", ctl::kKeepCookiesAndHistory);
   EXPECT_GE(r.deleted, 2);
   EXPECT_FALSE(InCache(a));
   EXPECT_FALSE(InCache(b));

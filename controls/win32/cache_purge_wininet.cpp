@@ -1,11 +1,11 @@
-#include "client/win32/cache_purge_wininet.h"
+#include "controls/win32/cache_purge_wininet.h"
 
 #include <windows.h>
 #include <wininet.h>
 
 #include <vector>
 
-namespace zuvo::client {
+namespace ctl {
 
 namespace {
 // Group calls are looked up at run time: some WinINet builds lack them.
@@ -106,4 +106,4 @@ PurgeResult PurgeBrowserCache(const std::string& pattern, std::uint32_t keepMask
   return DeleteCacheEntries(cache, pattern, keepMask);
 }
 
-}  // namespace zuvo::client
+}  // namespace ctl

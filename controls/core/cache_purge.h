@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace zuvo::client {
+namespace ctl {
 
 inline constexpr std::uint32_t kKeepCookiesAndHistory = 0x300000;
 inline constexpr std::uint32_t kErrorFileNotFound = 2;
@@ -44,4 +44,4 @@ struct PurgeResult {
 // DeleteCacheEntries. "*.*" and "" mean every entry.
 PurgeResult DeleteCacheEntries(IUrlCache& cache, const std::string& pattern, std::uint32_t keepMask);
 
-}  // namespace zuvo::client
+}  // namespace ctl

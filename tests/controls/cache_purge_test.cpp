@@ -1,11 +1,11 @@
-#include "client/core/cache_purge.h"
+#include "controls/core/cache_purge.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
-using namespace zuvo::client;
+using namespace ctl;
 
 namespace {
 struct FakeCache : IUrlCache {

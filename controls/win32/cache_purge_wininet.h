@@ -1,10 +1,10 @@
 #pragma once
 // The WinINet URL cache behind the portable purge.
-#include "client/core/cache_purge.h"
+#include "controls/core/cache_purge.h"
 
-namespace zuvo::client {
+namespace ctl {
 
 // DeleteCacheEntries on the system's URL cache.
 PurgeResult PurgeBrowserCache(const std::string& pattern = "*.*", std::uint32_t keepMask = kKeepCookiesAndHistory);
 
-}  // namespace zuvo::client
+}  // namespace ctl

@@ -1,8 +1,8 @@
-#include "client/core/cache_purge.h"
+#include "controls/core/cache_purge.h"
 
 #include <algorithm>
 
-namespace zuvo::client {
+namespace ctl {
 
 namespace {
 constexpr std::uint32_t kInitialBuffer = 2048;
@@ -56,4 +56,4 @@ PurgeResult DeleteCacheEntries(IUrlCache& cache, const std::string& pattern, std
   return result;
 }
 
-}  // namespace zuvo::client
+}  // namespace ctl
