@@ -172,7 +172,7 @@ TEST_F(LibraryLaunch, AChineseAddressArrivesAsItsUtf8Bytes) {
   page.Image_Flash_Run(L"Web Game");
   ASSERT_TRUE(WaitForPlayer());
   EXPECT_TRUE(SendToPlayer(u"http://127.0.0.1:9/webgames/拼图/play.html"));
-  const std::string player = ReadFile(dir_ + L"\\player.log");
+  const std::string player = ReadWholeFile(dir_ + L"\\player.log");
   EXPECT_EQ(CountLines(player, "exec http://127.0.0.1:9/webgames/\xE6\x8B\xBC\xE5\x9B\xBE/play.html"), 1) << player;
 }
 
@@ -188,10 +188,10 @@ TEST_F(LibraryLaunch, AGameSentWhileThePlayerStartsWaitsForItInsteadOfStartingAn
   EXPECT_FALSE(PlayerAnswers());
   page.Image_Flash_Run(L"Slow");  // waits for it
   SetEnvironmentVariableW(L"FAKE_PONDRIX_DELAY_MS", nullptr);
-  const std::string player = ReadFile(dir_ + L"\\player.log");
+  const std::string player = ReadWholeFile(dir_ + L"\\player.log");
   EXPECT_EQ(CountLines(player, "start "), 1) << player;
   EXPECT_EQ(CountLines(player, "exec http://127.0.0.1:9/webgames/slow/play.html"), 1) << player;
-  EXPECT_EQ(CountLines(ReadFile(dir_ + L"\\launch.log"), "\""), 1);
+  EXPECT_EQ(CountLines(ReadWholeFile(dir_ + L"\\launch.log"), "\""), 1);
   EXPECT_EQ(page.Status(), L"");
 }
 
@@ -202,7 +202,7 @@ TEST_F(LibraryLaunch, AWebGameWithoutAnAddressStartsNothing) {
   ASSERT_TRUE(page.Create(parent_));
   page.Image_Flash_Run(L"Nowhere");
   EXPECT_NE(page.Status().find(L"没有网址"), std::wstring::npos);
-  EXPECT_TRUE(ReadFile(dir_ + L"\\launch.log").empty());
+  EXPECT_TRUE(ReadWholeFile(dir_ + L"\\launch.log").empty());
 }
 
 TEST_F(LibraryLaunch, MissingPlayerStartsNothingAndSaysSo) {
