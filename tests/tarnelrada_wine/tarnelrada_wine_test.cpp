@@ -185,13 +185,20 @@ TEST_F(DownloaderTest, FetchesGamesAndThumbnailsWithProgressAndCompletion) {
   EXPECT_EQ(ListFolder(folder_).size(), std::size(cases));
 }
 
-TEST_F(DownloaderTest, LargerFileReportsRisingProgress) {
+// A fast local transfer still moves a progress bar in small steps: one event
+// per hundredth of the file, whatever the timing, with rising figures.
+TEST_F(DownloaderTest, LargerFileReportsRisingProgressInSmallSteps) {
   Start(base_ + L"big/two.bin?size=3000000", folder_);
   ASSERT_TRUE(WaitFinished());
   ASSERT_EQ(events_.completes, std::vector<int>{3000000});
-  ASSERT_GE(events_.progress.size(), 1u);
-  for (std::size_t i = 1; i < events_.progress.size(); ++i)
-    EXPECT_GE(events_.progress[i].fraction, events_.progress[i - 1].fraction);
+  ASSERT_GE(events_.progress.size(), 100u);
+  EXPECT_LE(events_.progress.size(), 110u);
+  for (std::size_t i = 1; i < events_.progress.size(); ++i) {
+    const float step = events_.progress[i].fraction - events_.progress[i - 1].fraction;
+    EXPECT_GE(step, 0.0f) << i;
+    EXPECT_LE(step, 0.0201f) << "the bar jumps at event " << i;
+  }
+  EXPECT_FLOAT_EQ(events_.progress.back().fraction, 1.0f);
   for (const auto& p : events_.progress) EXPECT_EQ(p.bytes, 3000000);
   EXPECT_EQ(ReadFileBytes(folder_ + L"two.bin").size(), 3000000u);
 }
