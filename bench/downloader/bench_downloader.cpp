@@ -154,6 +154,10 @@ int wmain(int argc, wchar_t** argv) {
               mb / median(control), mb / best(control), progressEvents);
   std::printf("ratio downloader/raw: %.2f median, %.2f best (goal >= 0.90)\n", median(raw) / median(control),
               best(raw) / best(control));
+  // Information: the same against the read that also writes the file, to
+  // tell the control's own cost apart from what writing costs on this disk.
+  std::printf("ratio downloader/(raw + file write): %.2f median, %.2f best\n", median(rawFile) / median(control),
+              best(rawFile) / best(control));
   FreeLibrary(module);
   return 0;
 }
