@@ -9,13 +9,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 broot="${ZUVO_BUILD_ROOT:-$root/build}"
-log="$(mktemp)"
-for tree in native win32; do
-  if ! cmake --build "$broot/$tree" --target browser_layout_bench -j "${ZUVO_JOBS:-4}" >"$log" 2>&1; then
-    cat "$log" >&2; rm -f "$log"; exit 1
-  fi
-done
-rm -f "$log"
+. "$root/bench/build_quietly.sh"
+zuvo_build_quietly native browser_layout_bench
+zuvo_build_quietly win32 browser_layout_bench
 run="$(mktemp -d "${TMPDIR:-/tmp}/zuvo-bench.XXXXXX")"
 . "$root/tools/wine-env.sh"
 trap 'zuvo_wine_teardown; rm -rf "$run"' EXIT

@@ -8,11 +8,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 broot="${ZUVO_BUILD_ROOT:-$root/build}"
-log="$(mktemp)"
-if ! cmake --build "$broot/win32" --target bench_downloader tarnelrada_ocx -j "${ZUVO_JOBS:-4}" >"$log" 2>&1; then
-  cat "$log" >&2; rm -f "$log"; exit 1
-fi
-rm -f "$log"
+. "$root/bench/build_quietly.sh"
+zuvo_build_quietly win32 bench_downloader tarnelrada_ocx
 run="$(mktemp -d "${TMPDIR:-/tmp}/zuvo-bench.XXXXXX")"
 . "$root/tools/wine-env.sh"
 trap 'zuvo_wine_teardown; rm -rf "$run"' EXIT

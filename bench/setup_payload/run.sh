@@ -7,10 +7,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 broot="${ZUVO_BUILD_ROOT:-$root/build}"
-log="$(mktemp)"
-if ! cmake --build "$broot/native" --target setup_payload_bench -j "${ZUVO_JOBS:-4}" >"$log" 2>&1; then
-  cat "$log" >&2; rm -f "$log"; exit 1
-fi
-rm -f "$log"
+. "$root/bench/build_quietly.sh"
+zuvo_build_quietly native setup_payload_bench
 cd "${TMPDIR:-/tmp}"
 "$broot/native/bin/setup_payload_bench"
