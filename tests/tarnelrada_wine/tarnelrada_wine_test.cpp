@@ -44,6 +44,8 @@ struct Recorder : IRadaEvents {
   std::vector<int> errors;
   std::vector<int> completes;
   std::vector<std::string> order;
+  std::vector<int> states;
+  std::size_t progressBeforeFinished = 0;  // progress events raised before the finished state
   std::function<void()> onComplete;
 
   void Check() {
@@ -59,6 +61,11 @@ struct Recorder : IRadaEvents {
     Check();
     errors.push_back(code);
     order.push_back("error");
+  }
+  void RadaStateChange(std::int32_t state) override {
+    Check();
+    states.push_back(state);
+    if (state == tarnelrada::kStateFinished) progressBeforeFinished = progress.size();
   }
   void RadaComplete(std::int32_t count) override {
     Check();
@@ -199,6 +206,9 @@ TEST_F(DownloaderTest, LargerFileReportsRisingProgressInSmallSteps) {
     EXPECT_LE(step, 0.0201f) << "the bar jumps at event " << i;
   }
   EXPECT_FLOAT_EQ(events_.progress.back().fraction, 1.0f);
+  EXPECT_EQ(events_.states, (std::vector<int>{tarnelrada::kStateConnecting, tarnelrada::kStateReceiving,
+                                               tarnelrada::kStateFinished}));
+  EXPECT_EQ(events_.progressBeforeFinished, events_.progress.size()) << "progress after the finished state";
   for (const auto& p : events_.progress) EXPECT_EQ(p.bytes, 3000000);
   EXPECT_EQ(ReadFileBytes(folder_ + L"two.bin").size(), 3000000u);
 }

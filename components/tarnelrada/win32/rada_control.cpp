@@ -206,7 +206,8 @@ void RadaControl::OnMessage(UINT message, WPARAM generation, LPARAM lParam) {
   if (!current_ || current_->generation != static_cast<std::uint32_t>(generation)) return;
   std::shared_ptr<Job> job = current_;
   if (message == kMsgState) {
-    if (events_) events_->RadaStateChange(static_cast<std::int32_t>(lParam));
+    // Reports made before the state changed come first.
+    if (RaiseQueuedProgress(job) && events_) events_->RadaStateChange(static_cast<std::int32_t>(lParam));
     return;
   }
   if (message == kMsgProgress) {
