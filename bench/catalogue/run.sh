@@ -6,11 +6,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 broot="${ZUVO_BUILD_ROOT:-$root/build}"
-log="$(mktemp)"
-if ! cmake --build "$broot/win32" --target catalogue_bench -j "${ZUVO_JOBS:-4}" >"$log" 2>&1; then
-  cat "$log" >&2; rm -f "$log"; exit 1
-fi
-rm -f "$log"
+. "$root/bench/build_quietly.sh"
+zuvo_build_quietly win32 catalogue_bench
 . "$root/tools/wine-env.sh"
 trap zuvo_wine_teardown EXIT
 zuvo_wine_setup

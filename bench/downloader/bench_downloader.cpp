@@ -117,24 +117,39 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<double> raw, rawFile, control;
   long long rawBytes = 0, controlBytes = 0;
   int progressEvents = 0;
-  // Alternate the two so that neither profits from a warmer server.
-  for (int round = 0; round < kRounds; ++round) {
+  // The three take turns in every position: whatever runs right after a
+  // 50 MB file was written and deleted pays for the system's clean-up of it
+  // (about a tenth here), so a fixed order would bill one of them always.
+  const std::wstring rawFilePath = folder + L"raw.bin";
+  for (int round = 0; round < kRounds * 3; ++round) {
     double s = 0;
-    rawBytes = RawRead(url, s);
-    if (rawBytes <= 0) {
-      std::fprintf(stderr, "raw read failed\n");
-      return 1;
+    switch ((round + round / 3) % 3) {
+      case 0:
+        rawBytes = RawRead(url, s);
+        if (rawBytes <= 0) {
+          std::fprintf(stderr, "raw read failed\n");
+          return 1;
+        }
+        raw.push_back(s);
+        break;
+      case 1:
+        if (RawRead(url, s, rawFilePath) > 0) rawFile.push_back(s);
+        DeleteFileW(rawFilePath.c_str());
+        break;
+      default:
+        controlBytes = ControlDownload(create, url, folder, s, progressEvents);
+        if (controlBytes <= 0) {
+          std::fprintf(stderr, "control download failed (%lld bytes)\n", controlBytes);
+          return 1;
+        }
+        control.push_back(s);
+        DeleteFileW((folder + L"big50m.bin").c_str());
+        break;
     }
-    raw.push_back(s);
-    if (RawRead(url, s, folder + L"raw.bin") == rawBytes) rawFile.push_back(s);
-    DeleteFileW((folder + L"raw.bin").c_str());
-    controlBytes = ControlDownload(create, url, folder, s, progressEvents);
-    if (controlBytes != rawBytes) {
-      std::fprintf(stderr, "control download failed (%lld bytes)\n", controlBytes);
-      return 1;
-    }
-    control.push_back(s);
-    DeleteFileW((folder + L"big50m.bin").c_str());
+  }
+  if (controlBytes != rawBytes) {
+    std::fprintf(stderr, "control and raw read differ (%lld and %lld bytes)\n", controlBytes, rawBytes);
+    return 1;
   }
   RemoveDirectoryW(folder.c_str());
 
@@ -154,6 +169,10 @@ int wmain(int argc, wchar_t** argv) {
               mb / median(control), mb / best(control), progressEvents);
   std::printf("ratio downloader/raw: %.2f median, %.2f best (goal >= 0.90)\n", median(raw) / median(control),
               best(raw) / best(control));
+  // Information: the same against the read that also writes the file, to
+  // tell the control's own cost apart from what writing costs on this disk.
+  std::printf("ratio downloader/(raw + file write): %.2f median, %.2f best\n", median(rawFile) / median(control),
+              best(rawFile) / best(control));
   FreeLibrary(module);
   return 0;
 }

@@ -177,6 +177,8 @@ int main() {
   std::printf("raw inflate -> disk     %8.1f MB/s\n", mb / rawDisk);
   std::printf("reader      -> disk     %8.1f MB/s   ratio %.2f (vs raw inflate to disk), %.2f (vs raw to memory)\n",
               mb / readerDisk, rawDisk / readerDisk, rawMemory / readerDisk);
+  const double ratio = rawMemory / readerMemory;
+  std::printf("goal: reader >= 0.80 of raw inflate (to memory): %.2f, %s\n", ratio, ratio >= 0.8 ? "met" : "NOT met");
   std::filesystem::remove_all(dir);
   return 0;
 }

@@ -1,27 +1,30 @@
 #include "components/stbimage/nine_grid.h"
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 
 namespace stbimage {
 namespace {
 
+// 64-bit, so that extreme positions and borders cannot wrap round.
 struct Span {
-  std::int32_t start = 0, size = 0;
+  std::int64_t start = 0, size = 0;
 };
 
 // Three spans (head, body, tail) along one axis: head and tail keep their
 // size unless the room is too small, then they share it in proportion.
-void SplitAxis(std::int32_t srcStart, std::int32_t srcSize, std::int32_t dstStart, std::int32_t dstSize,
-               std::int32_t head, std::int32_t tail, Span src[3], Span dst[3]) {
-  head = std::max(head, 0);
-  tail = std::max(tail, 0);
+void SplitAxis(std::int64_t srcStart, std::int64_t srcSize, std::int64_t dstStart, std::int64_t dstSize,
+               std::int64_t head, std::int64_t tail, Span src[3], Span dst[3]) {
+  head = std::max<std::int64_t>(head, 0);
+  tail = std::max<std::int64_t>(tail, 0);
   // Borders that leave no middle in the source have nothing to stretch
   // between them: the axis is then copied as one stretched piece.
-  if (static_cast<std::int64_t>(head) + tail >= srcSize) head = tail = 0;
-  std::int32_t dstHead = head;
-  std::int32_t dstTail = tail;
+  if (head + tail >= srcSize) head = tail = 0;
+  std::int64_t dstHead = head;
+  std::int64_t dstTail = tail;
   if (head + tail > dstSize) {
-    dstHead = static_cast<std::int32_t>(static_cast<std::int64_t>(dstSize) * head / (head + tail));
+    dstHead = dstSize * head / (head + tail);
     dstTail = dstSize - dstHead;
   }
   src[0] = {srcStart, head};
@@ -30,6 +33,12 @@ void SplitAxis(std::int32_t srcStart, std::int32_t srcSize, std::int32_t dstStar
   dst[0] = {dstStart, dstHead};
   dst[1] = {dstStart + dstHead, dstSize - dstHead - dstTail};
   dst[2] = {dstStart + dstSize - dstTail, dstTail};
+}
+
+// A span GDI can take: positive, and both ends 32-bit coordinates.
+bool Usable(const Span& s) {
+  return s.size > 0 && s.start >= std::numeric_limits<std::int32_t>::min() &&
+         s.start + s.size <= std::numeric_limits<std::int32_t>::max();
 }
 
 }  // namespace
@@ -42,9 +51,11 @@ std::vector<GridPiece> NineGridPieces(const GridRect& dst, const GridRect& src, 
   SplitAxis(src.y, src.h, dst.y, dst.h, borders.top, borders.bottom, srcY, dstY);
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
-      GridPiece piece{{dstX[col].start, dstY[row].start, dstX[col].size, dstY[row].size},
-                      {srcX[col].start, srcY[row].start, srcX[col].size, srcY[row].size}};
-      if (piece.dst.w > 0 && piece.dst.h > 0 && piece.src.w > 0 && piece.src.h > 0) pieces.push_back(piece);
+      const Span* spans[] = {&dstX[col], &dstY[row], &srcX[col], &srcY[row]};
+      if (!std::all_of(std::begin(spans), std::end(spans), [](const Span* s) { return Usable(*s); })) continue;
+      auto i32 = [](std::int64_t v) { return static_cast<std::int32_t>(v); };
+      pieces.push_back({{i32(dstX[col].start), i32(dstY[row].start), i32(dstX[col].size), i32(dstY[row].size)},
+                        {i32(srcX[col].start), i32(srcY[row].start), i32(srcX[col].size), i32(srcY[row].size)}});
     }
   }
   return pieces;

@@ -28,7 +28,8 @@ struct GridBorders {
 // as 0, borders that leave no middle in the source are dropped (the axis
 // stretches as a whole), and a target smaller
 // than two borders shares its room between them in proportion, so no piece
-// ever has a negative size (GDI would draw it mirrored).
+// ever has a negative size (GDI would draw it mirrored). Pieces whose far
+// edges would leave the 32-bit coordinate range are left out.
 [[nodiscard]] std::vector<GridPiece> NineGridPieces(const GridRect& dst, const GridRect& src, GridBorders borders);
 
 }  // namespace stbimage

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "components/stbimage/blit_geometry.h"
 #include "components/stbimage/image_store.h"
 #include "components/stbimage/nine_grid.h"
 #include "handles.h"
@@ -48,21 +50,21 @@ constexpr LONGLONG kMaxFileBytes = 64LL * 1024 * 1024;
   return handle;
 }
 
-// Clips `src` to the image; false when nothing is left.
-[[nodiscard]] bool ClipToImage(GridRect& src, const StoredImage& image) {
-  const std::int64_t left = std::max<std::int64_t>(src.x, 0);
-  const std::int64_t top = std::max<std::int64_t>(src.y, 0);
-  const std::int64_t right = std::min<std::int64_t>(static_cast<std::int64_t>(src.x) + src.w, image.width);
-  const std::int64_t bottom = std::min<std::int64_t>(static_cast<std::int64_t>(src.y) + src.h, image.height);
-  if (right <= left || bottom <= top) return false;
-  src = {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), static_cast<std::int32_t>(right - left),
-         static_cast<std::int32_t>(bottom - top)};
-  return true;
+// The part of the target that can show anything, in logical coordinates;
+// nullopt when nothing of it can.
+std::optional<GridRect> VisibleBox(HDC target) {
+  RECT box{};
+  const int kind = GetClipBox(target, &box);
+  // ERROR: not a usable DC, which could not draw either.
+  if (kind == NULLREGION || kind == ERROR) return std::nullopt;
+  return GridRect{box.left, box.top, box.right - box.left, box.bottom - box.top};
 }
 
 // Draws the pieces with per-pixel alpha; answers 1 when at least one drew.
 std::int32_t DrawPieces(HDC target, const StoredImage& image, const std::vector<GridPiece>& pieces) {
   if (!target || pieces.empty()) return 0;
+  const auto visible = VisibleBox(target);
+  if (!visible) return 0;
   zuvo::UniqueMemoryDc source(CreateCompatibleDC(target));
   if (!source) return 0;
   HGDIOBJ previous = SelectObject(source.get(), image.bitmap);
@@ -70,6 +72,7 @@ std::int32_t DrawPieces(HDC target, const StoredImage& image, const std::vector<
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   std::int32_t drew = 0;
   for (const GridPiece& p : pieces) {
+    if (!Drawable(p.dst, *visible)) continue;
     if (AlphaBlend(target, p.dst.x, p.dst.y, p.dst.w, p.dst.h, source.get(), p.src.x, p.src.y, p.src.w, p.src.h,
                    blend)) {
       drew = 1;
@@ -81,23 +84,10 @@ std::int32_t DrawPieces(HDC target, const StoredImage& image, const std::vector<
 
 std::int32_t Stretch(HDC hDC, GridRect dst, std::int32_t hImage, GridRect src) {
   StoredImage image;
-  if (!hDC || dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0 || !FindImage(hImage, image)) return 0;
-  const GridRect wanted = src;
-  if (!ClipToImage(src, image)) return 0;
-  if (!(src == wanted)) {
-    // Keep the mapping of the requested source: the cut-off part of the
-    // source leaves its share of the target empty.
-    auto map = [](std::int64_t v, std::int64_t from, std::int64_t size, std::int64_t dstFrom, std::int64_t dstSize) {
-      return static_cast<std::int32_t>(dstFrom + (v - from) * dstSize / size);
-    };
-    const std::int32_t x0 = map(src.x, wanted.x, wanted.w, dst.x, dst.w);
-    const std::int32_t x1 = map(static_cast<std::int64_t>(src.x) + src.w, wanted.x, wanted.w, dst.x, dst.w);
-    const std::int32_t y0 = map(src.y, wanted.y, wanted.h, dst.y, dst.h);
-    const std::int32_t y1 = map(static_cast<std::int64_t>(src.y) + src.h, wanted.y, wanted.h, dst.y, dst.h);
-    dst = {x0, y0, x1 - x0, y1 - y0};
-    if (dst.w <= 0 || dst.h <= 0) return 0;
-  }
-  return DrawPieces(hDC, image, {GridPiece{dst, src}});
+  if (!hDC || !FindImage(hImage, image)) return 0;
+  const auto piece = PlanStretch(dst, src, image.width, image.height);
+  if (!piece) return 0;
+  return DrawPieces(hDC, image, {*piece});
 }
 
 }  // namespace
@@ -126,10 +116,11 @@ __declspec(dllexport) std::int32_t __stdcall stb_BitBlt(HDC hDC, std::int32_t x,
                                                         std::int32_t srcY) {
   stbimage::StoredImage image;
   if (!hDC || width <= 0 || height <= 0 || !stbimage::FindImage(hImage, image)) return 0;
-  GridRect src{srcX, srcY, width, height};
-  if (!stbimage::ClipToImage(src, image)) return 0;
-  const GridRect dst{x + (src.x - srcX), y + (src.y - srcY), src.w, src.h};
-  return stbimage::DrawPieces(hDC, image, {stbimage::GridPiece{dst, src}});
+  const auto visible = stbimage::VisibleBox(hDC);
+  if (!visible) return 0;
+  const auto piece = stbimage::PlanCopy({x, y, width, height}, srcX, srcY, image.width, image.height, *visible);
+  if (!piece) return 0;
+  return stbimage::DrawPieces(hDC, image, {*piece});
 }
 
 __declspec(dllexport) std::int32_t __stdcall stb_StretchBlt(HDC hDC, std::int32_t x, std::int32_t y,
@@ -147,9 +138,10 @@ __declspec(dllexport) std::int32_t __stdcall stb_GridBlt(HDC hDC, std::int32_t x
                                                          std::int32_t right, std::int32_t bottom) {
   stbimage::StoredImage image;
   if (!hDC || width <= 0 || height <= 0 || !stbimage::FindImage(hImage, image)) return 0;
-  GridRect src{srcX, srcY, srcWidth, srcHeight};
-  if (srcWidth <= 0 || srcHeight <= 0 || !stbimage::ClipToImage(src, image)) return 0;
-  const auto pieces = stbimage::NineGridPieces({x, y, width, height}, src, {left, top, right, bottom});
+  if (srcWidth <= 0 || srcHeight <= 0) return 0;
+  const auto src = stbimage::ClipToImage({srcX, srcY, srcWidth, srcHeight}, image.width, image.height);
+  if (!src) return 0;
+  const auto pieces = stbimage::NineGridPieces({x, y, width, height}, *src, {left, top, right, bottom});
   return stbimage::DrawPieces(hDC, image, pieces);
 }
 

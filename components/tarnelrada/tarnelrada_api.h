@@ -21,6 +21,9 @@
 //     RadaProgress(fraction 0..1 (0 when the length is unknown),
 //                  speed in bytes per second,
 //                  bytes: the total length when known, else the bytes received)
+//       at every hundredth of a known length and at least every 100 ms, so a
+//       progress bar moves in small steps even on a fast link; the events
+//       come in batches of at most one per 15 ms, each with its own figures)
 //     RadaError(code), always followed by RadaComplete(0)
 //     RadaComplete(count): count = bytes written (> 0) on success
 //     RadaStateChange(state): the fourth event (the client may ignore it)

@@ -17,13 +17,13 @@ ControlWindow::~ControlWindow() {
 }
 
 bool ControlWindow::CreateControl(const wchar_t* className, HWND parent, int x, int y, int w, int h, DWORD style,
-                                  DWORD exStyle) {
+                                  DWORD exStyle, UINT classStyle) {
   static std::set<std::wstring> registered;
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
   if (registered.insert(className).second) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS;
+    wc.style = CS_DBLCLKS | classStyle;
     wc.lpfnWndProc = &ControlWindow::Proc;
     wc.hInstance = instance;
     wc.hCursor = nullptr;  // each control sets its own cursor

@@ -22,9 +22,9 @@ class ControlWindow {
 
  protected:
   // Creates the child window of class `className` (registered on first use,
-  // with CS_DBLCLKS and no background brush).
+  // with CS_DBLCLKS, `classStyle` and no background brush).
   [[nodiscard]] bool CreateControl(const wchar_t* className, HWND parent, int x, int y, int w, int h,
-                                   DWORD style = WS_CHILD | WS_VISIBLE, DWORD exStyle = 0);
+                                   DWORD style = WS_CHILD | WS_VISIBLE, DWORD exStyle = 0, UINT classStyle = 0);
   virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT Default(UINT msg, WPARAM wParam, LPARAM lParam) { return ::DefWindowProcW(hwnd_, msg, wParam, lParam); }
 

@@ -58,6 +58,25 @@ void StartReleaseTimer(CSubclass::Record& r) {
   }
 }
 
+// A call of the previous procedure from outside its message. DefSubclassProc
+// finds the next link only while the chain is running, so the call travels
+// the chain as this private message and our link, once it is reached, makes
+// the real call from its place. Links above ours see the private message,
+// never the real one.
+struct CallPrevious {
+  const CSubclass::Record* record;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+  LRESULT result = 0;
+  bool reached = false;
+};
+
+UINT CallPreviousMessage() {
+  static const UINT id = ::RegisterWindowMessageW(L"ZuvoCSubclassCallPrevious");
+  return id;
+}
+
 }  // namespace
 
 CSubclass::CSubclass(ILogSink* sink) : sink_(sink), self_(std::make_shared<CSubclass*>(this)) {}
@@ -172,9 +191,12 @@ void CSubclass::ssc_Terminate() {
 LRESULT CSubclass::ssc_CallOrigWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   Record* r = Lookup(hwnd, false);
   if (r == nullptr) return 0;
-  if (r->state.ActiveCount() > 0) return ::DefSubclassProc(hwnd, uMsg, wParam, lParam);
-  auto classProc = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(hwnd, GCLP_WNDPROC));
-  return ::CallWindowProcW(classProc, hwnd, uMsg, wParam, lParam);
+  const UINT carrier = CallPreviousMessage();
+  if (carrier == 0) return 0;
+  CallPrevious call{r, uMsg, wParam, lParam};
+  ::SendMessageW(hwnd, carrier, reinterpret_cast<WPARAM>(&call), 0);
+  // Not reached: a link above ours kept the private message to itself.
+  return call.reached ? call.result : 0;
 }
 
 void CSubclass::ssc_AddMsg(HWND hwnd, std::int32_t uMsg, std::int32_t when) {
@@ -207,6 +229,15 @@ LONG_PTR CSubclass::zGet_lParamUser(HWND hwnd) {
 }
 
 LRESULT CALLBACK CSubclass::Forwarder(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref) {
+  if (msg != 0 && msg == CallPreviousMessage()) {
+    auto* call = reinterpret_cast<CallPrevious*>(wParam);
+    if (call == nullptr || call->record != reinterpret_cast<const Record*>(ref)) {
+      return ::DefSubclassProc(hwnd, msg, wParam, lParam);  // another link's call
+    }
+    call->reached = true;
+    call->result = ::DefSubclassProc(hwnd, call->msg, call->wParam, call->lParam);
+    return 0;
+  }
   auto& live = LiveRecords();
   auto found = live.find(reinterpret_cast<Record*>(ref));
   if (found == live.end()) return ::DefSubclassProc(hwnd, msg, wParam, lParam);

@@ -36,6 +36,9 @@ class CSubclass {
                     bool* bUnicode = nullptr, bool bIsAPIwindow = false);
   void ssc_Terminate();
   void ssc_UnSubclass(HWND hwnd);
+  // Calls the procedure below our link (a subclass installed before ours, or
+  // the class procedure), inside a message or outside one; 0 when the
+  // window is not subclassed by this instance.
   LRESULT ssc_CallOrigWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
   void ssc_AddMsg(HWND hwnd, std::int32_t uMsg = ALL_MESSAGES, std::int32_t when = MSG_AFTER);
   void ssc_DelMsg(HWND hwnd, std::int32_t when, const std::vector<DelMsgArg>& messages);

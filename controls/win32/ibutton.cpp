@@ -16,6 +16,8 @@ constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT kPollMs = 50;
 constexpr COLORREF kMaskColor = RGB(255, 0, 255);  // see-through on a transparent button
 
+bool IsDrawMode(std::int32_t mode) { return mode >= R2_BLACK && mode <= R2_WHITE; }
+
 std::int16_t KeyShift() {
   std::int16_t s = 0;
   if (::GetKeyState(VK_SHIFT) < 0) s |= 1;
@@ -47,13 +49,20 @@ HRGN RegionOf(HDC dc, int w, int h) {
 
 std::unique_ptr<iButton> iButton::Create(HWND parent, int x, int y, int w, int h, const PropertyBag* props) {
   std::unique_ptr<iButton> button(new iButton());
-  if (!button->CreateControl(kClassName, parent, x, y, w, h, WS_CHILD | WS_VISIBLE | WS_TABSTOP)) return nullptr;
+  // CS_OWNDC: the surface keeps its font and drawing mode between paints.
+  if (!button->CreateControl(kClassName, parent, x, y, w, h, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, CS_OWNDC)) {
+    return nullptr;
+  }
+  button->surface_ = ::GetDC(button->Handle());
+  button->ApplySurface(button->surface_);
   if (props != nullptr) button->ReadProperties(*props);
   button->BuildSlices();
   return button;
 }
 
 iButton::~iButton() {
+  // Our font must not stay selected in the surface once it is deleted.
+  if (surface_ != nullptr) ::SelectObject(surface_, ::GetStockObject(DEFAULT_GUI_FONT));
   for (HBITMAP slice : slices_) ::DeleteObject(slice);
   if (picture_ != nullptr) ::DeleteObject(picture_);
   if (face_ != nullptr) ::DeleteObject(face_);
@@ -61,7 +70,10 @@ iButton::~iButton() {
 }
 
 void iButton::ReadProperties(const PropertyBag& bag) {
+  const std::int16_t drawMode = props_.cDrawMode;
   props_.Read(bag);
+  if (!IsDrawMode(props_.cDrawMode)) props_.cDrawMode = drawMode;
+  ApplySurface(surface_);
   machine_.style = props_.style;
   machine_.enabled = props_.enabled;
   ::EnableWindow(Handle(), props_.enabled ? TRUE : FALSE);
@@ -133,16 +145,43 @@ void iButton::SetCaption(const std::u16string& caption) {
 
 void iButton::SetcForeColor(COLORREF color) {
   props_.cForeColor = color;
+  ApplySurface(surface_);
   machine_.Repaint();
   PropertyChanged("cForeColor");
 }
 
+bool iButton::SetcDrawMode(std::int16_t mode) {
+  if (!IsDrawMode(mode)) return false;
+  props_.cDrawMode = mode;
+  ApplySurface(surface_);
+  machine_.Repaint();
+  PropertyChanged("cDrawMode");
+  return true;
+}
+
+HFONT iButton::cFont() const {
+  return font_ != nullptr ? font_ : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void iButton::ApplySurface(HDC dc) const {
+  if (dc == nullptr) return;
+  ::SelectObject(dc, cFont());
+  ::SetTextColor(dc, props_.cForeColor);
+  ::SetROP2(dc, props_.cDrawMode);
+}
+
+// Takes `made` (may be null) as the button's own font; the old one is
+// deleted only once the surface no longer holds it.
+void iButton::ReplaceOwnFont(HFONT made) {
+  HFONT old = ownFont_;
+  ownFont_ = made;
+  ApplySurface(surface_);
+  if (old != nullptr && old != made) ::DeleteObject(old);
+}
+
 void iButton::SetcFont(HFONT font) {
-  if (ownFont_ != nullptr && font != ownFont_) {
-    ::DeleteObject(ownFont_);
-    ownFont_ = nullptr;
-  }
   font_ = font;
+  ReplaceOwnFont(font == ownFont_ ? ownFont_ : nullptr);
   machine_.Repaint();
   PropertyChanged("cFont");
 }
@@ -157,9 +196,8 @@ void iButton::SetcFontFace(const std::u16string& face) {
     std::wcsncpy(lf.lfFaceName, wide.c_str(), LF_FACESIZE - 1);
     made = ::CreateFontIndirectW(&lf);
   }
-  if (ownFont_ != nullptr) ::DeleteObject(ownFont_);
-  ownFont_ = made;
   font_ = made;
+  ReplaceOwnFont(made);
   machine_.Repaint();
   PropertyChanged("cFont");
 }
@@ -224,6 +262,8 @@ void iButton::Paint(std::int32_t state) {
   }
   HDC dc = ::CreateCompatibleDC(screen);
   HGDIOBJ oldFace = ::SelectObject(dc, face_);
+  HGDIOBJ oldFont = ::GetCurrentObject(dc, OBJ_FONT);
+  ApplySurface(dc);
   ::FillRect(dc, &rc, ::GetSysColorBrush(COLOR_BTNFACE));
   if (!slices_.empty()) {
     const auto index = SliceIndex(state, machine_.Value(), props_.style, machine_.locked,
@@ -238,7 +278,6 @@ void iButton::Paint(std::int32_t state) {
   }
   if (!props_.caption.empty()) {
     const std::wstring text = Wide(props_.caption);
-    HGDIOBJ oldFont = ::SelectObject(dc, font_ != nullptr ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
     SIZE ts{};
     ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &ts);
     // Whole twips, then pixels; the pressed face shifts one pixel.
@@ -249,11 +288,10 @@ void iButton::Paint(std::int32_t state) {
       ++y;
     }
     ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, props_.cForeColor);
     ::TextOutW(dc, x, y, text.c_str(), static_cast<int>(text.size()));
-    ::SelectObject(dc, oldFont);
   }
   ::BitBlt(screen, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+  ::SelectObject(dc, oldFont);
   ::SelectObject(dc, oldFace);
   ::DeleteDC(dc);
   ::ReleaseDC(hwnd, screen);

@@ -49,6 +49,17 @@ class iButton : public ControlWindow, private IButtonSurface {
   void SetCaption(const std::u16string& caption);
   COLORREF cForeColor() const { return props_.cForeColor; }
   void SetcForeColor(COLORREF color);
+  // The drawing surface: the button's own device context (its window class
+  // keeps one per window), holding the caption font, the fore colour and the
+  // drawing mode. Valid while the button lives; the host may draw on it.
+  HDC hDC() const { return surface_; }
+  // The surface's drawing mode, a binary raster operation from R2_BLACK (1)
+  // to R2_WHITE (16); default R2_COPYPEN (13).
+  std::int16_t cDrawMode() const { return props_.cDrawMode; }
+  // False, and nothing changes, for a value outside 1 to 16.
+  bool SetcDrawMode(std::int16_t mode);
+  // The caption font as drawn: the one set, else the default GUI font.
+  HFONT cFont() const;
   // The caption font (not owned; null = the default GUI font).
   void SetcFont(HFONT font);
   // The caption font by face name (the persisted "cFont"); empty = default.
@@ -79,6 +90,9 @@ class iButton : public ControlWindow, private IButtonSurface {
   void StopPoll() override;
   void DrawFocusRect() override;
   void Present();
+  // Puts font, fore colour and drawing mode into a DC drawing the face.
+  void ApplySurface(HDC dc) const;
+  void ReplaceOwnFont(HFONT made);
 
   ButtonMachine machine_;
   ButtonProperties props_;
@@ -89,6 +103,7 @@ class iButton : public ControlWindow, private IButtonSurface {
   HFONT font_ = nullptr;
   HFONT ownFont_ = nullptr;  // made from the persisted face name
   HBITMAP face_ = nullptr;  // the last painted face
+  HDC surface_ = nullptr;   // the window's own DC
   bool polling_ = false;
 };
 

@@ -11,6 +11,11 @@ constexpr char kSource[] = "mdlTabAPI";
 constexpr UINT kPositionFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;  // 0x17
 }  // namespace
 
+GdiCalls& Gdi() {
+  static GdiCalls calls;
+  return calls;
+}
+
 bool ModifyStyle(HWND hwnd, int index, LONG remove, LONG add, UINT flags) {
   const LONG old = ::GetWindowLongW(hwnd, index);
   const LONG now = ModifiedStyle(old, remove, add);
@@ -21,29 +26,29 @@ bool ModifyStyle(HWND hwnd, int index, LONG remove, LONG add, UINT flags) {
 }
 
 HDC CreateMemDC(int width, int height) {
-  HDC screen = ::GetDC(nullptr);
+  HDC screen = Gdi().getDC(nullptr);
   if (screen == nullptr) throw zuvo::AppException(0, kSource, "GetDC调用失败");
-  HBITMAP bitmap = (width > 0 && height > 0) ? ::CreateCompatibleBitmap(screen, width, height) : nullptr;
+  HBITMAP bitmap = (width > 0 && height > 0) ? Gdi().createCompatibleBitmap(screen, width, height) : nullptr;
   if (bitmap == nullptr) {
-    ::ReleaseDC(nullptr, screen);
+    Gdi().releaseDC(nullptr, screen);
     throw zuvo::AppException(0, kSource, "CreateCompatibleBitmap调用失败");
   }
-  HDC dc = ::CreateCompatibleDC(screen);
+  HDC dc = Gdi().createCompatibleDC(screen);
   if (dc == nullptr) {
-    ::DeleteObject(bitmap);
-    ::ReleaseDC(nullptr, screen);
+    Gdi().deleteObject(bitmap);
+    Gdi().releaseDC(nullptr, screen);
     throw zuvo::AppException(0, kSource, "CreateCompatibleDC调用失败");
   }
   ::SelectObject(dc, bitmap);
-  ::ReleaseDC(nullptr, screen);
+  Gdi().releaseDC(nullptr, screen);
   return dc;
 }
 
 HDC CreatePictureDC(HBITMAP bitmap) {
-  HDC screen = ::GetDC(nullptr);
+  HDC screen = Gdi().getDC(nullptr);
   if (screen == nullptr) throw zuvo::AppException(0, kSource, "GetDC调用失败");
-  HDC dc = ::CreateCompatibleDC(screen);
-  ::ReleaseDC(nullptr, screen);
+  HDC dc = Gdi().createCompatibleDC(screen);
+  Gdi().releaseDC(nullptr, screen);
   if (dc == nullptr) throw zuvo::AppException(0, kSource, "CreateCompatibleDC调用失败");
   ::SelectObject(dc, bitmap);
   return dc;
@@ -52,8 +57,8 @@ HDC CreatePictureDC(HBITMAP bitmap) {
 void DeleteMemDC(HDC dc) {
   if (dc == nullptr) return;
   HGDIOBJ bitmap = ::GetCurrentObject(dc, OBJ_BITMAP);
-  ::DeleteDC(dc);
-  if (bitmap != nullptr) ::DeleteObject(bitmap);  // a stock bitmap ignores this
+  Gdi().deleteDC(dc);
+  if (bitmap != nullptr) Gdi().deleteObject(bitmap);  // a stock bitmap ignores this
 }
 
 BOOL StretchGridBlt(HDC target, int x, int y, int width, int height, HDC source, int srcX, int srcY, int srcWidth,

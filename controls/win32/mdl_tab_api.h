@@ -30,6 +30,20 @@ BOOL StretchGridBlt(HDC target, int x, int y, int width, int height, HDC source,
 BOOL TransBlt(HDC target, int x, int y, int width, int height, HDC source, int srcX, int srcY, COLORREF color);
 int DrawTextInRect(HDC dc, std::wstring_view text, int length, int x, int y, int width, int height, UINT format);
 
+// The GDI calls through which the memory-DC routines make and free their
+// handles. Tests put their own in place (counting, or failing on purpose) to
+// check that every handle made is handed out or freed; Gdi() starts with the
+// system's calls.
+struct GdiCalls {
+  HDC(WINAPI* getDC)(HWND) = ::GetDC;
+  int(WINAPI* releaseDC)(HWND, HDC) = ::ReleaseDC;
+  HBITMAP(WINAPI* createCompatibleBitmap)(HDC, int, int) = ::CreateCompatibleBitmap;
+  HDC(WINAPI* createCompatibleDC)(HDC) = ::CreateCompatibleDC;
+  BOOL(WINAPI* deleteDC)(HDC) = ::DeleteDC;
+  BOOL(WINAPI* deleteObject)(HGDIOBJ) = ::DeleteObject;
+};
+GdiCalls& Gdi();
+
 // RAII owner of a CreateMemDC/CreatePictureDC result.
 class MemDc {
  public:

@@ -19,6 +19,29 @@ LRESULT CALLBACK later(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) 
   return ::DefSubclassProc(h, m, w, l);
 }
 
+// Subclasses installed before ours, one of each kind: they answer
+// WM_USER + 3 with 7000 + what the window answers, and count what they see.
+constexpr UINT kEarlierMsg = WM_USER + 3;
+int gEarlierCalls = 0;
+int gLaterEarlierMsgs = 0;
+WNDPROC gEarlierPrevious = nullptr;
+LRESULT CALLBACK earlierByWindowLong(HWND h, UINT m, WPARAM w, LPARAM l) {
+  LRESULT r = ::CallWindowProcW(gEarlierPrevious, h, m, w, l);
+  if (m != kEarlierMsg) return r;
+  ++gEarlierCalls;
+  return 7000 + r;
+}
+LRESULT CALLBACK earlierLink(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
+  LRESULT r = ::DefSubclassProc(h, m, w, l);
+  if (m != kEarlierMsg) return r;
+  ++gEarlierCalls;
+  return 7000 + r;
+}
+LRESULT CALLBACK laterCounting(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
+  if (m == kEarlierMsg) ++gLaterEarlierMsgs;
+  return ::DefSubclassProc(h, m, w, l);
+}
+
 struct LogRecorder : ILogSink {
   std::vector<std::string> lines;
   void Write(const std::string& text) override { lines.push_back(text); }
@@ -86,6 +109,50 @@ TEST_F(CSubclassTest, RemovingOurLinkKeepsALaterSubclassWorking) {
   EXPECT_EQ(gLaterCalls, 2) << "the later subclass still receives messages";
   EXPECT_TRUE(calls.empty()) << "ours does not";
   ::RemoveWindowSubclass(window.hwnd(), later, 99);
+}
+
+// The previous procedure is the next link down the chain, not the class
+// procedure: from outside a message and from inside a handler alike, and
+// whether the earlier subclass replaced the window procedure or linked itself.
+TEST_F(CSubclassTest, CallOrigWndProcReachesASubclassInstalledBeforeOurs) {
+  for (const bool byWindowLong : {true, false}) {
+    SCOPED_TRACE(byWindowLong ? "earlier subclass by SetWindowLongPtr" : "earlier subclass by SetWindowSubclass");
+    TestWindow target{false};
+    HWND hwnd = target.hwnd();
+    if (byWindowLong) {
+      gEarlierPrevious = reinterpret_cast<WNDPROC>(
+          ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&earlierByWindowLong)));
+      ASSERT_NE(gEarlierPrevious, nullptr);
+    } else {
+      ASSERT_TRUE(::SetWindowSubclass(hwnd, earlierLink, 7, 0));
+    }
+    {
+      CSubclass s(&log);
+      std::vector<LRESULT> fromHandler;
+      s.WindowProc.connect([&](bool before, bool&, LRESULT&, HWND h, UINT msg, WPARAM, LPARAM, LONG_PTR&) {
+        calls.emplace_back(before, msg);
+        if (msg == kA && !before) fromHandler.push_back(s.ssc_CallOrigWndProc(h, kEarlierMsg, 0, 0));
+      });
+      ASSERT_TRUE(s.ssc_Subclass(hwnd));
+      s.ssc_AddMsg(hwnd, CSubclass::ALL_MESSAGES, CSubclass::MSG_BEFORE_AND_AFTER);
+      ASSERT_TRUE(::SetWindowSubclass(hwnd, laterCounting, 8, 0));
+      gEarlierCalls = gLaterEarlierMsgs = 0;
+      calls.clear();
+      target.Reset();
+
+      EXPECT_EQ(s.ssc_CallOrigWndProc(hwnd, kEarlierMsg, 0, 0), 7000 + TestWindow::kOwnAnswer + 3);
+      EXPECT_EQ(gEarlierCalls, 1) << "the earlier subclass was skipped";
+      EXPECT_EQ(target.Count(kEarlierMsg), 1);
+      EXPECT_EQ(gLaterEarlierMsgs, 0) << "a later subclass must not see the call";
+      EXPECT_TRUE(calls.empty()) << "our own WindowProc must not see it either";
+
+      ::SendMessageW(hwnd, kA, 0, 0);
+      EXPECT_EQ(fromHandler, std::vector<LRESULT>{7000 + TestWindow::kOwnAnswer + 3});
+      EXPECT_EQ(gEarlierCalls, 2);
+      ::RemoveWindowSubclass(hwnd, laterCounting, 8);
+    }
+    if (!byWindowLong) ::RemoveWindowSubclass(hwnd, earlierLink, 7);
+  }
 }
 
 TEST_F(CSubclassTest, UnsubclassInsideAHandlerFinishesTheMessageAndRestoresAfterIt) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "controls/win32/ibutton.h"
@@ -118,6 +119,64 @@ TEST_F(IButtonTest, AnEmptyCaptionDrawsNoTextAndACaptionDoes) {
   button->SetCaption(u"按钮");
   button->cMouseAction(kStateNormal, true);
   EXPECT_GT(PixelsUnlike(button->Image(), RGB(0, 0, 0)), 10);
+}
+
+// hDC is the button's own surface: it keeps the drawing mode, the caption
+// font and the fore colour, and what the host draws on it uses them.
+TEST_F(IButtonTest, TheSurfaceCarriesDrawModeFontAndForeColour) {
+  std::vector<std::string> changed;
+  button->PropertyChanged.connect([&](const char* key) { changed.emplace_back(key); });
+  button->SetBackPictureBitmap(MakeStrip(3, 60, 20));  // image 0 is black
+  HDC surface = button->hDC();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(::GetDC(button->hWnd()), surface) << "not the window's own DC";
+  EXPECT_EQ(button->cDrawMode(), R2_COPYPEN);
+  EXPECT_EQ(::GetROP2(surface), R2_COPYPEN);
+  EXPECT_EQ(button->cFont(), ::GetStockObject(DEFAULT_GUI_FONT));
+  EXPECT_EQ(::GetCurrentObject(surface, OBJ_FONT), button->cFont());
+
+  // A line drawn by the host inverts the (one-coloured) face under R2_NOT.
+  ASSERT_TRUE(button->SetcDrawMode(R2_NOT));
+  EXPECT_EQ(button->cDrawMode(), R2_NOT);
+  const COLORREF face = ::GetPixel(surface, 30, 6);
+  ::MoveToEx(surface, 0, 5, nullptr);
+  ::LineTo(surface, 60, 5);
+  EXPECT_EQ(::GetPixel(surface, 30, 5), ~face & 0xFFFFFFu);
+  EXPECT_EQ(::GetPixel(surface, 30, 6), face);
+  button->cMouseAction(kStateNormal, true);
+  EXPECT_EQ(::GetROP2(surface), R2_NOT) << "a repaint dropped the drawing mode";
+
+  for (std::int16_t bad : {std::int16_t{0}, std::int16_t{17}, std::int16_t{-1}}) {
+    EXPECT_FALSE(button->SetcDrawMode(bad)) << bad;
+  }
+  EXPECT_EQ(button->cDrawMode(), R2_NOT);
+
+  button->SetcFontFace(u"Arial");
+  HFONT font = button->cFont();
+  ASSERT_NE(font, ::GetStockObject(DEFAULT_GUI_FONT));
+  LOGFONTW lf{};
+  ASSERT_GT(::GetObjectW(font, sizeof(lf), &lf), 0);
+  EXPECT_STREQ(lf.lfFaceName, L"Arial");
+  EXPECT_EQ(::GetCurrentObject(surface, OBJ_FONT), font);
+  button->SetcForeColor(RGB(1, 2, 3));
+  EXPECT_EQ(::GetTextColor(surface), RGB(1, 2, 3));
+  HFONT own = ::CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
+  button->SetcFont(own);
+  EXPECT_EQ(button->cFont(), own);
+  EXPECT_EQ(::GetCurrentObject(surface, OBJ_FONT), own);
+  EXPECT_EQ(changed, (std::vector<std::string>{"cDrawMode", "cFont", "cForeColor", "cFont"}));
+
+  // Persisted with the form, and read back onto the surface.
+  PropertyBag saved;
+  button->WriteProperties(saved);
+  EXPECT_EQ(saved.ReadInt("cDrawMode", 0), R2_NOT);
+  button->ReadProperties(PropertyBag{{"cDrawMode", std::int32_t{R2_XORPEN}}});
+  EXPECT_EQ(button->cDrawMode(), R2_XORPEN);
+  EXPECT_EQ(::GetROP2(surface), R2_XORPEN);
+  button->ReadProperties(PropertyBag{{"cDrawMode", std::int32_t{99}}});
+  EXPECT_EQ(button->cDrawMode(), R2_XORPEN) << "an unusable persisted mode is ignored";
+  button.reset();
+  ::DeleteObject(own);
 }
 
 TEST_F(IButtonTest, AMissingPictureLeavesAClearedFaceAndNoCrash) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "controls/win32/mdl_tab_api.h"
 #include "test_window.h"
 #include "zuvo/app_error.h"
@@ -55,11 +57,112 @@ TEST(MdlTabApi, DeleteMemDCFreesTheDcAndItsBitmap) {
   DeleteMemDC(nullptr);  // ignored
 }
 
+// Watches the handles the memory-DC routines make through their GDI calls;
+// `failAt` makes the n-th memory DC (1-based) fail to be created.
+class GdiWatch {
+ public:
+  explicit GdiWatch(int failDcAt = 0) : saved_(Gdi()), failDcAt_(failDcAt) {
+    active_ = this;
+    Gdi() = {&GetDC_, &ReleaseDC_, &CreateBitmap_, &CreateDC_, &DeleteDC_, &DeleteObject_};
+  }
+  ~GdiWatch() {
+    Gdi() = saved_;
+    active_ = nullptr;
+  }
+  GdiWatch(const GdiWatch&) = delete;
+  GdiWatch& operator=(const GdiWatch&) = delete;
+
+  // Everything made is gone: screen DCs released, memory DCs and bitmaps
+  // deleted, and the system no longer knows their handles.
+  void ExpectNothingLeft() const {
+    EXPECT_EQ(released.size(), screens.size()) << "screen DCs taken and given back";
+    for (HDC dc : dcs) {
+      EXPECT_EQ(Count(deletedDcs, dc), 1) << "memory DC " << dc;
+      EXPECT_EQ(::GetObjectType(dc), 0u) << "memory DC " << dc << " still exists";
+    }
+    for (HBITMAP b : bitmaps) {
+      EXPECT_EQ(Count(deletedObjects, b), 1) << "bitmap " << b;
+      EXPECT_EQ(::GetObjectType(b), 0u) << "bitmap " << b << " still exists";
+    }
+  }
+
+  std::vector<HDC> screens, released, dcs, deletedDcs;
+  std::vector<HBITMAP> bitmaps;
+  std::vector<HGDIOBJ> deletedObjects;
+
+ private:
+  static HDC WINAPI GetDC_(HWND w) {
+    HDC dc = ::GetDC(w);
+    if (dc) active_->screens.push_back(dc);
+    return dc;
+  }
+  static int WINAPI ReleaseDC_(HWND w, HDC dc) {
+    active_->released.push_back(dc);
+    return ::ReleaseDC(w, dc);
+  }
+  static HBITMAP WINAPI CreateBitmap_(HDC dc, int w, int h) {
+    HBITMAP b = ::CreateCompatibleBitmap(dc, w, h);
+    if (b) active_->bitmaps.push_back(b);
+    return b;
+  }
+  static HDC WINAPI CreateDC_(HDC dc) {
+    if (++active_->dcCalls_ == active_->failDcAt_) return nullptr;
+    HDC made = ::CreateCompatibleDC(dc);
+    if (made) active_->dcs.push_back(made);
+    return made;
+  }
+  static BOOL WINAPI DeleteDC_(HDC dc) {
+    active_->deletedDcs.push_back(dc);
+    return ::DeleteDC(dc);
+  }
+  static BOOL WINAPI DeleteObject_(HGDIOBJ o) {
+    active_->deletedObjects.push_back(o);
+    return ::DeleteObject(o);
+  }
+  template <typename List, typename H>
+  static int Count(const List& list, H h) {
+    int n = 0;
+    for (const auto& x : list) n += reinterpret_cast<HGDIOBJ>(x) == reinterpret_cast<HGDIOBJ>(h) ? 1 : 0;
+    return n;
+  }
+  static inline GdiWatch* active_ = nullptr;
+  GdiCalls saved_;
+  int failDcAt_ = 0;
+  int dcCalls_ = 0;
+};
+
 TEST(MdlTabApi, MemoryDcsLeaveNoGdiObjectsBehind) {
-  const DWORD before = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
-  if (before == 0) GTEST_SKIP() << "GetGuiResources reports no GDI objects on this platform";
-  for (int i = 0; i < 1000; ++i) DeleteMemDC(CreateMemDC(32, 16));
-  EXPECT_EQ(::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS), before);
+  {
+    GdiWatch watch;
+    for (int i = 0; i < 20; ++i) DeleteMemDC(CreateMemDC(32, 16));
+    MemDc cell = MakeCell();
+    MemDc target(CreateMemDC(100, 20));
+    ASSERT_NE(StretchGridBlt(target.get(), 0, 0, 100, 20, cell.get(), 0, 0, 60, 20, 14, 0, 14, 0, kMagenta), 0);
+    cell.reset();
+    target.reset();
+    EXPECT_EQ(watch.bitmaps.size(), 23u) << "20 + cell + target + the grid's temporary";
+    watch.ExpectNothingLeft();
+  }
+  // Failures free what was made before them.
+  {
+    GdiWatch watch(1);
+    EXPECT_THROW((void)CreateMemDC(32, 16), zuvo::AppException);
+    ASSERT_EQ(watch.bitmaps.size(), 1u);
+    watch.ExpectNothingLeft();
+  }
+  {
+    GdiWatch watch;
+    EXPECT_THROW((void)CreateMemDC(0, 16), zuvo::AppException);
+    watch.ExpectNothingLeft();
+  }
+  {
+    GdiWatch watch(1);
+    HBITMAP own = ::CreateBitmap(4, 4, 1, 32, nullptr);
+    EXPECT_THROW((void)CreatePictureDC(own), zuvo::AppException);
+    watch.ExpectNothingLeft();
+    EXPECT_EQ(::GetObjectType(own), static_cast<DWORD>(OBJ_BITMAP)) << "the caller's bitmap stays the caller's";
+    ::DeleteObject(own);
+  }
 }
 
 TEST(MdlTabApi, GridKeepsTheBordersAtEveryWidth) {

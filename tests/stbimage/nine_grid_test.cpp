@@ -71,6 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
              {0, 0, 20, 10},
              {30, 0, 30, 0},
              {{{0, 0, 50, 10}, {0, 0, 20, 10}}}},
+        // Near the end of the coordinate range only the head fits: the body
+        // and tail would end past 2^31 - 1 (wrapping, they landed far left).
+        Case{"EndOfTheCoordinateRange",
+             {2147483647 - 50, 0, 100, 10},
+             {0, 0, 40, 10},
+             {14, 0, 14, 0},
+             {{{2147483647 - 50, 0, 14, 10}, {0, 0, 14, 10}}}},
         Case{"NegativeBordersCountAsZero",
              {0, 0, 50, 10},
              {0, 0, 20, 10},

@@ -217,6 +217,27 @@ TEST_F(StbImageDll, BitBltClipsTheSourceToTheImage) {
   EXPECT_EQ(api_.destroy(handle), 1);
 }
 
+// Targets past the 32-bit range draw nothing, even where a wrapped
+// coordinate would fall on the visible part of the target.
+TEST_F(StbImageDll, ExtremeCoordinatesDrawNothingInsteadOfWrappingRound) {
+  const std::int32_t handle = LoadPng(L"cell.png", BorderedCell());
+  ASSERT_NE(handle, 0);
+  constexpr std::int32_t kMax = 2147483647;
+  Target target(40, 8, kBackground);
+  // Logical x -20..19 on the 40 pixels, so x = -10 is visible.
+  ASSERT_TRUE(SetWindowOrgEx(target.dc(), -20, 0, nullptr));
+  // The image's first 8 columns belong at x = 2^32 - 10; wrapped that was -10.
+  EXPECT_EQ(api_.bitBlt(target.dc(), kMax, 0, kMax, 6, handle, -(kMax - 8), 0), 0);
+  EXPECT_EQ(api_.stretchBlt(target.dc(), kMax - 10, 0, kMax, 6, handle, 0, 0, 40, 6), 0);
+  EXPECT_EQ(api_.gridBlt(target.dc(), kMax - 5, 0, 60, 6, handle, 0, 0, 40, 6, 14, 0, 14, 0), 0);
+  EXPECT_EQ(target.CountNot(kBackground), 0);
+  // The same copy within reach still draws, at its place.
+  EXPECT_EQ(api_.bitBlt(target.dc(), -10, 0, 8, 6, handle, 0, 0), 1);
+  EXPECT_EQ(target.At(10, 0), RGB(255, 0, 0));
+  EXPECT_EQ(target.CountNot(kBackground), 8 * 6);
+  EXPECT_EQ(api_.destroy(handle), 1);
+}
+
 TEST_F(StbImageDll, BadHandlesAndSizesDrawNothing) {
   const std::int32_t handle = LoadPng(L"cell.png", BorderedCell());
   ASSERT_NE(handle, 0);

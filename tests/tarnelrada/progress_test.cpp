@@ -52,6 +52,25 @@ TEST(RadaProgress, ReportsAreThrottled) {
   EXPECT_TRUE(m.ReportDue(510));
 }
 
+TEST(RadaProgress, EveryHundredthOfAKnownLengthIsReportedAtOnce) {
+  ProgressMeter m;
+  m.Begin(1000, 0);
+  EXPECT_EQ(m.StepBytes(), 10u);
+  EXPECT_TRUE(m.ReportDue(0));
+  m.Add(9);
+  EXPECT_FALSE(m.ReportDue(1));
+  m.Add(1);
+  EXPECT_TRUE(m.ReportDue(1)) << "a whole hundredth arrived";
+  m.Add(25);
+  EXPECT_TRUE(m.ReportDue(1));
+  m.Add(9);
+  EXPECT_FALSE(m.ReportDue(2)) << "counted from the last report";
+  m.Begin(std::nullopt, 0);
+  EXPECT_EQ(m.StepBytes(), 0u);
+  m.Begin(50, 0);
+  EXPECT_EQ(m.StepBytes(), 1u) << "tiny files report every byte at most";
+}
+
 TEST(RadaReadSizer, GrowsOnAFastLinkAndShrinksOnASlowOne) {
   ReadSizer sizer;
   EXPECT_EQ(sizer.Next(), ReadSizer::kStartSize);

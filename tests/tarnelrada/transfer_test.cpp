@@ -55,6 +55,7 @@ class FakeFiles : public IFileStore {
  public:
   std::map<std::u16string, std::string> files;
   bool failCreate = false, failWrite = false, failReplace = false;
+  int writesBeforeFailure = -1;  // >= 0: writes after that many fail
 
   bool Create(const std::u16string& path) override {
     if (failCreate) return false;
@@ -63,7 +64,8 @@ class FakeFiles : public IFileStore {
     return true;
   }
   bool Write(const std::uint8_t* data, std::size_t size) override {
-    if (failWrite) return false;
+    if (failWrite || writesBeforeFailure == 0) return false;
+    if (writesBeforeFailure > 0) --writesBeforeFailure;
     files[open_].append(reinterpret_cast<const char*>(data), size);
     return true;
   }
@@ -122,15 +124,35 @@ TEST_F(TransferTest, WholeFileLandsUnderItsNameWithProgressToTheEnd) {
   EXPECT_EQ(http.closes, 1);
 }
 
-TEST_F(TransferTest, ProgressReportsAreSpacedOut) {
-  http.replies[u"http://h/big.bin"] = {200, u"", std::string(100'000, 'b')};
+// A fast transfer of a known length reports every hundredth, however little
+// time passes; the reports rise steadily to the whole.
+TEST_F(TransferTest, ALargeTransferReportsEveryHundredthWithRisingFigures) {
+  http.replies[u"http://h/big.bin"] = {200, u"", std::string(5'000'000, 'b')};
+  http.chunk = 1 << 20;      // the source would hand out 1 MB per read
+  observer.step = 0;         // and no time passes at all
+  ASSERT_EQ(Run(u"http://h/big.bin").failure, TransferFailure::kNone);
+  ASSERT_GE(observer.progress.size(), 100u);
+  EXPECT_LE(observer.progress.size(), 103u) << "not one report per read";
+  for (std::size_t i = 1; i < observer.progress.size(); ++i) {
+    const float step = observer.progress[i].fraction - observer.progress[i - 1].fraction;
+    EXPECT_GE(step, 0.0f) << i;
+    EXPECT_LE(step, 0.0201f) << "the bar jumps at report " << i;
+    EXPECT_EQ(observer.progress[i].bytes, 5'000'000);
+  }
+  EXPECT_FLOAT_EQ(observer.progress.back().fraction, 1.0f);
+}
+
+// Without a length, or on a slow link, reports come every 100 ms, not per read.
+TEST_F(TransferTest, ProgressOfAnUnknownLengthIsSpacedInTime) {
+  http.replies[u"http://h/big.bin"] = {200, u"", std::string(100'000, 'b'), std::nullopt, true};
   http.chunk = 100;          // 1000 reads
   observer.step = 0;
   http.onRead = [&](std::size_t) { observer.now += 1; };   // 1 ms per read: about one second in all
   ASSERT_EQ(Run(u"http://h/big.bin").failure, TransferFailure::kNone);
-  // One report per 100 ms plus the final one, not one per read.
   EXPECT_GE(observer.progress.size(), 10u);
   EXPECT_LE(observer.progress.size(), 12u);
+  for (std::size_t i = 1; i < observer.progress.size(); ++i)
+    EXPECT_GT(observer.progress[i].bytes, observer.progress[i - 1].bytes) << i;
 }
 
 struct FailureCase {
@@ -182,6 +204,14 @@ TEST_F(TransferTest, FileSystemFailuresAreSaveErrorsAndCleanUp) {
   EXPECT_EQ(Run(u"http://h/g.swf").failure, TransferFailure::kWriteFailed);
   EXPECT_TRUE(files.files.empty());
   files.failWrite = false;
+  // The file is written behind the reads: a write failing later on stops
+  // the transfer all the same, with no file left.
+  http.replies[u"http://h/big.swf"] = {200, u"", std::string(400'000, 'g')};
+  http.chunk = 4000;
+  files.writesBeforeFailure = 5;
+  EXPECT_EQ(Run(u"http://h/big.swf").failure, TransferFailure::kWriteFailed);
+  EXPECT_TRUE(files.files.empty());
+  files.writesBeforeFailure = -1;
   files.failReplace = true;
   EXPECT_EQ(Run(u"http://h/g.swf").failure, TransferFailure::kRenameFailed);
   EXPECT_TRUE(files.files.empty());

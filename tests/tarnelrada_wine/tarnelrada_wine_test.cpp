@@ -44,6 +44,8 @@ struct Recorder : IRadaEvents {
   std::vector<int> errors;
   std::vector<int> completes;
   std::vector<std::string> order;
+  std::vector<int> states;
+  std::size_t progressBeforeFinished = 0;  // progress events raised before the finished state
   std::function<void()> onComplete;
 
   void Check() {
@@ -59,6 +61,11 @@ struct Recorder : IRadaEvents {
     Check();
     errors.push_back(code);
     order.push_back("error");
+  }
+  void RadaStateChange(std::int32_t state) override {
+    Check();
+    states.push_back(state);
+    if (state == tarnelrada::kStateFinished) progressBeforeFinished = progress.size();
   }
   void RadaComplete(std::int32_t count) override {
     Check();
@@ -185,13 +192,23 @@ TEST_F(DownloaderTest, FetchesGamesAndThumbnailsWithProgressAndCompletion) {
   EXPECT_EQ(ListFolder(folder_).size(), std::size(cases));
 }
 
-TEST_F(DownloaderTest, LargerFileReportsRisingProgress) {
+// A fast local transfer still moves a progress bar in small steps: one event
+// per hundredth of the file, whatever the timing, with rising figures.
+TEST_F(DownloaderTest, LargerFileReportsRisingProgressInSmallSteps) {
   Start(base_ + L"big/two.bin?size=3000000", folder_);
   ASSERT_TRUE(WaitFinished());
   ASSERT_EQ(events_.completes, std::vector<int>{3000000});
-  ASSERT_GE(events_.progress.size(), 1u);
-  for (std::size_t i = 1; i < events_.progress.size(); ++i)
-    EXPECT_GE(events_.progress[i].fraction, events_.progress[i - 1].fraction);
+  ASSERT_GE(events_.progress.size(), 100u);
+  EXPECT_LE(events_.progress.size(), 110u);
+  for (std::size_t i = 1; i < events_.progress.size(); ++i) {
+    const float step = events_.progress[i].fraction - events_.progress[i - 1].fraction;
+    EXPECT_GE(step, 0.0f) << i;
+    EXPECT_LE(step, 0.0201f) << "the bar jumps at event " << i;
+  }
+  EXPECT_FLOAT_EQ(events_.progress.back().fraction, 1.0f);
+  EXPECT_EQ(events_.states, (std::vector<int>{tarnelrada::kStateConnecting, tarnelrada::kStateReceiving,
+                                               tarnelrada::kStateFinished}));
+  EXPECT_EQ(events_.progressBeforeFinished, events_.progress.size()) << "progress after the finished state";
   for (const auto& p : events_.progress) EXPECT_EQ(p.bytes, 3000000);
   EXPECT_EQ(ReadFileBytes(folder_ + L"two.bin").size(), 3000000u);
 }

@@ -17,6 +17,7 @@ void ProgressMeter::Begin(std::optional<std::uint64_t> total, std::uint64_t nowM
   received_ = 0;
   startMs_ = nowMs;
   lastReportMs_.reset();
+  lastReportBytes_ = 0;
 }
 
 ProgressSnapshot ProgressMeter::Snapshot(std::uint64_t nowMs) const {
@@ -30,9 +31,18 @@ ProgressSnapshot ProgressMeter::Snapshot(std::uint64_t nowMs) const {
   return s;
 }
 
+std::uint64_t ProgressMeter::StepBytes() const {
+  if (!total_ || *total_ == 0) return 0;
+  return std::max<std::uint64_t>(*total_ / kReportSteps, 1);
+}
+
 bool ProgressMeter::ReportDue(std::uint64_t nowMs) {
-  if (lastReportMs_ && nowMs - *lastReportMs_ < kReportIntervalMs) return false;
+  const std::uint64_t step = StepBytes();
+  const bool stepDone = step > 0 && received_ - lastReportBytes_ >= step;
+  const bool timeDone = !lastReportMs_ || nowMs - *lastReportMs_ >= kReportIntervalMs;
+  if (!stepDone && !timeDone) return false;
   lastReportMs_ = nowMs;
+  lastReportBytes_ = received_;
   return true;
 }
 

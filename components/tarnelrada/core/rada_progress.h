@@ -13,10 +13,15 @@ struct ProgressSnapshot {
   bool operator==(const ProgressSnapshot&) const = default;
 };
 
+// Reports come often enough for a progress bar to move smoothly: at the
+// first data, then whenever another hundredth of a known length has arrived
+// or kReportIntervalMs have passed since the last report, whichever comes
+// first (a fast transfer moves the bar in whole percents, a slow one or one
+// of unknown length still shows its count every tenth of a second).
 class ProgressMeter {
  public:
-  // Reports are at most this far apart (the last one is always sent).
   static constexpr std::uint64_t kReportIntervalMs = 100;
+  static constexpr std::uint64_t kReportSteps = 100;
 
   void Begin(std::optional<std::uint64_t> total, std::uint64_t nowMs);
   void Add(std::uint64_t received) { received_ += received; }
@@ -25,12 +30,17 @@ class ProgressMeter {
   ProgressSnapshot Snapshot(std::uint64_t nowMs) const;
   // True when a report is due; remembers that one was made.
   [[nodiscard]] bool ReportDue(std::uint64_t nowMs);
+  // Bytes between two reports by length: a hundredth of the total (at least
+  // 1); 0 when the total is unknown. Reads are kept to this size so that no
+  // read skips a step.
+  std::uint64_t StepBytes() const;
 
  private:
   std::optional<std::uint64_t> total_;
   std::uint64_t received_ = 0;
   std::uint64_t startMs_ = 0;
   std::optional<std::uint64_t> lastReportMs_;
+  std::uint64_t lastReportBytes_ = 0;
 };
 
 // How much to ask for in the next read. A read returns only when that much has

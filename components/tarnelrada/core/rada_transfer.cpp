@@ -1,5 +1,6 @@
 #include "components/tarnelrada/core/rada_transfer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "components/tarnelrada/core/rada_naming.h"
@@ -91,8 +92,12 @@ TransferOutcome RunTransfer(const TransferRequest& request, IHttpSource& source,
   ReadSizer sizer;
   for (;;) {
     if (cancel.IsCancelled()) return Cancelled();
+    // No read may pass a whole reporting step, so that the bar moves in steps.
+    std::size_t want = sizer.Next();
+    if (const std::uint64_t step = meter.StepBytes(); step > 0 && step < want)
+      want = static_cast<std::size_t>(std::max<std::uint64_t>(step, ReadSizer::kMinSize));
     std::uint64_t before = observer.NowMs();
-    HttpReadResult read = source.Read(buffer.data(), sizer.Next());
+    HttpReadResult read = source.Read(buffer.data(), want);
     sizer.Record(observer.NowMs() - before);
     if (cancel.IsCancelled()) return Cancelled();
     if (!read.ok) return Failed(TransferFailure::kReadFailed, response.status);

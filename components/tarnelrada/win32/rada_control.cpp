@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "components/tarnelrada/win32/win32_file_store.h"
 #include "this_module.h"
@@ -25,8 +27,23 @@ using zuvo::ThisModule;
 
 }  // namespace
 
+// Progress reports not yet raised as events. Every report becomes one event,
+// but they travel in batches: a message between threads costs far more
+// under Wine than a whole report, so the worker posts at most one message
+// per kPostIntervalMs (about a frame of the screen) and never a second one
+// while one is in flight; the message raises every report queued by then,
+// and the outcome's message raises the rest first. A UI thread that stops
+// pumping keeps at most kMaxQueued: the newest figures replace the last.
+struct ProgressQueue {
+  static constexpr std::size_t kMaxQueued = 256;
+  static constexpr std::uint64_t kPostIntervalMs = 15;
+  std::vector<ProgressSnapshot> reports;
+  bool posted = false;
+  std::optional<std::uint64_t> lastPostMs;
+};
+
 // What the worker shares with the control. The worker posts; the UI thread
-// reads the newest progress and the outcome when the message arrives.
+// takes the queued progress and the outcome when the message arrives.
 struct RadaControl::Job {
   std::uint32_t generation = 0;
   TransferRequest request;
@@ -34,8 +51,7 @@ struct RadaControl::Job {
   CancelFlag cancel;
   WinInetSource source;
   std::mutex mutex;
-  ProgressSnapshot latest;
-  bool progressPosted = false;
+  ProgressQueue progress;
   TransferOutcome outcome;
 };
 
@@ -43,23 +59,28 @@ namespace {
 
 class PostingObserver final : public ITransferObserver {
  public:
-  PostingObserver(HWND window, std::uint32_t generation, std::mutex& mutex, ProgressSnapshot& latest, bool& posted)
-      : window_(window), generation_(generation), mutex_(mutex), latest_(latest), posted_(posted) {}
+  PostingObserver(HWND window, std::uint32_t generation, std::mutex& mutex, ProgressQueue& queue)
+      : window_(window), generation_(generation), mutex_(mutex), queue_(queue) {}
   std::uint64_t NowMs() override { return GetTickCount64(); }
   void OnStateChange(std::int32_t state) override { PostMessageW(window_, kMsgState, generation_, state); }
   void OnProgress(const ProgressSnapshot& progress) override {
-    // One message in flight at a time; the UI takes the newest figures.
+    const std::uint64_t now = GetTickCount64();
     std::lock_guard lock(mutex_);
-    latest_ = progress;
-    if (!posted_) posted_ = PostMessageW(window_, kMsgProgress, generation_, 0) != FALSE;
+    if (queue_.reports.size() < ProgressQueue::kMaxQueued) {
+      queue_.reports.push_back(progress);
+    } else {
+      queue_.reports.back() = progress;
+    }
+    if (queue_.posted || (queue_.lastPostMs && now - *queue_.lastPostMs < ProgressQueue::kPostIntervalMs)) return;
+    queue_.posted = PostMessageW(window_, kMsgProgress, generation_, 0) != FALSE;
+    if (queue_.posted) queue_.lastPostMs = now;
   }
 
  private:
   HWND window_;
   std::uint32_t generation_;
   std::mutex& mutex_;
-  ProgressSnapshot& latest_;
-  bool& posted_;
+  ProgressQueue& queue_;
 };
 
 }  // namespace
@@ -133,7 +154,7 @@ DWORD WINAPI RadaControl::WorkerMain(void* ticket) {
     TransferOutcome outcome;
     try {
       Win32FileStore files;
-      PostingObserver observer(job->window, job->generation, job->mutex, job->latest, job->progressPosted);
+      PostingObserver observer(job->window, job->generation, job->mutex, job->progress);
       outcome = RunTransfer(job->request, job->source, files, job->cancel, observer);
     } catch (...) {
       outcome.failure = TransferFailure::kInternal;
@@ -184,21 +205,18 @@ void RadaControl::OnMessage(UINT message, WPARAM generation, LPARAM lParam) {
   // Messages of a stopped or replaced transfer are dropped here.
   if (!current_ || current_->generation != static_cast<std::uint32_t>(generation)) return;
   std::shared_ptr<Job> job = current_;
-  IRadaEvents* events = events_;
   if (message == kMsgState) {
-    if (events) events->RadaStateChange(static_cast<std::int32_t>(lParam));
+    // Reports made before the state changed come first.
+    if (RaiseQueuedProgress(job) && events_) events_->RadaStateChange(static_cast<std::int32_t>(lParam));
     return;
   }
   if (message == kMsgProgress) {
-    ProgressSnapshot p;
-    {
-      std::lock_guard lock(job->mutex);
-      p = job->latest;
-      job->progressPosted = false;
-    }
-    if (events) events->RadaProgress(p.fraction, p.speed, p.bytes);
+    RaiseQueuedProgress(job);
     return;
   }
+  // Reports still waiting for their batch come before the outcome.
+  if (!RaiseQueuedProgress(job)) return;
+  IRadaEvents* events = events_;
   // Done: the control is idle before the handlers run, so they may start the next one.
   TransferOutcome outcome;
   {
@@ -217,6 +235,21 @@ void RadaControl::OnMessage(UINT message, WPARAM generation, LPARAM lParam) {
     // A handler may have started another transfer or released the control.
     if (events_ == events && !releaseRequested_ && !current_) events->RadaComplete(0);
   }
+}
+
+bool RadaControl::RaiseQueuedProgress(const std::shared_ptr<Job>& job) {
+  std::vector<ProgressSnapshot> reports;
+  {
+    std::lock_guard lock(job->mutex);
+    reports.swap(job->progress.reports);
+    job->progress.posted = false;
+  }
+  for (const ProgressSnapshot& p : reports) {
+    // A handler may stop the transfer, start another or release the control.
+    if (current_ != job || releaseRequested_) return false;
+    if (events_) events_->RadaProgress(p.fraction, p.speed, p.bytes);
+  }
+  return current_ == job && !releaseRequested_;
 }
 
 IRadaControl* CreateRadaControl() {

@@ -41,6 +41,9 @@ class RadaControl final : public IRadaControl {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void OnMessage(UINT message, WPARAM generation, LPARAM lParam);
   static DWORD WINAPI WorkerMain(void* job);
+  // Raises the progress reports queued by the worker; false when a handler
+  // stopped or replaced the transfer or released the control meanwhile.
+  bool RaiseQueuedProgress(const std::shared_ptr<Job>& job);
 
   HWND window_;
   IRadaEvents* events_ = nullptr;
