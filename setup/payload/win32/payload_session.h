@@ -52,6 +52,9 @@ class PayloadSession {
   // empty. On any failure the partial file is deleted and the error thrown
   // (PayloadError, or InstallAborted for a volume that never came).
   void ExtractFile(std::uint32_t fileId, const std::u16string& path, ProgressCounter* progress);
+  // The same into a sink the caller owns (the install wraps its target file);
+  // the caller deletes a partial target.
+  void ExtractFileTo(std::uint32_t fileId, ByteSink& sink, ProgressCounter* progress);
 
   // The setup-time files: each planned file is listed in TempFileList and
   // written; progress.currentName is set to its new path.

@@ -1,0 +1,437 @@
+#!/usr/bin/env python3
+"""Installer cases under Wine (setup_e2e.sh makes the fresh prefix).
+
+  product    wine build/win32/dist/Setup.exe as a user runs it, the client it
+             starts, then the uninstaller as the Uninstall entry names it
+  reinstall  install, add a game, install again, uninstall with /S
+  failures   a truncated package, a relative install folder, a folder where a
+             file goes, a run ended mid-copy, a script with pages
+"""
+import glob
+import hashlib
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+BIN = os.environ["ZUVO_BIN"]
+PRODUCT = os.environ["ZUVO_PRODUCT"]
+ROOT = os.environ.get("ZUVO_ROOT", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
+HOST = os.environ.get("ZUVO_HOST_TOOLS", os.path.join(ROOT, "build", "native", "bin"))
+ART = os.path.join(os.environ.get("ZUVO_ARTIFACTS", "/tmp"), "setup_e2e")
+PREFIX = os.environ["WINEPREFIX"]
+HOME = os.environ["HOME"]
+DRIVE_C = os.path.join(PREFIX, "drive_c")
+DIST_SETUP = os.path.join(os.path.dirname(BIN), "dist", "Setup.exe")
+PRODUCT_NAME = "Zuvo盒子"
+INSTALL_WIN = "C:\\Program Files\\Zuvo盒子"
+INSTALL = os.path.join(DRIVE_C, "Program Files", PRODUCT_NAME)
+UNINSTALLER = "卸载Zuvo盒子"
+UNINSTALL_KEY = "6B1D5E2A-93C4-4F07-A8E2-5D0C71B3F948"
+
+WORK = tempfile.mkdtemp(prefix="zuvo-setup-e2e.")
+EVENTS = os.path.join(WORK, "events.log")
+LAUNCHES = os.path.join(WORK, "launch.log")
+failures = []
+case_name = sys.argv[1]
+
+
+def log(msg):
+    print(msg, flush=True)
+
+
+def screenshot(name):
+    os.makedirs(ART, exist_ok=True)
+    subprocess.run(["import", "-window", "root", os.path.join(ART, name)], capture_output=True)
+
+
+def check(ok, what):
+    if ok:
+        log("ok: " + what)
+    else:
+        failures.append(what)
+        log("FAIL: " + what)
+        screenshot("%s-failure-%d.png" % (case_name, len(failures)))
+    return ok
+
+
+def winpath(unix_path):
+    return subprocess.check_output(["winepath", "-w", unix_path], stderr=subprocess.DEVNULL).decode().strip()
+
+
+def wine_env(**extra):
+    env = dict(os.environ)
+    env.update({
+        "ZUVO_EVENT_LOG": winpath(EVENTS),
+        "ZUVO_LAUNCH_LOG": winpath(LAUNCHES),
+        "ZUVO_BROWSER_ENGINE": "builtin",
+        "ZUVO_PORTAL_URL": "http://127.0.0.1:9/",
+    })
+    env.update(extra)
+    return env
+
+
+def read_text(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
+
+
+def wait_for(predicate, seconds, step=0.2):
+    end = time.time() + seconds
+    while time.time() < end:
+        if predicate():
+            return True
+        time.sleep(step)
+    return predicate()
+
+
+# --- windows -------------------------------------------------------------
+
+def find_windows(name):
+    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True, text=True)
+    return [w for w in r.stdout.split() if w]
+
+
+def answer_box(title, shot, key="Return", seconds=60):
+    """Waits for a visible window titled `title`, screenshots it, presses key."""
+    ids = []
+    if not wait_for(lambda: bool(find_windows(title)), seconds):
+        return False
+    time.sleep(0.8)
+    ids = find_windows(title)
+    screenshot(shot)
+    for w in ids[-1:]:
+        subprocess.run(["xdotool", "windowactivate", "--sync", w], capture_output=True, timeout=10)
+        subprocess.run(["xdotool", "key", "--window", w, key], capture_output=True, timeout=10)
+    wait_for(lambda: not (set(find_windows(title)) & set(ids)), 10)
+    return True
+
+
+# --- prefix state --------------------------------------------------------
+
+def hash_file(path):
+    h = hashlib.sha256()
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 20), b""):
+            h.update(block)
+    return h.hexdigest()
+
+
+def file_state():
+    """Windows path (lower case) -> sha256, "dir", or "link"; the desktop ($HOME) included."""
+    users = glob.glob(os.path.join(DRIVE_C, "users", "*", "Desktop"))
+    desktop_win = "c:\\users\\%s\\desktop" % os.path.basename(os.path.dirname(users[0])).lower() if users else None
+    state = {}
+    for base, prefix in ((DRIVE_C, "c:"), (HOME, desktop_win)):
+        if not prefix:
+            continue
+        for dirpath, dirnames, filenames in os.walk(base):
+            rel = os.path.relpath(dirpath, base)
+            winrel = "" if rel == "." else "\\" + rel.replace("/", "\\")
+            for d in dirnames:
+                full = os.path.join(dirpath, d)
+                state[(prefix + winrel + "\\" + d).lower()] = "link" if os.path.islink(full) else "dir"
+            for fn in filenames:
+                full = os.path.join(dirpath, fn)
+                key = (prefix + winrel + "\\" + fn).lower()
+                state[key] = "link" if os.path.islink(full) else hash_file(full)
+    return state
+
+
+def reg_export(key):
+    out = os.path.join(WORK, "export.reg")
+    if os.path.exists(out):
+        os.remove(out)
+    subprocess.run(["wine", "reg", "export", key, winpath(out), "/y"], capture_output=True, timeout=120)
+    values = {}
+    if not os.path.exists(out):
+        return values
+    raw = open(out, "rb").read()
+    text = raw.decode("utf-16") if raw[:2] in (b"\xff\xfe", b"\xfe\xff") else raw.decode("utf-8", "replace")
+    current = None
+    pending = ""
+    for line in text.splitlines():
+        if pending:
+            line = pending + line.strip()
+            pending = ""
+        if line.endswith("\\") and "=" in line:
+            pending = line[:-1]
+            continue
+        if line.startswith("[") and line.endswith("]"):
+            current = line[1:-1].lower()
+            values[current + "|"] = "<key>"
+        elif current and "=" in line:
+            m = re.match(r'^(@|"((?:[^"\\]|\\.)*)")=(.*)$', line)
+            if m:
+                name = "@" if m.group(1) == "@" else m.group(2).replace("\\\\", "\\").replace('\\"', '"')
+                values[current + "|" + name.lower()] = m.group(3)
+    return values
+
+
+def registry_state():
+    state = reg_export("HKLM\\Software")
+    state.update(reg_export("HKCU\\Software"))
+    return state
+
+
+def snapshot():
+    return {"files": file_state(), "registry": registry_state()}
+
+
+# Wine's own bookkeeping and temporary files: not the installer's.
+FILE_EXCLUSIONS = [
+    r"^c:\\users\\[^\\]+\\temp(\\|$)",               # TEMP: setup-time files, the uninstaller's copy
+    r"^c:\\users\\[^\\]+\\appdata\\local\\temp(\\|$)",
+    r"^c:\\windows\\temp(\\|$)",
+    r"^c:\\windows\\system32\\gecko|^c:\\windows\\system32\\mono",
+    r"^c:\\users\\[^\\]+\\appdata\\local\\microsoft\\windows\\(inetcache|history|temporary internet files)",
+    r"^c:\\users\\[^\\]+\\(appdata\\roaming\\microsoft\\windows\\)?(cookies|recent)(\\|$)",
+    r"^c:\\windows\\(inf|logs)\\",
+]
+REG_EXCLUSIONS = [
+    r"^hkey_local_machine\\software\\wine",          # Wine's own settings
+    r"^hkey_current_user\\software\\wine",
+    r"^hkey_current_user\\software\\microsoft\\windows\\currentversion\\explorer",
+    r"^hkey_current_user\\software\\microsoft\\windows\\currentversion\\internet settings",
+    r"^hkey_local_machine\\software\\microsoft\\windows\\currentversion\\internet settings",
+    r"^hkey_current_user\\software\\microsoft\\windows nt\\currentversion\\windows",
+    r"^hkey_local_machine\\software\\microsoft\\cryptography\\rng",
+    r"^hkey_local_machine\\software\\microsoft\\windows nt\\currentversion\\perflib",
+    r"^hkey_current_user\\software\\zuvo",           # the client's own settings, written as it runs
+]
+
+
+def excluded(key, patterns):
+    return any(re.search(p, key) for p in patterns)
+
+
+def diff(before, after):
+    """(added, removed, changed) keys of files and registry, outside the exclusions."""
+    out = {}
+    for part, patterns in (("files", FILE_EXCLUSIONS), ("registry", REG_EXCLUSIONS)):
+        b, a = before[part], after[part]
+        out[part] = (
+            sorted(k for k in a if k not in b and not excluded(k, patterns)),
+            sorted(k for k in b if k not in a and not excluded(k, patterns)),
+            sorted(k for k in b if k in a and a[k] != b[k] and b[k] not in ("dir", "<key>") and not excluded(k, patterns)),
+        )
+    return out
+
+
+# --- tools ---------------------------------------------------------------
+
+def dump_log(path):
+    r = subprocess.run([os.path.join(HOST, "uninstall_log_dump"), path], capture_output=True, text=True)
+    return r.returncode, r.stdout.splitlines(), r.stderr
+
+
+def read_links(*paths):
+    r = subprocess.run(["wine", os.path.join(BIN, "lnk_reader.exe")] + [winpath(p) for p in paths],
+                       capture_output=True, timeout=60)
+    links, current = [], None
+    for line in r.stdout.decode("utf-8", "replace").splitlines():
+        k, _, v = line.partition("=")
+        if k == "path":
+            current = {}
+            links.append(current)
+        if current is not None:
+            current[k] = v
+    return links
+
+
+def run_setup(exe, args=(), timeout=300, **env):
+    p = subprocess.Popen(["wine", exe] + list(args), env=wine_env(**env), stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+    return p
+
+
+def end_client():
+    subprocess.run(["wine", "taskkill", "/F", "/IM", "Zuvo.exe"], capture_output=True, timeout=60)
+    wait_for(lambda: not find_windows("^Zuvo盒子$"), 15)
+
+
+def product_files():
+    out = {}
+    for dirpath, _, filenames in os.walk(PRODUCT):
+        for fn in filenames:
+            rel = os.path.relpath(os.path.join(dirpath, fn), PRODUCT)
+            out[rel] = hash_file(os.path.join(dirpath, fn))
+    return out
+
+
+def installed_files():
+    out, dirs = {}, []
+    for dirpath, dirnames, filenames in os.walk(INSTALL):
+        for d in dirnames:
+            dirs.append(os.path.relpath(os.path.join(dirpath, d), INSTALL))
+        for fn in filenames:
+            rel = os.path.relpath(os.path.join(dirpath, fn), INSTALL)
+            out[rel] = hash_file(os.path.join(dirpath, fn))
+    return out, dirs
+
+
+def reg_value(state, key, name):
+    return state.get(key.lower() + "|" + name.lower())
+
+
+def reg_text(raw):
+    """The data of a REG_SZ export line ("..." with escapes) as text."""
+    if raw is None or not raw.startswith('"'):
+        return raw
+    return raw[1:-1].replace('\\"', '"').replace("\\\\", "\\")
+
+
+def to_win_record(path):
+    return path.lower()
+
+
+# --- cases ---------------------------------------------------------------
+
+def check_installed(before, setup_code):
+    check(setup_code == 0, "Setup ended with exit code 0 (got %s)" % setup_code)
+    after = snapshot()
+    files, dirs = installed_files()
+    expected = product_files()
+    extra = sorted(set(files) - set(expected) - {UNINSTALLER + ".exe", UNINSTALLER + ".log"})
+    missing = sorted(set(expected) - set(files))
+    check(not missing, "every product file is installed (missing: %s)" % missing)
+    check(not extra, "nothing but the product, the uninstaller and its log (extra: %s)" % extra)
+    check(all(files.get(k) == v for k, v in expected.items()), "each installed file equals the product's")
+    for d in ("Games", "Jpgs"):
+        check(os.path.isdir(os.path.join(INSTALL, d)) and not os.listdir(os.path.join(INSTALL, d)), "the empty %s folder" % d)
+    check(os.path.getsize(os.path.join(INSTALL, UNINSTALLER + ".exe")) > 0, "the uninstaller is written")
+
+    reg = after["registry"]
+    check(reg_text(reg_value(reg, "HKEY_LOCAL_MACHINE\\Software\\Zuvo", "InstallDir")) == INSTALL_WIN, "InstallDir names the folder")
+    run = reg_text(reg_value(reg, "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", "Zuvo"))
+    check(run == '"%s\\Zuvo.exe"' % INSTALL_WIN, "the Run value \"Zuvo\" is the quoted client path (got %s)" % run)
+    ukey = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + UNINSTALL_KEY
+    uexe = INSTALL_WIN + "\\" + UNINSTALLER + ".exe"
+    want = {"DisplayIcon": uexe, "DisplayName": "Zuvo盒子3.0", "DisplayVersion": "3.0", "URLInfoAbout": "http://127.0.0.1/",
+            "Publisher": "Zuvo Game Studio", "UninstallString": '"%s"' % uexe, "Install Dir": INSTALL_WIN}
+    for name, value in want.items():
+        got = reg_text(reg_value(reg, ukey, name))
+        check(got == value, "Uninstall value %s = %s (got %s)" % (name, value, got))
+
+    start_links = glob.glob(os.path.join(DRIVE_C, "users", "*", "**", "Programs", PRODUCT_NAME, "*.lnk"), recursive=True)
+    desktop = os.path.join(HOME, PRODUCT_NAME + ".lnk")
+    check(os.path.exists(desktop), "the desktop link is made")
+    names = sorted(os.path.basename(p) for p in start_links)
+    check(names == sorted([PRODUCT_NAME + ".lnk", UNINSTALLER + ".lnk"]), "the Start-menu links (got %s)" % names)
+    links = read_links(desktop, *sorted(start_links))
+    targets = {os.path.basename(l["path"].replace("\\", "/")): l for l in links}
+    client = INSTALL_WIN + "\\Zuvo.exe"
+    for name in (PRODUCT_NAME + ".lnk",):
+        l = targets.get(name, {})
+        check(l.get("target", "").lower() == client.lower() and l.get("workdir", "").lower() == INSTALL_WIN.lower(),
+              "%s points at the installed client, working in its folder (%s)" % (name, l))
+    l = targets.get(UNINSTALLER + ".lnk", {})
+    check(l.get("target", "").lower() == uexe.lower(), "the uninstaller's link points at it (%s)" % l)
+
+    code, lines, err = dump_log(os.path.join(INSTALL, UNINSTALLER + ".log"))
+    check(code == 0, "the log decodes (%s)" % err.strip())
+    check("product " + PRODUCT_NAME in lines and "key " + UNINSTALL_KEY in lines, "the log header names product and key")
+    recorded = set()
+    for line in lines:
+        if line.startswith(("file ", "folder ")):
+            recorded.add(line.split(" ", 2 if line.startswith("file ") else 1)[-1].lower())
+    reg_recorded = set()
+    for line in lines:
+        if line.startswith("reg "):
+            key, _, value = line[4:].partition("|")
+            parts = key.split("\\")[1:]
+            reg_recorded.add(("\\".join(parts)).lower() + "|" + value.lower())
+    changes = diff(before, after)
+    allowed = {(INSTALL_WIN + "\\" + UNINSTALLER + ".exe").lower(), (INSTALL_WIN + "\\" + UNINSTALLER + ".log").lower()}
+    unknown = [k for k in changes["files"][0] if k not in recorded and k not in allowed]
+    check(not unknown, "every new file or folder is in the log or is the uninstaller (unknown: %s)" % unknown[:10])
+    # A new key shows as "<key>|"; a key-only record names exactly that.
+    unknown_reg = [k for k in changes["registry"][0] if not k.startswith(ukey.lower()) and k not in reg_recorded]
+    check(not unknown_reg, "every new registry value is in the log or the Uninstall entry (unknown: %s)" % unknown_reg[:10])
+    return after, lines
+
+
+def run_uninstaller(silent=False):
+    uexe = os.path.join(INSTALL, UNINSTALLER + ".exe")
+    p = subprocess.Popen(["wine", uexe] + (["/S"] if silent else []), env=wine_env(), stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+    if not silent:
+        check(answer_box("^" + PRODUCT_NAME + "$", "uninstall-confirm.png"), "the uninstaller asks for confirmation")
+        check(answer_box("^" + PRODUCT_NAME + "$", "uninstall-done.png"), "the uninstaller's closing message")
+    try:
+        return p.wait(timeout=180)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        return None
+
+
+def check_uninstalled(before, log_lines, user_files):
+    after = snapshot()
+    for line in log_lines:
+        if line.startswith("file "):
+            path = line.split(" ", 2)[2]
+            if path.lower() in [u.lower() for u in user_files]:
+                continue
+            unix = subprocess.check_output(["winepath", "-u", path], stderr=subprocess.DEVNULL).decode().strip()
+            check(not os.path.exists(unix), "removed: " + path)
+    for u in user_files:
+        unix = subprocess.check_output(["winepath", "-u", u], stderr=subprocess.DEVNULL).decode().strip()
+        check(os.path.isfile(unix), "the user's file stays: " + u)
+    changes = diff(before, after)
+    added, removed, changed = changes["files"]
+    keep = {u.lower() for u in user_files} | {INSTALL_WIN.lower(), (INSTALL_WIN + "\\games").lower()}
+    leftover = [k for k in added if k not in keep]
+    check(not leftover, "nothing else is left behind (%s)" % leftover[:10])
+    check(not removed and not changed, "every file of the snapshot is unchanged (removed %s, changed %s)" % (removed[:5], changed[:5]))
+    added, removed, changed = changes["registry"]
+    check(not added, "no registry value is left (%s)" % added[:10])
+    check(not removed and not changed, "every value of the snapshot is unchanged (removed %s, changed %s)" % (removed[:5], changed[:5]))
+
+
+def case_product():
+    before = snapshot()
+    p = run_setup(DIST_SETUP)  # no argument, as a user starts it: the elevation path
+    try:
+        code = p.wait(timeout=300)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        code = None
+    launches = read_text(LAUNCHES)
+    check('runas "' in launches and " -1" in launches, "Setup started its elevated copy with -1")
+    after, lines = check_installed(before, code)
+    check(wait_for(lambda: re.search(r"^ready$", read_text(EVENTS), re.M), 60), "the finish action started the client (ready)")
+    check(("open " + INSTALL_WIN + "\\Zuvo.exe") in read_text(LAUNCHES), "it was opened from the install folder")
+    time.sleep(2)
+    screenshot("product-client-started.png")
+    end_client()
+
+    user_files = [INSTALL_WIN + "\\我的笔记.txt", INSTALL_WIN + "\\Games\\mygame.swf"]
+    for u in user_files:
+        unix = subprocess.check_output(["winepath", "-u", u]).decode().strip()
+        with open(unix, "w") as f:
+            f.write("the user's own file\n")
+    uninstall = reg_text(reg_value(after["registry"], "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + UNINSTALL_KEY, "UninstallString"))
+    check(uninstall == '"%s\\%s.exe"' % (INSTALL_WIN, UNINSTALLER), "UninstallString is the quoted uninstaller")
+    code = run_uninstaller()
+    check(code == 0, "the uninstaller ended with 0 (got %s)" % code)
+    check_uninstalled(before, lines, user_files)
+
+
+CASES = {"product": case_product}
+
+if __name__ == "__main__":
+    try:
+        CASES[case_name]()
+    finally:
+        shutil.rmtree(WORK, ignore_errors=True)
+    if failures:
+        log("%d check(s) failed" % len(failures))
+        sys.exit(1)
+    log("PASS")
