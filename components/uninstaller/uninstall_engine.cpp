@@ -28,7 +28,7 @@ UninstallResult RunUninstall(const UninstallLog& log, const std::u16string& unin
   }
   if (result.ok()) {
     if (system.FileExists(logPath) && !system.RemoveFile(logPath)) result.failedFiles.push_back(logPath);
-    if (system.FileExists(uninstallerPath) && !system.RemoveFile(uninstallerPath))
+    if (system.FileExists(uninstallerPath) && !system.RemoveOwnProgram(uninstallerPath))
       result.failedFiles.push_back(uninstallerPath);
   }
   for (auto it = log.files.rbegin(); it != log.files.rend(); ++it) {

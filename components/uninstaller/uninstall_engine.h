@@ -26,6 +26,9 @@ class IUninstallSystem {
   virtual bool DirectoryExists(const std::u16string& path) = 0;
   // Clears read-only first.
   virtual bool RemoveFile(const std::u16string& path) = 0;
+  // The uninstaller's own file, still held by its waiting launcher: deleted,
+  // or moved out of the folder and deleted at the next restart.
+  virtual bool RemoveOwnProgram(const std::u16string& path) = 0;
   // False when the folder is not empty (or cannot be removed).
   virtual bool RemoveEmptyDirectory(const std::u16string& path) = 0;
   virtual void RunAndWait(const std::u16string& commandLine) = 0;

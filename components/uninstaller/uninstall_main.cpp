@@ -76,11 +76,16 @@ int Launch(const std::wstring& self, const Arguments& args) {
 int Uninstall(const Arguments& args) {
   const std::wstring original = args.original;
   const std::wstring logPath = original.substr(0, original.find_last_of(L'.')) + L".log";
-  std::ifstream in(std::filesystem::path(logPath), std::ios::binary);
-  const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+  std::vector<std::uint8_t> bytes;
+  bool opened = false;
+  {
+    std::ifstream in(std::filesystem::path(logPath), std::ios::binary);
+    opened = in.is_open();
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
   auto log = DecodeUninstallLog(bytes);
-  if (!in.is_open() || !log) {
-    const std::string why = !in.is_open() ? "the file cannot be read" : log.error().message;
+  if (!opened || !log) {
+    const std::string why = !opened ? "the file cannot be read" : log.error().message;
     Message(L"", L"卸载记录已损坏，未删除任何内容。\n" + logPath + L"\n" + ToWide(Utf8ToUtf16(why)), MB_ICONERROR);
     return kExitBadLog;
   }

@@ -7,6 +7,7 @@
 #include "setup/install/win32/install_system.h"
 #include "setup/install/win32/install_wizard.h"
 #include "setup/install/win32/setup_processes.h"
+#include "setup/payload/win32/temp_files.h"
 
 namespace zuvo::setup {
 
@@ -24,6 +25,15 @@ bool Win32UninstallSystem::RemoveFile(const std::u16string& path) {
   const std::wstring p = ToWide(path);
   ::SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
   return ::DeleteFileW(p.c_str()) != 0;
+}
+
+bool Win32UninstallSystem::RemoveOwnProgram(const std::u16string& path) {
+  if (RemoveFile(path)) return true;
+  // A running image cannot be deleted, but it can be moved on its volume.
+  const std::wstring parked = ToWide(GetTempDirectory() + NewGuidText()) + L".old";
+  if (!::MoveFileExW(ToWide(path).c_str(), parked.c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
+  ::MoveFileExW(parked.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+  return true;
 }
 
 bool Win32UninstallSystem::RemoveEmptyDirectory(const std::u16string& path) {

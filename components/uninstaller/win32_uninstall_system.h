@@ -9,6 +9,7 @@ class Win32UninstallSystem final : public IUninstallSystem {
   bool FileExists(const std::u16string& path) override;
   bool DirectoryExists(const std::u16string& path) override;
   bool RemoveFile(const std::u16string& path) override;
+  bool RemoveOwnProgram(const std::u16string& path) override;
   bool RemoveEmptyDirectory(const std::u16string& path) override;
   void RunAndWait(const std::u16string& commandLine) override;
   std::optional<std::u16string> ReadRunValue(const std::u16string& name) override;

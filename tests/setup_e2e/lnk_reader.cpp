@@ -35,7 +35,13 @@ int wmain(int argc, wchar_t** argv) {
       wchar_t buffer[MAX_PATH * 2] = {};
       int index = 0;
       Print(std::wstring(L"path=") + argv[i]);
-      link->GetPath(buffer, MAX_PATH * 2, nullptr, SLGP_RAWPATH);
+      // The item list, as the shell resolves it: Wine keeps GetPath's text in
+      // the ANSI code page, which cannot hold 盒子 under 1252.
+      LPITEMIDLIST items = nullptr;
+      if (SUCCEEDED(link->GetIDList(&items)) && items) {
+        ::SHGetPathFromIDListW(items, buffer);
+        ::CoTaskMemFree(items);
+      }
       Print(std::wstring(L"target=") + buffer);
       buffer[0] = 0;
       link->GetArguments(buffer, MAX_PATH * 2);

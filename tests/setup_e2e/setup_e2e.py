@@ -191,7 +191,7 @@ FILE_EXCLUSIONS = [
     r"^c:\\users\\[^\\]+\\appdata\\local\\temp(\\|$)",
     r"^c:\\windows\\temp(\\|$)",
     r"^c:\\windows\\system32\\gecko|^c:\\windows\\system32\\mono",
-    r"^c:\\users\\[^\\]+\\appdata\\local\\microsoft\\windows\\(inetcache|history|temporary internet files)",
+    r"^c:\\users\\[^\\]+\\appdata\\local\\microsoft\\windows\\(inetcache|inetcookies|history|temporary internet files)",
     r"^c:\\users\\[^\\]+\\(appdata\\roaming\\microsoft\\windows\\)?(cookies|recent)(\\|$)",
     r"^c:\\windows\\(inf|logs)\\",
 ]
@@ -374,13 +374,16 @@ def run_uninstaller(silent=False):
 
 def check_uninstalled(before, log_lines, user_files):
     after = snapshot()
+    left = []
     for line in log_lines:
-        if line.startswith("file "):
-            path = line.split(" ", 2)[2]
-            if path.lower() in [u.lower() for u in user_files]:
+        if line.startswith(("file ", "folder ")):
+            path = line.split(" ", 2)[-1] if line.startswith("file ") else line.split(" ", 1)[1]
+            if path.lower() in [u.lower() for u in user_files] or path.lower() in (INSTALL_WIN.lower(), (INSTALL_WIN + "\\Games").lower()):
                 continue
             unix = subprocess.check_output(["winepath", "-u", path], stderr=subprocess.DEVNULL).decode().strip()
-            check(not os.path.exists(unix), "removed: " + path)
+            if os.path.exists(unix):
+                left.append(path)
+    check(not left, "every recorded file and folder is gone (left: %s)" % left[:10])
     for u in user_files:
         unix = subprocess.check_output(["winepath", "-u", u], stderr=subprocess.DEVNULL).decode().strip()
         check(os.path.isfile(unix), "the user's file stays: " + u)

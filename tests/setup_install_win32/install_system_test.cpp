@@ -75,8 +75,12 @@ TEST(InstallSystem, LinkReadsBackAndUrlBytes) {
   ComApartment com;
   const std::wstring folder = TempFolder();
   const std::u16string link = FromWide(folder + L"\\Zuvo盒子.lnk");
-  ASSERT_TRUE(CreateLinkShortcut(link, u"C:\\Program Files\\Zuvo盒子\\Zuvo.exe", u"-x 1", u"游戏盒子",
-                                 u"C:\\Program Files\\Zuvo盒子\\Zuvo.ico", u"C:\\Program Files\\Zuvo盒子"));
+  // The target exists, as it does after the copy.
+  const std::wstring target = folder + L"\\盒子 程序\\Zuvo.exe";
+  ::CreateDirectoryW((folder + L"\\盒子 程序").c_str(), nullptr);
+  std::ofstream(std::filesystem::path(target)) << "MZ";
+  ASSERT_TRUE(CreateLinkShortcut(link, FromWide(target), u"-x 1", u"游戏盒子", FromWide(folder + L"\\Zuvo.ico"),
+                                 FromWide(folder + L"\\盒子 程序")));
   ComPtr<IShellLinkW> reader;
   ASSERT_TRUE(SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                            reinterpret_cast<void**>(reader.put()))));
@@ -85,20 +89,28 @@ TEST(InstallSystem, LinkReadsBackAndUrlBytes) {
   ASSERT_TRUE(SUCCEEDED(file->Load(ToWide(link).c_str(), STGM_READ)));
   wchar_t buffer[MAX_PATH] = {};
   int index = -1;
-  reader->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH);
-  EXPECT_STREQ(buffer, L"C:\\Program Files\\Zuvo盒子\\Zuvo.exe");
+  // Through the item list, as the shell resolves it: Wine keeps GetPath's
+  // text in the ANSI code page, which cannot hold 盒子 under 1252.
+  LPITEMIDLIST items = nullptr;
+  ASSERT_TRUE(SUCCEEDED(reader->GetIDList(&items)) && items);
+  ASSERT_TRUE(::SHGetPathFromIDListW(items, buffer));
+  ::CoTaskMemFree(items);
+  EXPECT_STREQ(buffer, target.c_str());
   reader->GetArguments(buffer, MAX_PATH);
   EXPECT_STREQ(buffer, L"-x 1");
   reader->GetWorkingDirectory(buffer, MAX_PATH);
-  EXPECT_STREQ(buffer, L"C:\\Program Files\\Zuvo盒子");
+  EXPECT_STREQ(buffer, (folder + L"\\盒子 程序").c_str());
   reader->GetIconLocation(buffer, MAX_PATH, &index);
-  EXPECT_STREQ(buffer, L"C:\\Program Files\\Zuvo盒子\\Zuvo.ico");
+  EXPECT_STREQ(buffer, (folder + L"\\Zuvo.ico").c_str());
   EXPECT_EQ(index, 0);
 
   const std::u16string url = FromWide(folder + L"\\site.url");
-  ASSERT_TRUE(CreateUrlShortcut(url, u"http://127.0.0.1/", u"C:\\i.ico"));
-  std::ifstream in(std::filesystem::path(ToWide(url)), std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_TRUE(CreateUrlShortcut(url, u"http://127.0.0.1/", u"C:\\i.ico")) << ::GetLastError();
+  std::string bytes;
+  {
+    std::ifstream in(std::filesystem::path(ToWide(url)), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
   EXPECT_EQ(bytes, "[InternetShortcut]\r\nURL=http://127.0.0.1/\r\nIconFile=C:\\i.ico\r\nIconIndex=0\r\n");
   ASSERT_TRUE(CreateUrlShortcut(url, u"http://127.0.0.1/", u""));
   std::ifstream again(std::filesystem::path(ToWide(url)), std::ios::binary);

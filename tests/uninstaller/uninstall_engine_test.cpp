@@ -25,6 +25,7 @@ class FakeSystem : public IUninstallSystem {
     journal.push_back(u"del " + p);
     return files.erase(p) > 0;
   }
+  bool RemoveOwnProgram(const std::u16string& p) override { return RemoveFile(p); }
   bool RemoveEmptyDirectory(const std::u16string& p) override {
     for (const auto& f : files)
       if (f.starts_with(p + u"\\")) return false;
