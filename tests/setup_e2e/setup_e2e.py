@@ -435,7 +435,7 @@ FIXTURE_DIR = os.path.join(DRIVE_C, "Program Files", FIXTURE_NAME)
 FIXTURE_KEY = "2C7E9A41-5B3D-4E8F-9A60-1D2E3F405162"
 
 
-def pack_fixture(name, install_path="%PROGRAMFILES%\\%产品名称%", pages="", shape="appended", extra=()):
+def pack_fixture(name, install_path="%PROGRAMFILES%\\%产品名称%", pages="", shape="appended", coding="zlib"):
     """Packs tests/setup_e2e/fixture into WORK/<name>; returns the Setup path."""
     src = os.path.join(WORK, name + "-src")
     shutil.copytree(os.path.join(ROOT, "tests", "setup_e2e", "fixture"), src)
@@ -447,7 +447,8 @@ def pack_fixture(name, install_path="%PROGRAMFILES%\\%产品名称%", pages="", 
         f.write(text)
     out = os.path.join(WORK, name)
     args = [os.path.join(HOST, "zuvo_pack"), os.path.join(src, "manifest.txt"), "--shape", shape, "--coding", "zlib",
-            "--stub", os.path.join(BIN, "setup_stub.exe"), "--block-size", "16384"] + list(extra)
+            "--stub", os.path.join(BIN, "setup_stub.exe"), "--block-size", "16384"]
+    args[args.index("zlib")] = coding
     if shape == "volumes":
         args += ["--out", out, "--volume-size", "200000"]
         exe = os.path.join(out, "Setup.exe")
@@ -600,7 +601,41 @@ def case_reinstall():
     check(not uninstall_key_exists(UNINSTALL_KEY), "the Uninstall entry is gone")
 
 
-CASES = {"product": case_product, "reinstall": case_reinstall, "failures": case_failures}
+def case_volumes():
+    temp = glob.glob(os.path.join(DRIVE_C, "users", "*", "Temp"))[0]
+    media = pack_fixture("media", shape="volumes", coding="stored")
+    check(os.path.exists(os.path.join(os.path.dirname(media), "Data", "_0003.dat")), "the fixture spans three volumes or more")
+    open(LAUNCHES, "w").close()
+    code, _ = run_and_answer(media, [], [], "volumes")
+    check(code == 0, "Setup from the media folder installs (exit %s)" % code)
+    launches = read_text(LAUNCHES)
+    check(re.search(r'runas "C:\\users\\[^\\]+\\Temp\\Setup\.exe"', launches) is not None,
+          "the copy in TEMP was started (%s)" % launches.splitlines()[:4])
+    check(os.path.exists(os.path.join(FIXTURE_DIR, "数据", "big.bin")) and
+          open(os.path.join(FIXTURE_DIR, "数据", "big.bin"), "rb").read() ==
+          open(os.path.join(WORK, "media-src", "files", "big.bin"), "rb").read(),
+          "the file spanning the volumes is installed whole")
+    check(not os.path.exists(os.path.join(temp, "Setup.exe.bpt")), "the .bpt note is gone at the end")
+    check(uninstall_key_exists(FIXTURE_KEY), "the Uninstall entry is written")
+    p = subprocess.run(["wine", os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".exe"), "/S"], env=wine_env(),
+                       capture_output=True, timeout=180)
+    check(p.returncode == 0 and not os.path.exists(FIXTURE_DIR) and not uninstall_key_exists(FIXTURE_KEY),
+          "the uninstaller removes the volume install")
+
+    # A missing volume: three prompts, exit 3, no finish step, no entry.
+    os.remove(os.path.join(os.path.dirname(media), "Data", "_0002.dat"))
+    open(LAUNCHES, "w").close()
+    prompt = "^" + FIXTURE_NAME + "$"
+    code, prompts = run_and_answer(media, [], [prompt, prompt, prompt], "volumes-prompt")
+    check(prompts == 3, "three prompts for the missing volume (saw %d)" % prompts)
+    check(code == 3, "a missing volume ends with 3 (got %s)" % code)
+    check(not finish_records(), "no finish step after a missing volume")
+    check(not uninstall_key_exists(FIXTURE_KEY), "no Uninstall entry after a missing volume")
+    check(not os.path.exists(os.path.join(temp, "Setup.exe.bpt")), "the .bpt note is gone after the abort")
+    check_cleanup_by_uninstaller("missing volume")
+
+
+CASES = {"product": case_product, "volumes": case_volumes, "reinstall": case_reinstall, "failures": case_failures}
 
 if __name__ == "__main__":
     try:
