@@ -421,6 +421,10 @@ def case_product():
         code = None
     launches = read_text(LAUNCHES)
     check('runas "' in launches and " -1" in launches, "Setup started its elevated copy with -1")
+    temp_now = file_state()
+    left_in_temp = [k for k in temp_now if k not in before["files"] and re.search(r"\\temp\\", k)
+                    and re.search(r"[0-9a-f]{8}-[0-9a-f]{4}-", k)]
+    check(not left_in_temp, "Setup left none of its TEMP files or folders (%s)" % left_in_temp[:5])
     after, lines = check_installed(before, code)
     check(wait_for(lambda: re.search(r"^ready$", read_text(EVENTS), re.M), 60), "the finish action started the client (ready)")
     check(("open " + INSTALL_WIN + "\\Zuvo.exe") in read_text(LAUNCHES), "it was opened from the install folder")
