@@ -31,7 +31,7 @@ std::u16string FileNameOfPath(std::u16string_view path);
 // characters, not empty, no trailing dot or blank.
 bool IsSafeItemName(std::u16string_view name);
 
-// The pieces between "\" (empty pieces kept when keepEmpty).
+// The non-empty pieces between "\".
 std::vector<std::u16string> SplitPathPieces(std::u16string_view path);
 
 bool StartsWithIgnoreCase(std::u16string_view text, std::u16string_view prefix);
