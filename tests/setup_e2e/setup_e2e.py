@@ -560,6 +560,19 @@ def case_failures():
     check_cleanup_by_uninstaller("killed")
     check(program_files_names() == baseline, "nothing of the fixture is left in Program Files")
 
+    # A damaged log deletes nothing.
+    exe = pack_fixture("damaged-log")
+    code, _ = run_and_answer(exe, ["-1"], [], "damaged-log")
+    check(code == 0, "the fixture installs (exit %s)" % code)
+    log_path = os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".log")
+    with open(log_path, "r+b") as f:
+        f.truncate(600)
+    before = sorted(os.listdir(FIXTURE_DIR))
+    p = subprocess.run(["wine", os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".exe"), "/S"], env=wine_env(),
+                       capture_output=True, timeout=180)
+    check(p.returncode == 2, "the uninstaller refuses a damaged log with 2 (got %s)" % p.returncode)
+    check(sorted(os.listdir(FIXTURE_DIR)) == before, "a damaged log deletes nothing")
+
 
 def check_cleanup_by_uninstaller(what, keep=()):
     uexe = os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".exe")
