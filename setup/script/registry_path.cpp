@@ -16,6 +16,13 @@ constexpr std::pair<std::u16string_view, RegistryRoot> kRoots[] = {
 }  // namespace
 
 RegistryKeyPath SplitRegistryKeyPath(std::u16string_view path, bool skipFirstPiece) {
+  // The skipped piece is the text before the first "\", even when empty, so
+  // "\HKEY_LOCAL_MACHINE\X" keeps its root.
+  if (skipFirstPiece) {
+    const std::size_t cut = path.find(u'\\');
+    path = cut == std::u16string_view::npos ? std::u16string_view() : path.substr(cut + 1);
+    skipFirstPiece = false;
+  }
   std::vector<std::u16string_view> pieces;
   std::size_t start = 0;
   while (start <= path.size()) {

@@ -75,6 +75,9 @@ inline constexpr std::uint16_t kFileFlagRunAfterCopy = 0x0020;
 inline constexpr std::uint16_t kFileFlagReadOnly = 0x0100;
 inline constexpr std::uint16_t kFileFlagHidden = 0x0200;
 inline constexpr std::uint16_t kFileFlagRegistryFile = 0x0400;
+// Ours: installed only when no file of that name exists, so a reinstall keeps
+// the user's data; the kept file is still recorded.
+inline constexpr std::uint16_t kFileFlagKeep = 0x0800;
 
 inline constexpr std::int64_t kDirectorySize = -1;
 

@@ -225,6 +225,28 @@ TEST_F(PackerTest, RulesTheInstallerReliesOn) {
   }
 }
 
+TEST_F(PackerTest, PageSettingsWithoutThePageAndTheKeepFlag) {
+  const std::string text = R"([product]
+name = Zuvo盒子
+uninstall-key = 0F2E4C3A-1B2C-4D5E-8F90-A1B2C3D4E5F6
+[settings 安装文件夹]
+默认安装路径 = %PROGRAMFILES%\%产品名称%
+[settings 安装结束]
+启动应用程序 = 运行 Zuvo盒子 | bin/Zuvo.exe
+[files]
+file | bin/Zuvo.exe | 操作系统\默认安装文件夹 | keep
+)";
+  auto manifest = ParseManifest(text, dir_);
+  ASSERT_TRUE(manifest.has_value()) << manifest.error().message;
+  const auto built = BuildScript(*manifest);
+  ASSERT_TRUE(built.has_value()) << built.error().message;
+  EXPECT_FALSE(built->HasWizardPages());
+  EXPECT_EQ(built->GetValue(k::kPageFolder, k::kDefaultInstallPath), u"%PROGRAMFILES%\\%产品名称%");
+  EXPECT_EQ(setup::TCompileInfo::GetOptionTarget(built->GetRunAppOption()), u"bin\\Zuvo.exe");
+  EXPECT_EQ(built->Files()[0].flags, setup::kFileFlagInstall | setup::kFileFlagKeep);
+  EXPECT_FALSE(ParseManifest("[settings 首页]\n", dir_).has_value());
+}
+
 TEST_F(PackerTest, CodecCodingNeedsTheCodecLibrary) {
   std::string text = BaseManifest();
   text.erase(text.find("codec = kelzip.dll"));

@@ -23,6 +23,8 @@ TEST(RegistryPath, SplitTable) {
       {u"\\HKEY_LOCAL_MACHINE\\SOFTWARE", false, RegistryRoot::kLocalMachine, u"SOFTWARE"},  // leading "\" dropped
       {u"", false, RegistryRoot::kCurrentUser, u""},
       {u"x", true, RegistryRoot::kCurrentUser, u""},
+      // A record with a leading "\": the empty first piece is the skipped one.
+      {u"\\HKEY_LOCAL_MACHINE\\SOFTWARE\\X", true, RegistryRoot::kLocalMachine, u"SOFTWARE\\X"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(Utf16ToUtf8(r.path));

@@ -64,7 +64,8 @@ Expected<std::uint16_t> ParseFlags(const std::u16string& text, int line) {
       {"startup", setup::kFileFlagRunAtStartup}, {"regsvr", setup::kFileFlagRegisterServer},
       {"selfreg", setup::kFileFlagSelfRegister}, {"run", setup::kFileFlagRunAfterCopy},
       {"readonly", setup::kFileFlagReadOnly},    {"hidden", setup::kFileFlagHidden},
-      {"regfile", setup::kFileFlagRegistryFile}, {"install", setup::kFileFlagInstall}};
+      {"regfile", setup::kFileFlagRegistryFile}, {"install", setup::kFileFlagInstall},
+      {"keep", setup::kFileFlagKeep}};
   std::uint16_t flags = setup::kFileFlagInstall;  // every listed file is installed
   std::string word;
   const std::string s = Utf16ToUtf8(text) + " ";
@@ -117,6 +118,13 @@ Expected<Manifest> ParseManifest(std::string_view text, const std::filesystem::p
     if (raw.front() == '[') {
       if (raw.back() != ']') return LineError(line, "a section header must end in \"]\"");
       const std::string_view name = Trim(raw.substr(1, raw.size() - 2));
+      // [settings <page>]: the page's settings, the page itself not shown.
+      if (name.starts_with("settings ")) {
+        pageCaption = Utf8ToUtf16(Trim(name.substr(9)));
+        if (!IsPage(pageCaption)) return LineError(line, "unknown page \"" + Utf16ToUtf8(pageCaption) + "\"");
+        section = u"page";
+        continue;
+      }
       if (name.starts_with("page ")) {
         pageCaption = Utf8ToUtf16(Trim(name.substr(5)));
         if (!IsPage(pageCaption)) return LineError(line, "unknown page \"" + Utf16ToUtf8(pageCaption) + "\"");

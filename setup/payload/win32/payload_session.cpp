@@ -45,22 +45,27 @@ ByteSource& PayloadSession::Source() {
   return *source_;
 }
 
+void PayloadSession::ExtractFileTo(std::uint32_t fileId, ByteSink& sink, ProgressCounter* progress,
+                                   std::optional<std::int64_t> expectedSize) {
+  const std::vector<ChunkRecord> records = index_.ChunksOf(fileId);
+  // A missing codec export fails the block (TZipDLL::Decode throws).
+  ChunkDecoder decoder(index_.Coding(), &libraries_);
+  if (kind_ == PayloadSourceKind::SetupDat) {
+    VolumeChunkSources volumes([this](std::uint32_t volume) {
+      return OpenVolumeWithPrompt(location_.mediaFolder, volume, promptCaption_, prompt_);
+    });
+    decoder.DecodeFile(records, volumes, sink, progress, expectedSize);
+  } else {
+    SingleChunkSource single(Source());
+    decoder.DecodeFile(records, single, sink, progress, expectedSize);
+  }
+}
+
 void PayloadSession::ExtractFile(std::uint32_t fileId, const std::u16string& path, ProgressCounter* progress,
                                  std::optional<std::int64_t> expectedSize) {
-  const std::vector<ChunkRecord> records = index_.ChunksOf(fileId);
   try {
     Win32FileSink sink(path);
-    // A missing codec export fails the block (TZipDLL::Decode throws).
-    ChunkDecoder decoder(index_.Coding(), &libraries_);
-    if (kind_ == PayloadSourceKind::SetupDat) {
-      VolumeChunkSources volumes([this](std::uint32_t volume) {
-        return OpenVolumeWithPrompt(location_.mediaFolder, volume, promptCaption_, prompt_);
-      });
-      decoder.DecodeFile(records, volumes, sink, progress, expectedSize);
-    } else {
-      SingleChunkSource single(Source());
-      decoder.DecodeFile(records, single, sink, progress, expectedSize);
-    }
+    ExtractFileTo(fileId, sink, progress, expectedSize);
   } catch (...) {
     ::DeleteFileW(ToWide(path).c_str());
     throw;

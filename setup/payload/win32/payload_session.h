@@ -57,6 +57,10 @@ class PayloadSession {
   // never came).
   void ExtractFile(std::uint32_t fileId, const std::u16string& path, ProgressCounter* progress,
                    std::optional<std::int64_t> expectedSize);
+  // The same into a sink the caller owns (the install wraps its target file);
+  // the caller deletes a partial target.
+  void ExtractFileTo(std::uint32_t fileId, ByteSink& sink, ProgressCounter* progress,
+                     std::optional<std::int64_t> expectedSize);
 
   // The setup-time files: each planned file is listed in TempFileList and
   // written; progress.currentName is set to its new path.

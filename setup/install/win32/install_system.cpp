@@ -1,0 +1,248 @@
+#include "setup/install/win32/install_system.h"
+
+#include <objbase.h>
+#include <shldisp.h>
+#include <shlobj.h>
+
+#include "common/win32/handles.h"
+#include "common/win32/wide.h"
+#include "zuvo/utf.h"
+
+namespace zuvo::setup {
+namespace {
+
+bool SetText(HKEY key, const wchar_t* name, const std::u16string& text) {
+  const std::wstring w = ToWide(text);
+  return ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(w.c_str()),
+                          static_cast<DWORD>((w.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
+UniqueHKey CreateKey(HKEY root, const std::wstring& subkey) {
+  UniqueHKey key;
+  if (::RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, key.put(), nullptr) !=
+      ERROR_SUCCESS)
+    key.reset();
+  return key;
+}
+
+bool WriteFileBytes(const std::wstring& path, const void* data, std::size_t size) {
+  UniqueKernelHandle f(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!f) return false;
+  DWORD wrote = 0;
+  const bool ok = ::WriteFile(f.get(), data, static_cast<DWORD>(size), &wrote, nullptr) && wrote == size;
+  return ::FlushFileBuffers(f.get()) && ok;
+}
+
+}  // namespace
+
+bool WriteRegistryValue(const RegistryWrite& w) {
+  UniqueHKey key = CreateKey(RootKey(w.root), ToWide(w.subkey));
+  if (!key) return false;
+  const std::wstring name = ToWide(w.valueName);
+  const wchar_t* valueName = w.defaultValue ? nullptr : name.c_str();
+  switch (w.kind) {
+    case RegWriteKind::kKeyOnly: return true;
+    case RegWriteKind::kText: return SetText(key.get(), valueName, w.text);
+    case RegWriteKind::kDword:
+      return ::RegSetValueExW(key.get(), valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&w.dword), 4) == ERROR_SUCCESS;
+    case RegWriteKind::kBinary:
+      return ::RegSetValueExW(key.get(), valueName, 0, REG_BINARY, w.bytes.data(), static_cast<DWORD>(w.bytes.size())) ==
+             ERROR_SUCCESS;
+  }
+  return false;
+}
+
+bool CreateLinkShortcut(const std::u16string& linkPath, const std::u16string& target, const std::u16string& arguments,
+                        const std::u16string& description, const std::u16string& icon, const std::u16string& workFolder) {
+  ComPtr<IShellLinkW> link;
+  if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(link.put()))))
+    return false;
+  link->SetShowCmd(SW_SHOWNORMAL);
+  link->SetIconLocation(ToWide(icon).c_str(), 0);
+  link->SetArguments(ToWide(arguments).c_str());
+  link->SetDescription(ToWide(description).c_str());
+  link->SetPath(ToWide(target).c_str());
+  link->SetWorkingDirectory(ToWide(workFolder).c_str());
+  ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.put())))) return false;
+  return SUCCEEDED(file->Save(ToWide(linkPath).c_str(), TRUE));
+}
+
+bool CreateUrlShortcut(const std::u16string& path, const std::u16string& url, const std::u16string& icon) {
+  std::u16string text = u"[InternetShortcut]\r\nURL=" + url + u"\r\n";
+  if (!icon.empty()) text += u"IconFile=" + icon + u"\r\nIconIndex=0\r\n";
+  const std::wstring w = ToWide(text);
+  const int n = ::WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string bytes(n > 0 ? n : 0, '\0');
+  if (n > 0) ::WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), bytes.data(), n, nullptr, nullptr);
+  ::DeleteFileW(ToWide(path).c_str());
+  return WriteFileBytes(ToWide(path), bytes.data(), bytes.size());
+}
+
+void PinToTaskbar(const std::u16string& linkPath) {
+  const std::wstring path = ToWide(linkPath);
+  const std::size_t cut = path.rfind(L'\\');
+  if (cut == std::wstring::npos) return;
+  ComPtr<IShellDispatch> shell;
+  if (FAILED(::CoCreateInstance(CLSID_Shell, nullptr, CLSCTX_INPROC_SERVER, IID_IShellDispatch,
+                                reinterpret_cast<void**>(shell.put()))))
+    return;
+  VARIANT folderName{};
+  folderName.vt = VT_BSTR;
+  folderName.bstrVal = ::SysAllocString(path.substr(0, cut).c_str());
+  ComPtr<Folder> folder;
+  const HRESULT hr = shell->NameSpace(folderName, folder.put());
+  ::VariantClear(&folderName);
+  if (FAILED(hr) || !folder) return;
+  BSTR itemName = ::SysAllocString(path.substr(cut + 1).c_str());
+  ComPtr<FolderItem> item;
+  folder->ParseName(itemName, item.put());
+  ::SysFreeString(itemName);
+  if (!item) return;
+  ComPtr<FolderItemVerbs> verbs;
+  if (FAILED(item->Verbs(verbs.put())) || !verbs) return;
+  long count = 0;
+  verbs->get_Count(&count);
+  for (long i = 0; i < count; ++i) {
+    VARIANT index{};
+    index.vt = VT_I4;
+    index.lVal = i;
+    ComPtr<FolderItemVerb> verb;
+    if (FAILED(verbs->Item(index, verb.put())) || !verb) continue;
+    BSTR name = nullptr;
+    if (SUCCEEDED(verb->get_Name(&name)) && name) {
+      if (std::wstring(name).find(L"锁定到任务栏") != std::wstring::npos) verb->DoIt();
+      ::SysFreeString(name);
+    }
+  }
+}
+
+namespace {
+
+DWORD AttributesFromFlags(std::uint16_t flags) {
+  DWORD a = FILE_ATTRIBUTE_NORMAL;
+  if (flags & (kFileFlagReadOnly | kFileFlagHidden)) a = 0;
+  if (flags & kFileFlagReadOnly) a |= FILE_ATTRIBUTE_READONLY;
+  if (flags & kFileFlagHidden) a |= FILE_ATTRIBUTE_HIDDEN;
+  return a;
+}
+
+// The entry's local OLE date as UTC, in the two-second steps of a DOS date.
+bool OleDateToFileTime(double oleDate, FILETIME& utc) {
+  SYSTEMTIME local{};
+  FILETIME localTime{};
+  WORD dosDate = 0, dosTime = 0;
+  return ::VariantTimeToSystemTime(oleDate, &local) && ::SystemTimeToFileTime(&local, &localTime) &&
+         ::FileTimeToDosDateTime(&localTime, &dosDate, &dosTime) && ::DosDateTimeToFileTime(dosDate, dosTime, &localTime) &&
+         ::LocalFileTimeToFileTime(&localTime, &utc);
+}
+
+}  // namespace
+
+bool FinishInstalledFile(const std::u16string& path, std::uint16_t flags, double oleDate) {
+  FILETIME utc{};
+  if (!OleDateToFileTime(oleDate, utc)) return SetFileAttributesFromFlags(path, flags);
+  UniqueKernelHandle f(::CreateFileW(ToWide(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!f) return false;
+  FILE_BASIC_INFO info{};
+  info.LastWriteTime.LowPart = utc.dwLowDateTime;
+  info.LastWriteTime.HighPart = static_cast<LONG>(utc.dwHighDateTime);
+  info.FileAttributes = AttributesFromFlags(flags);
+  return ::SetFileInformationByHandle(f.get(), FileBasicInfo, &info, sizeof info) != 0;
+}
+
+bool SetFileAttributesFromFlags(const std::u16string& path, std::uint16_t flags) {
+  DWORD a = AttributesFromFlags(flags);
+  const std::wstring p = ToWide(path);
+  const DWORD old = ::GetFileAttributesW(p.c_str());
+  if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY)) a |= FILE_ATTRIBUTE_DIRECTORY;
+  return ::SetFileAttributesW(p.c_str(), a) != 0;
+}
+
+bool ApplyFileTime(const std::u16string& path, double oleDate) {
+  FILETIME utc{};
+  if (!OleDateToFileTime(oleDate, utc)) return false;
+  UniqueKernelHandle f(::CreateFileW(ToWide(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr));
+  return f && ::SetFileTime(f.get(), nullptr, nullptr, &utc);
+}
+
+std::u16string GetSpecialFolderPath(int csidl) {
+  LPITEMIDLIST list = nullptr;
+  if (FAILED(::SHGetSpecialFolderLocation(nullptr, csidl, &list)) || !list) return {};
+  wchar_t buffer[MAX_PATH] = {};
+  const bool ok = ::SHGetPathFromIDListW(list, buffer);
+  ::CoTaskMemFree(list);
+  return ok ? FromWide(buffer) : std::u16string();
+}
+
+bool AddRunKey(const std::u16string& valueName, const std::u16string& data) {
+  // Opened without a leading "\": RegCreateKeyEx refuses one.
+  UniqueHKey key = CreateKey(HKEY_LOCAL_MACHINE, kRunKey);
+  return key && SetText(key.get(), ToWide(valueName).c_str(), data);
+}
+
+void SetIEStartPage(const std::u16string& url) {
+  UniqueHKey key = CreateKey(HKEY_CURRENT_USER, L"SoftWare\\MicroSoft\\Internet Explorer\\Main");
+  if (key) SetText(key.get(), L"Start Page", url);
+}
+
+bool WriteUninstallKey(const UninstallEntry& e) {
+  if (e.keyName.empty()) return false;
+  UniqueHKey key = CreateKey(HKEY_LOCAL_MACHINE, kUninstallRoot + ToWide(e.keyName));
+  if (!key) return false;
+  bool ok = true;
+  ok &= SetText(key.get(), L"DisplayIcon", e.displayIcon);
+  ok &= SetText(key.get(), L"DisplayName", e.displayName);
+  ok &= SetText(key.get(), L"DisplayVersion", e.displayVersion);
+  ok &= SetText(key.get(), L"URLInfoAbout", e.urlInfoAbout);
+  ok &= SetText(key.get(), L"Publisher", e.publisher);
+  ok &= SetText(key.get(), L"UninstallString", e.uninstallString);
+  ok &= SetText(key.get(), L"Install Dir", e.installDir);
+  return ok;
+}
+
+bool Win32InstallProbe::DirectoryExists(const std::u16string& path) {
+  const DWORD a = ::GetFileAttributesW(ToWide(path).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Win32InstallProbe::FileExists(const std::u16string& path) {
+  const DWORD a = ::GetFileAttributesW(ToWide(path).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<bool> Win32InstallProbe::ValueExists(RegistryRoot root, const std::u16string& subkey,
+                                                   const std::u16string& valueName) {
+  UniqueHKey key;
+  if (::RegOpenKeyExW(RootKey(root), ToWide(subkey).c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return std::nullopt;
+  return ::RegQueryValueExW(key.get(), ToWide(valueName).c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+std::string SystemErrorText(DWORD error) {
+  wchar_t* buffer = nullptr;
+  const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text = n && buffer ? std::wstring(buffer, n) : L"error " + std::to_wstring(error);
+  if (buffer) ::LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
+  return Utf16ToUtf8(FromWide(text));
+}
+
+bool WriteFileAtomic(const std::u16string& path, const std::vector<std::uint8_t>& bytes) {
+  const std::wstring target = ToWide(path);
+  const std::wstring temp = target + L".tmp";
+  if (!WriteFileBytes(temp, bytes.data(), bytes.size())) {
+    ::DeleteFileW(temp.c_str());
+    return false;
+  }
+  if (!::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    ::DeleteFileW(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zuvo::setup

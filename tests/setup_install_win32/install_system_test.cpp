@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "common/win32/handles.h"
+#include "common/win32/wide.h"
+#include "setup/install/command_lines.h"
+#include "setup/install/win32/install_system.h"
+#include "setup/install/win32/setup_processes.h"
+
+namespace zuvo::setup {
+namespace {
+
+std::wstring TempFolder() {
+  wchar_t buffer[MAX_PATH] = {};
+  ::GetTempPathW(MAX_PATH, buffer);
+  std::wstring folder = std::wstring(buffer) + L"zuvo 安装测试 " + std::to_wstring(::GetCurrentProcessId());
+  ::CreateDirectoryW(folder.c_str(), nullptr);
+  return folder;
+}
+
+std::vector<std::uint8_t> ReadValue(HKEY root, const std::wstring& subkey, const wchar_t* name, DWORD* type) {
+  UniqueHKey key;
+  if (::RegOpenKeyExW(root, subkey.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return {};
+  BYTE data[512] = {};
+  DWORD size = sizeof data;
+  if (::RegQueryValueExW(key.get(), name, nullptr, type, data, &size) != ERROR_SUCCESS) return {};
+  return std::vector<std::uint8_t>(data, data + size);
+}
+
+std::wstring AsText(const std::vector<std::uint8_t>& bytes) {
+  return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2).c_str();
+}
+
+TEST(InstallSystem, RegistryRoundTripOfEachType) {
+  const auto env = [](std::u16string_view n) { return n == u"SYSTEMROOT" ? u"C:\\windows" : u""; };
+  struct Row {
+    TCOMPILE_REG_DATA record;
+    DWORD type;
+    std::vector<std::uint8_t> bytes;
+    const wchar_t* name;
+  };
+  const std::wstring text = L"D:\\Zuvo盒子\\x";
+  std::vector<std::uint8_t> textBytes(reinterpret_cast<const std::uint8_t*>(text.c_str()),
+                                      reinterpret_cast<const std::uint8_t*>(text.c_str() + text.size() + 1));
+  std::vector<std::uint8_t> defaultBytes = {'d', 0, 0, 0};
+  Row rows[] = {
+      {{u"我的电脑\\HKEY_CURRENT_USER\\Software\\ZuvoTest", u"T", u"[安装文件夹]\\x", u"", kRegText}, REG_SZ, textBytes, L"T"},
+      {{u"x\\HKEY_CURRENT_USER\\Software\\ZuvoTest", u"D", u"1FFFFFFFF", u"", kRegDword}, REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}, L"D"},
+      {{u"x\\HKEY_CURRENT_USER\\Software\\ZuvoTest", u"B", u"ABC", u"", kRegBinary}, REG_BINARY, {0xAB, 0xC0}, L"B"},
+      {{u"x\\HKEY_CURRENT_USER\\Software\\ZuvoTest", u"@", u"d", u"", kRegText}, REG_SZ, defaultBytes, nullptr},
+      // A leading "\": written under the root it names, not HKCU.
+      {{u"\\HKEY_LOCAL_MACHINE\\Software\\ZuvoTestLeading", u"V", u"1A", u"", kRegDword}, REG_DWORD, {26, 0, 0, 0}, L"V"},
+  };
+  for (const auto& r : rows) {
+    const RegistryWrite w = EncodeRegistryRecord(r.record, u"D:\\Zuvo盒子", env);
+    ASSERT_TRUE(WriteRegistryValue(w));
+    DWORD type = 0;
+    EXPECT_EQ(ReadValue(RootKey(w.root), ToWide(w.subkey), r.name, &type), r.bytes);
+    EXPECT_EQ(type, r.type);
+  }
+  UniqueHKey hkcuWrong;
+  EXPECT_NE(::RegOpenKeyExW(HKEY_CURRENT_USER, L"ZuvoTestLeading", 0, KEY_READ, hkcuWrong.put()), ERROR_SUCCESS);
+  ::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\ZuvoTest");
+  ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"Software\\ZuvoTestLeading");
+}
+
+TEST(InstallSystem, LinkReadsBackAndUrlBytes) {
+  ComApartment com;
+  const std::wstring folder = TempFolder();
+  const std::u16string link = FromWide(folder + L"\\Zuvo盒子.lnk");
+  // The target exists, as it does after the copy.
+  const std::wstring target = folder + L"\\盒子 程序\\Zuvo.exe";
+  ::CreateDirectoryW((folder + L"\\盒子 程序").c_str(), nullptr);
+  std::ofstream(std::filesystem::path(target)) << "MZ";
+  ASSERT_TRUE(CreateLinkShortcut(link, FromWide(target), u"-x 1", u"游戏盒子", FromWide(folder + L"\\Zuvo.ico"),
+                                 FromWide(folder + L"\\盒子 程序")));
+  ComPtr<IShellLinkW> reader;
+  ASSERT_TRUE(SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                           reinterpret_cast<void**>(reader.put()))));
+  ComPtr<IPersistFile> file;
+  ASSERT_TRUE(SUCCEEDED(reader->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.put()))));
+  ASSERT_TRUE(SUCCEEDED(file->Load(ToWide(link).c_str(), STGM_READ)));
+  wchar_t buffer[MAX_PATH] = {};
+  int index = -1;
+  // Through the item list, as the shell resolves it: Wine keeps GetPath's
+  // text in the ANSI code page, which cannot hold 盒子 under 1252.
+  LPITEMIDLIST items = nullptr;
+  ASSERT_TRUE(SUCCEEDED(reader->GetIDList(&items)) && items);
+  ASSERT_TRUE(::SHGetPathFromIDListW(items, buffer));
+  ::CoTaskMemFree(items);
+  EXPECT_STREQ(buffer, target.c_str());
+  reader->GetArguments(buffer, MAX_PATH);
+  EXPECT_STREQ(buffer, L"-x 1");
+  reader->GetWorkingDirectory(buffer, MAX_PATH);
+  EXPECT_STREQ(buffer, (folder + L"\\盒子 程序").c_str());
+  reader->GetIconLocation(buffer, MAX_PATH, &index);
+  EXPECT_STREQ(buffer, (folder + L"\\Zuvo.ico").c_str());
+  EXPECT_EQ(index, 0);
+
+  const std::u16string url = FromWide(folder + L"\\site.url");
+  ASSERT_TRUE(CreateUrlShortcut(url, u"http://127.0.0.1/", u"C:\\i.ico")) << ::GetLastError();
+  std::string bytes;
+  {
+    std::ifstream in(std::filesystem::path(ToWide(url)), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_EQ(bytes, "[InternetShortcut]\r\nURL=http://127.0.0.1/\r\nIconFile=C:\\i.ico\r\nIconIndex=0\r\n");
+  ASSERT_TRUE(CreateUrlShortcut(url, u"http://127.0.0.1/", u""));
+  std::ifstream again(std::filesystem::path(ToWide(url)), std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), "[InternetShortcut]\r\nURL=http://127.0.0.1/\r\n");
+}
+
+TEST(InstallSystem, AttributesAndFileTime) {
+  const std::wstring folder = TempFolder();
+  const std::wstring path = folder + L"\\a.txt";
+  std::ofstream(std::filesystem::path(path)) << "x";
+  ASSERT_TRUE(SetFileAttributesFromFlags(FromWide(path), kFileFlagReadOnly | kFileFlagHidden));
+  EXPECT_EQ(::GetFileAttributesW(path.c_str()) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN),
+            static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(SetFileAttributesFromFlags(FromWide(path), 0));
+  EXPECT_EQ(::GetFileAttributesW(path.c_str()) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), 0u);
+
+  // 2020-05-17 13:45:31 local, as an OLE date.
+  SYSTEMTIME local{2020, 5, 0, 17, 13, 45, 31, 0};
+  double ole = 0;
+  ASSERT_TRUE(::SystemTimeToVariantTime(&local, &ole));
+  ASSERT_TRUE(ApplyFileTime(FromWide(path), ole));
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  ASSERT_TRUE(::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data));
+  FILETIME localWrite{}, wanted{};
+  ::FileTimeToLocalFileTime(&data.ftLastWriteTime, &localWrite);
+  ::SystemTimeToFileTime(&local, &wanted);
+  const auto ticks = [](FILETIME t) { return (static_cast<long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  EXPECT_LE(std::llabs(ticks(localWrite) - ticks(wanted)), 2LL * 10'000'000);
+
+  // The install's one-call form: attributes and time together.
+  ASSERT_TRUE(FinishInstalledFile(FromWide(path), kFileFlagHidden, ole));
+  ASSERT_TRUE(::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data));
+  EXPECT_EQ(data.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+  ::FileTimeToLocalFileTime(&data.ftLastWriteTime, &localWrite);
+  EXPECT_LE(std::llabs(ticks(localWrite) - ticks(wanted)), 2LL * 10'000'000);
+}
+
+TEST(InstallSystem, RegImportIsWaitedFor) {
+  const std::wstring folder = TempFolder();
+  const std::wstring reg = folder + L"\\import.reg";
+  const std::wstring text =
+      L"\xFEFFWindows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\ZuvoImport]\r\n\"V\"=\"导入\"\r\n";
+  {
+    std::ofstream out(std::filesystem::path(reg), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(text.data()), static_cast<std::streamsize>(text.size() * 2));
+  }
+  Win32ProcessRunner runner;
+  EXPECT_EQ(runner.RunAndWait(ToWide(ImportRegFileCommand(FromWide(reg))), 60000), WaitResult::kEnded);
+  DWORD type = 0;
+  EXPECT_EQ(AsText(ReadValue(HKEY_CURRENT_USER, L"Software\\ZuvoImport", L"V", &type)), L"导入");
+  ::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\ZuvoImport");
+}
+
+}  // namespace
+}  // namespace zuvo::setup
