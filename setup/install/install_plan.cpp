@@ -277,6 +277,22 @@ Expected<InstallPlan> PlanInstall(const TCompileInfo& script, const TINSTALL_PRO
   return Planner(script, parms, environment).Run();
 }
 
+UninstallLog MergeUninstallLogs(const UninstallLog& previous, const UninstallLog& current) {
+  std::set<std::u16string> files, values;
+  for (const auto& f : current.files) files.insert(AsciiLowered(f.path));
+  for (const auto& r : current.regValues) values.insert(AsciiLowered(r.keyPath + u"|" + r.valueName));
+  UninstallLog merged = current;
+  merged.files.clear();
+  merged.regValues.clear();
+  for (const auto& f : previous.files)
+    if (files.insert(AsciiLowered(f.path)).second) merged.files.push_back(f);
+  for (const auto& r : previous.regValues)
+    if (values.insert(AsciiLowered(r.keyPath + u"|" + r.valueName)).second) merged.regValues.push_back(r);
+  merged.files.insert(merged.files.end(), current.files.begin(), current.files.end());
+  merged.regValues.insert(merged.regValues.end(), current.regValues.begin(), current.regValues.end());
+  return merged;
+}
+
 std::u16string OsVersionText(int major, int minor) {
   return Utf8ToUtf16(std::to_string(major) + "." + std::to_string(minor));
 }

@@ -110,6 +110,12 @@ struct InstallPlan {
 [[nodiscard]] Expected<InstallPlan> PlanInstall(const TCompileInfo& script, const TINSTALL_PROCESS_PARMS& parms,
                                                 const InstallEnvironment& environment);
 
+// A reinstall over an earlier install of the product: the earlier log's
+// records that this run does not record again (folders that now exist, files
+// it keeps) come first, so one uninstall still removes all of them. Paths and
+// registry records compare without Latin case; the header is `current`'s.
+UninstallLog MergeUninstallLogs(const UninstallLog& previous, const UninstallLog& current);
+
 // "major.minor", as the OS filter holds it.
 std::u16string OsVersionText(int major, int minor);
 // Empty filter, or the version text stands in it (small letters).

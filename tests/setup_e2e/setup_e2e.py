@@ -427,7 +427,180 @@ def case_product():
     check_uninstalled(before, lines, user_files)
 
 
-CASES = {"product": case_product}
+# --- fixture packages ----------------------------------------------------
+
+FIXTURE_NAME = "Zuvo测试"
+FIXTURE_DIR_WIN = "C:\\Program Files\\Zuvo测试"
+FIXTURE_DIR = os.path.join(DRIVE_C, "Program Files", FIXTURE_NAME)
+FIXTURE_KEY = "2C7E9A41-5B3D-4E8F-9A60-1D2E3F405162"
+
+
+def pack_fixture(name, install_path="%PROGRAMFILES%\\%产品名称%", pages="", shape="appended", extra=()):
+    """Packs tests/setup_e2e/fixture into WORK/<name>; returns the Setup path."""
+    src = os.path.join(WORK, name + "-src")
+    shutil.copytree(os.path.join(ROOT, "tests", "setup_e2e", "fixture"), src)
+    with open(os.path.join(src, "files", "big.bin"), "wb") as f:
+        f.write(bytes((i * 7919) % 251 for i in range(600000)))
+    text = open(os.path.join(src, "manifest.in"), encoding="utf-8").read()
+    text = text.replace("@INSTALL_PATH@", install_path).replace("@PAGES@", pages).replace("@BIN@", BIN)
+    with open(os.path.join(src, "manifest.txt"), "w", encoding="utf-8") as f:
+        f.write(text)
+    out = os.path.join(WORK, name)
+    args = [os.path.join(HOST, "zuvo_pack"), os.path.join(src, "manifest.txt"), "--shape", shape, "--coding", "zlib",
+            "--stub", os.path.join(BIN, "setup_stub.exe"), "--block-size", "16384"] + list(extra)
+    if shape == "volumes":
+        args += ["--out", out, "--volume-size", "200000"]
+        exe = os.path.join(out, "Setup.exe")
+    else:
+        exe = out + ".exe"
+        args += ["--out", exe]
+    r = subprocess.run(args, capture_output=True, text=True)
+    if r.returncode != 0:
+        raise RuntimeError("packing %s failed: %s %s" % (name, r.stdout, r.stderr))
+    return exe
+
+
+def run_and_answer(exe, args, boxes, shot_prefix, env=None, timeout=180):
+    """Runs exe, answering each message box (window titles matching a regex)
+    in turn with a screenshot; returns (exit code, boxes answered)."""
+    p = subprocess.Popen(["wine", exe] + list(args), env=env or wine_env(ZUVO_LAUNCH_DRY_RUN="1"),
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    answered = 0
+    for i, title in enumerate(boxes):
+        if answer_box(title, "%s-%d.png" % (shot_prefix, i + 1), seconds=60):
+            answered += 1
+    try:
+        code = p.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        code = None
+    return code, answered
+
+
+def finish_records():
+    text = read_text(LAUNCHES)
+    return [l for l in text.splitlines() if l.startswith(("open ", "weblink ", "reboot", "startpage "))]
+
+
+def uninstall_key_exists(key):
+    return any(k.startswith(("hkey_local_machine\\software\\microsoft\\windows\\currentversion\\uninstall\\" + key).lower())
+               for k in reg_export("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"))
+
+
+def program_files_names():
+    return sorted(os.listdir(os.path.join(DRIVE_C, "Program Files")))
+
+
+def case_failures():
+    errors = "^(Setup|" + FIXTURE_NAME + ")$"
+    baseline = program_files_names()
+
+    # A truncated package installs nothing.
+    exe = pack_fixture("truncated")
+    size = os.path.getsize(exe)
+    with open(exe, "r+b") as f:
+        f.truncate(size - 5000)
+    open(LAUNCHES, "w").close()
+    code, boxes = run_and_answer(exe, ["-1"], [errors], "failure-truncated")
+    check(boxes == 1, "a truncated package shows its message")
+    check(code == 2, "a truncated package ends with 2 (got %s)" % code)
+    check(program_files_names() == baseline, "a truncated package installs nothing")
+    check(not finish_records(), "no finish step after a truncated package")
+
+    # A relative install folder creates nothing.
+    exe = pack_fixture("relative", install_path="Zuvo测试")
+    code, boxes = run_and_answer(exe, ["-1"], [errors], "failure-relative-folder")
+    check(boxes == 1 and code == 4, "a relative install folder is refused with a message and 4 (got %s)" % code)
+    check(program_files_names() == baseline, "a relative install folder creates nothing")
+    check(not finish_records(), "no finish step after a refused folder")
+
+    # A script with pages: this Setup has no wizard yet.
+    exe = pack_fixture("pages", pages="[page 安装文件夹]\n[page 安装进程]\n[page 安装结束]\n")
+    code, boxes = run_and_answer(exe, ["-1"], [errors], "failure-no-wizard")
+    check(boxes == 1 and code == 6, "a script with pages gives the no-wizard message and 6 (got %s)" % code)
+    check(program_files_names() == baseline, "a script with pages installs nothing")
+
+    # A folder where a file goes: the log and the uninstaller clean up.
+    exe = pack_fixture("blocked")
+    os.makedirs(os.path.join(FIXTURE_DIR, "b.txt"))
+    code, boxes = run_and_answer(exe, ["-1"], [errors], "failure-folder-in-the-way")
+    check(boxes == 1 and code == 4, "a folder in the way fails the install with a message and 4 (got %s)" % code)
+    check(not finish_records(), "no finish step after a failed copy")
+    check(not uninstall_key_exists(FIXTURE_KEY), "no Uninstall entry after a failed install")
+    check_cleanup_by_uninstaller("blocked", keep=[os.path.join(FIXTURE_DIR, "b.txt")])
+    shutil.rmtree(FIXTURE_DIR, ignore_errors=True)
+
+    # Setup ended abruptly after the third file.
+    exe = pack_fixture("killed")
+    code, boxes = run_and_answer(exe, ["-1"], [], "failure-killed",
+                                 env=wine_env(ZUVO_LAUNCH_DRY_RUN="1", ZUVO_SETUP_TEST_KILL_AFTER="3"))
+    check(code not in (0, None), "the killed run ends non-zero (got %s)" % code)
+    check(not finish_records(), "no finish step after a killed run")
+    check(not uninstall_key_exists(FIXTURE_KEY), "no Uninstall entry after a killed run")
+    check(os.path.exists(os.path.join(FIXTURE_DIR, "b.txt")) and not os.path.exists(os.path.join(FIXTURE_DIR, "d.txt")),
+          "the run ended after the third file")
+    check_cleanup_by_uninstaller("killed")
+    check(program_files_names() == baseline, "nothing of the fixture is left in Program Files")
+
+
+def check_cleanup_by_uninstaller(what, keep=()):
+    uexe = os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".exe")
+    log_path = os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".log")
+    check(os.path.exists(uexe) and os.path.exists(log_path), "%s: the uninstaller and its log are there" % what)
+    code, lines, err = dump_log(log_path)
+    check(code == 0 and any(l.startswith("file ") for l in lines), "%s: the write-ahead log names the files" % what)
+    p = subprocess.run(["wine", uexe, "/S"], env=wine_env(), capture_output=True, timeout=180)
+    check(p.returncode == 0, "%s: the uninstaller ends with 0 (got %s)" % (what, p.returncode))
+    left = []
+    for dirpath, dirnames, filenames in os.walk(FIXTURE_DIR) if os.path.exists(FIXTURE_DIR) else []:
+        for fn in filenames + dirnames:
+            full = os.path.join(dirpath, fn)
+            if full not in keep and not any(full.startswith(k + os.sep) for k in keep):
+                left.append(full)
+    check(not left, "%s: the uninstaller removed what was copied (left %s)" % (what, left[:5]))
+    reg = reg_export("HKLM\\Software\\ZuvoFixture")
+    check(not any(k.endswith("|installdir") for k in reg), "%s: the recorded registry value is gone" % what)
+
+
+def case_reinstall():
+    p = run_setup(DIST_SETUP, ["-1"])
+    check(p.wait(timeout=300) == 0, "the first install succeeds")
+    end_client()
+    catalogue = os.path.join(INSTALL, "npGameData.DLL")
+    r = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "seed_catalogue", "seed_catalogue.py"), "--product",
+                        INSTALL, "--count", "1", "--no-thumbs"], capture_output=True, text=True)
+    check(r.returncode == 0, "a game is added to the catalogue (%s)" % r.stderr.strip())
+    with_game = hash_file(catalogue)
+    check(with_game != hash_file(os.path.join(PRODUCT, "npGameData.DLL")), "the catalogue now differs from the product's")
+    open(LAUNCHES, "w").close()
+    p = run_setup(DIST_SETUP, ["-1"])
+    check(p.wait(timeout=300) == 0, "the second install succeeds")
+    end_client()
+    check(hash_file(catalogue) == with_game, "the reinstall kept the user's game library")
+    launches = read_text(LAUNCHES).splitlines()
+    ocx = INSTALL_WIN + "\\TarnelRada.ocx"
+    unreg = 'regsvr32.exe /s /u "%s"' % ocx
+    reg = 'regsvr32.exe /s "%s"' % ocx
+    check(unreg in launches and reg in launches and launches.index(unreg) < launches.index(reg),
+          "the old control was unregistered before its overwrite, registered after (%s)" % launches[:6])
+    code, lines, _ = dump_log(os.path.join(INSTALL, UNINSTALLER + ".log"))
+    p = subprocess.run(["wine", os.path.join(INSTALL, UNINSTALLER + ".exe"), "/S"], env=wine_env(), capture_output=True,
+                       timeout=180)
+    check(p.returncode == 0, "the silent uninstall ends with 0 (got %s)" % p.returncode)
+    left = []
+    for line in lines:
+        if line.startswith(("file ", "folder ")):
+            path = line.split(" ", 2)[-1] if line.startswith("file ") else line.split(" ", 1)[1]
+            unix = subprocess.check_output(["winepath", "-u", path], stderr=subprocess.DEVNULL).decode().strip()
+            if os.path.exists(unix):
+                left.append(path)
+    check(not left, "everything recorded is gone (left %s)" % left[:5])
+    remaining = [os.path.relpath(os.path.join(d, f), INSTALL) for d, ds, fs in os.walk(INSTALL) for f in fs + ds]
+    check(not os.path.exists(INSTALL), "the install folder is gone (holds %s)" % remaining[:5])
+    check(not uninstall_key_exists(UNINSTALL_KEY), "the Uninstall entry is gone")
+
+
+CASES = {"product": case_product, "reinstall": case_reinstall, "failures": case_failures}
 
 if __name__ == "__main__":
     try:

@@ -294,6 +294,25 @@ TEST(InstallPlan, ComponentsFollowTheChoices) {
   EXPECT_EQ(GetComponentsSize(all.script, all.parms), 10 + 20 + 40);
 }
 
+TEST(InstallPlan, ReinstallKeepsTheEarlierRecords) {
+  UninstallLog previous, current;
+  previous.productName = u"old";
+  previous.files = {{u"C:\\Z", kUnsKindFolder, 0}, {u"C:\\Z\\Skin", kUnsKindFolder, 0}, {u"C:\\Z\\a.exe", kUnsKindFile, 4},
+                    {u"C:\\Z\\gone.dll", kUnsKindFile, 4}};
+  previous.regValues = {{u"x\\HKEY_LOCAL_MACHINE\\S", u""}, {u"x\\HKEY_LOCAL_MACHINE\\S", u"Old"}};
+  current.productName = u"new";
+  current.files = {{u"C:\\Z\\A.EXE", kUnsKindFile, 4}, {u"C:\\Z\\b.exe", kUnsKindFile, 4}};
+  current.regValues = {{u"x\\HKEY_LOCAL_MACHINE\\S", u""}};
+  const UninstallLog merged = MergeUninstallLogs(previous, current);
+  EXPECT_EQ(merged.productName, u"new");
+  const std::vector<TUNS_FILE_DATA> files = {{u"C:\\Z", kUnsKindFolder, 0}, {u"C:\\Z\\Skin", kUnsKindFolder, 0},
+                                             {u"C:\\Z\\gone.dll", kUnsKindFile, 4}, {u"C:\\Z\\A.EXE", kUnsKindFile, 4},
+                                             {u"C:\\Z\\b.exe", kUnsKindFile, 4}};
+  EXPECT_EQ(merged.files, files);
+  const std::vector<TUNS_REG_DATA> values = {{u"x\\HKEY_LOCAL_MACHINE\\S", u"Old"}, {u"x\\HKEY_LOCAL_MACHINE\\S", u""}};
+  EXPECT_EQ(merged.regValues, values);
+}
+
 TEST(InstallPlan, ShortcutFolders) {
   TINSTALL_PROCESS_PARMS p;
   p.startMenuFolder = u"Zuvo盒子";

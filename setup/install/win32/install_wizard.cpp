@@ -1,5 +1,8 @@
 #include "setup/install/win32/install_wizard.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "common/win32/handles.h"
 #include "common/win32/test_log.h"
 #include "common/win32/wide.h"
@@ -43,6 +46,16 @@ class TargetFileSink final : public ByteSink {
   UniqueKernelHandle file_;
 };
 
+// The log an earlier install of the same product left where this one goes.
+UninstallLog ReadPreviousLog(const InstallPlan& plan) {
+  if (!plan.uninstaller) return {};
+  std::ifstream in(std::filesystem::path(ToWide(plan.logPath)), std::ios::binary);
+  const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+  auto log = DecodeUninstallLog(bytes);
+  if (!log || !EqualsIgnoreAsciiCase(log->keyName, plan.entry.keyName)) return {};
+  return std::move(*log);
+}
+
 int TestKillAfterFiles() {
   wchar_t v[16] = {};
   return ::GetEnvironmentVariableW(L"ZUVO_SETUP_TEST_KILL_AFTER", v, 16) ? _wtoi(v) : 0;
@@ -84,6 +97,7 @@ void TInstallWizard::RunInstall() {
   if (!plan) throw InstallFailure(plan.error().message);
   plan_ = std::move(*plan);
   unsLib_.SetHeaderNames(script_.GetProductName(), plan_.entry.keyName);
+  previousLog_ = ReadPreviousLog(plan_);
 
   ProgressCounter progress;
   progress.Reset(plan_.totalBytes);
@@ -136,15 +150,11 @@ void TInstallWizard::Execute(const InstallAction& a, ProgressCounter& progress) 
       break;
     }
     case ActionKind::kSaveLog: {
-      if (a.finalLog) {
-        if (auto st = unsLib_.SaveToFile(std::filesystem::path(ToWide(a.path))); !st)
-          throw InstallFailure("cannot save the uninstall log " + Quoted(a.path) + ": " + st.error().message);
-      } else {
-        auto bytes = EncodeUninstallLog(plan_.plannedLog);
-        if (!bytes) throw InstallFailure(bytes.error().message);
-        if (!WriteFileAtomic(a.path, *bytes)) FailWithSystemError("cannot save the uninstall log", a.path, ::GetLastError());
-        writeAheadSaved_ = true;
-      }
+      const UninstallLog& log = a.finalLog ? unsLib_.Log() : plan_.plannedLog;
+      auto bytes = EncodeUninstallLog(MergeUninstallLogs(previousLog_, log));
+      if (!bytes) throw InstallFailure("cannot save the uninstall log " + Quoted(a.path) + ": " + bytes.error().message);
+      if (!WriteFileAtomic(a.path, *bytes)) FailWithSystemError("cannot save the uninstall log", a.path, ::GetLastError());
+      writeAheadSaved_ = true;
       break;
     }
     case ActionKind::kCopyFile:

@@ -89,6 +89,7 @@ class TInstallWizard {
   IProcessRunner* runner_ = &defaultRunner_;
   TargetSinkFactory sinkFactory_;
   InstallPlan plan_;
+  UninstallLog previousLog_;  // an earlier install's log at the same place
   bool writeAheadSaved_ = false;
   int filesCopied_ = 0;
 };
