@@ -64,6 +64,10 @@ HWND TfrmBasePage::AddLabel(int id, int x, int y, int width, int height, std::u1
   return label;
 }
 
+HWND TfrmBasePage::AddValueLabel(int id, int x, int y, int width, int height, unsigned style) {
+  return CreateLabel(hwnd_, id, x, y, width, height, L"", style, kPageWidth - 4);
+}
+
 void TfrmBasePage::LocalizeControl(HWND label) {
   for (const LabelRecord& record : labels_) {
     if (record.hwnd != label) continue;

@@ -49,6 +49,9 @@ class TfrmBasePage {
   // A label with its text id (empty: none) and design text.
   HWND AddLabel(int id, int x, int y, int width, int height, std::u16string_view hint, std::u16string_view design,
                 unsigned style = 0);
+  // A label showing a value the page sets (sizes, percentage, current item):
+  // no text id, and not hidden for starting empty.
+  HWND AddValueLabel(int id, int x, int y, int width, int height, unsigned style = 0);
   // A label's text through GetText of its id with the current text as default.
   void LocalizeControl(HWND label);
   std::u16string Setting(std::u16string_view key) const { return ctx_.script->GetValue(PageCaption(kind_), key); }

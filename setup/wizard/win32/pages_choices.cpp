@@ -101,7 +101,7 @@ class TfrmComponent : public TfrmBasePage {
     column.pszText = const_cast<wchar_t*>(L"组件名称");
     ListView_InsertColumn(list_, 0, &column);
     AddLabel(9, 20, 263, 0, 0, u"047", DefaultText(u"047"));
-    size_ = AddLabel(45, 159, 263, 0, 0, u"", u"");
+    size_ = AddValueLabel(45, 159, 263, 0, 0);
   }
   void InitPage() override {
     SetBgFile(Setting(keys::kPicture));
@@ -189,9 +189,9 @@ class TfrmSelectInsFolder : public TfrmBasePage {
     edit_ = CreateControl(Hwnd(), L"EDIT", kIdEdit, 33, 154, 355, 20, L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
     browse_ = CreatePushButton(Hwnd(), kIdBrowse, 394, 149, 81, 25, L"");
     AddLabel(14, 33, 200, 0, 0, u"048", DefaultText(u"048"));
-    needs_ = AddLabel(46, 33, 220, 0, 0, u"", u"");
+    needs_ = AddValueLabel(46, 33, 220, 0, 0);
     AddLabel(20, 33, 244, 0, 0, u"049", DefaultText(u"049"));
-    drive_ = AddLabel(47, 33, 268, 0, 0, u"", u"");
+    drive_ = AddValueLabel(47, 33, 268, 0, 0);
     panel_ = CreateControl(Hwnd(), ContainerClass(), 48, 48, 112, 433, 105, L"", WS_CLIPCHILDREN, WS_EX_CLIENTEDGE);
     ::ShowWindow(panel_, SW_HIDE);
     CreateLabel(panel_, 3, 24, 24, 0, 0, L"安装程序正在自动搜索默认安装路径，请稍候......", kLabelPlain, 420);

@@ -81,8 +81,9 @@ class TfrmStartIns : public TfrmBasePage, public IInstallProgress {
   void CreateControls() override {
     AddLabel(28, 16, 8, 0, 0, u"033", DefaultText(u"033"), kLabelBold);
     AddLabel(29, 16, 28, 0, 0, u"034", DefaultText(u"034"));
-    current_ = AddLabel(30, 16, 74, 459, 14, u"", u"", kLabelPathEllipsis);
-    percent_ = AddLabel(31, 480, 75, 0, 0, u"", u"");
+    current_ = AddValueLabel(30, 16, 74, 459, 14, kLabelPathEllipsis);
+    ::ShowWindow(current_, SW_HIDE);  // until the first report
+    percent_ = AddValueLabel(31, 480, 75, 0, 0);
     bar_ = CreateControl(Hwnd(), PROGRESS_CLASSW, 61, 16, 103, 481, 19, L"", 0);
     details_ = CreateControl(Hwnd(), L"EDIT", 62, 16, 133, 480, 140, L"", WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                              WS_EX_CLIENTEDGE);
