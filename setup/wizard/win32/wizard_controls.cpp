@@ -36,14 +36,14 @@ HFONT MakeFont(int height, int weight, bool underline) {
                        DEFAULT_QUALITY, DEFAULT_PITCH, L"宋体");
 }
 
-// The longest prefix of `text` that, wrapped, fits the box with "…" after it.
-std::wstring FitWrapped(HDC dc, const std::wstring& text, const RECT& box) {
+}  // namespace
+
+std::wstring FitWrappedText(HDC dc, const std::wstring& text, int width, int limit) {
   const auto height = [&](const std::wstring& t) {
-    RECT r{0, 0, box.right - box.left, 0};
+    RECT r{0, 0, width, 0};
     ::DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
     return r.bottom;
   };
-  const int limit = box.bottom - box.top;
   if (height(text) <= limit) return text;
   std::size_t lo = 0, hi = text.size();
   while (lo < hi) {
@@ -53,6 +53,8 @@ std::wstring FitWrapped(HDC dc, const std::wstring& text, const RECT& box) {
   }
   return text.substr(0, lo) + L"…";
 }
+
+namespace {
 
 void Resize(HWND hwnd) {
   LabelData* d = Data(hwnd);
@@ -90,7 +92,7 @@ void PaintLabel(HWND hwnd) {
     std::wstring text = WindowText(hwnd);
     UINT flags = DT_NOPREFIX;
     if (style & kLabelWrap) {
-      text = FitWrapped(mem.get(), text, rc);
+      text = FitWrappedText(mem.get(), text, rc.right, rc.bottom);
       flags |= DT_WORDBREAK | DT_EDITCONTROL;
     } else if (style & kLabelPathEllipsis) {
       flags |= DT_SINGLELINE | DT_PATH_ELLIPSIS;

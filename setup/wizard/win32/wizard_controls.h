@@ -45,6 +45,10 @@ HWND CreateControl(HWND parent, const wchar_t* cls, int id, int x, int y, int wi
 HWND CreatePushButton(HWND parent, int id, int x, int y, int width, int height, const std::wstring& text);
 HWND CreateCheckBox(HWND parent, int id, int x, int y, int width, int height);
 
+// The longest start of `text` that, wrapped in the DC's font, fits a box of
+// this size with "…" after it (the text itself when it fits).
+std::wstring FitWrappedText(HDC dc, const std::wstring& text, int width, int height);
+
 // The text of a window as it is now.
 std::wstring WindowText(HWND window);
 
