@@ -104,6 +104,8 @@ class Planner {
 
   Status MakeFolders(const std::u16string& folder) {
     if (auto st = RequireTarget(folder, u"\\"); !st) return st;
+    // A folder made (or found) once stays: no second walk of its levels.
+    if (!ensured_.insert(AsciiLowered(folder)).second) return Ok();
     if (auto st = predicted_.CreateDirs(folder, dirs_); !st) return Record(st, folder);
     InstallAction a{ActionKind::kMakeFolders};
     a.path = folder;
@@ -220,12 +222,10 @@ class Planner {
         a.command = ImportRegFileCommand(f.source);
         plan_.actions.push_back(std::move(a));
       } else {
-        InstallAction attributes{ActionKind::kSetAttributes, f.source};
-        attributes.flags = f.flags;
-        plan_.actions.push_back(std::move(attributes));
-        InstallAction time{ActionKind::kSetFileTime, f.source};
-        time.fileTime = f.fileTime;
-        plan_.actions.push_back(std::move(time));
+        InstallAction finish{ActionKind::kFinishFile, f.source};
+        finish.flags = f.flags;
+        finish.fileTime = f.fileTime;
+        plan_.actions.push_back(std::move(finish));
       }
     }
   }
@@ -268,6 +268,7 @@ class Planner {
   std::u16string installFolder_;
   std::u16string version_;
   std::vector<const TCOMPILE_FILE_DATA*> copied_;
+  std::set<std::u16string> ensured_;
 };
 
 }  // namespace

@@ -67,8 +67,8 @@ enum class ActionKind {
   kAddRunKey,         // valueName, text
   kRunFile,           // path
   kImportRegFile,     // path: regedit /s, waited for, then the file deleted
-  kSetAttributes,     // path, flags
-  kSetFileTime,       // path, fileTime
+  kSetAttributes,     // path, flags (a folder of a directory entry)
+  kFinishFile,        // path, flags, fileTime: attributes from the flags and the file time, in one call
   kWriteUninstallKey  // the entry
 };
 

@@ -109,11 +109,24 @@ def answer_box(title, shot, key="Return", seconds=60):
     time.sleep(0.8)
     ids = find_windows(title)
     screenshot(shot)
-    for w in ids[-1:]:
-        subprocess.run(["xdotool", "windowactivate", "--sync", w], capture_output=True, timeout=10)
-        subprocess.run(["xdotool", "key", "--window", w, key], capture_output=True, timeout=10)
-    wait_for(lambda: not (set(find_windows(title)) & set(ids)), 10)
-    return True
+    gone = lambda: not (set(find_windows(title)) & set(ids))
+    for attempt in range(3):
+        for w in ids[-1:]:
+            subprocess.run(["xdotool", "windowactivate", "--sync", w], capture_output=True, timeout=10)
+            subprocess.run(["xdotool", "key", "--window", w, key], capture_output=True, timeout=10)
+            if wait_for(gone, 3):
+                return True
+            # Without the focus (another program's window took it) the key is
+            # lost: click the box's default button, bottom centre.
+            geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", w], capture_output=True, text=True).stdout
+            g = dict(line.split("=", 1) for line in geo.split() if "=" in line)
+            if g:
+                x, y = int(g["X"]) + int(g["WIDTH"]) // 2, int(g["Y"]) + int(g["HEIGHT"]) - 22
+                if key == "Return" and len(find_windows(title)) and "YESNO" not in shot:
+                    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], capture_output=True, timeout=10)
+            if wait_for(gone, 3):
+                return True
+    return gone()
 
 
 # --- prefix state --------------------------------------------------------
@@ -437,7 +450,7 @@ FIXTURE_DIR = os.path.join(DRIVE_C, "Program Files", FIXTURE_NAME)
 FIXTURE_KEY = "2C7E9A41-5B3D-4E8F-9A60-1D2E3F405162"
 
 
-def pack_fixture(name, install_path="%PROGRAMFILES%\\%产品名称%", pages="", shape="appended", extra=()):
+def pack_fixture(name, install_path="%PROGRAMFILES%\\%产品名称%", pages="", shape="appended", coding="zlib"):
     """Packs tests/setup_e2e/fixture into WORK/<name>; returns the Setup path."""
     src = os.path.join(WORK, name + "-src")
     shutil.copytree(os.path.join(ROOT, "tests", "setup_e2e", "fixture"), src)
@@ -449,7 +462,8 @@ def pack_fixture(name, install_path="%PROGRAMFILES%\\%产品名称%", pages="", 
         f.write(text)
     out = os.path.join(WORK, name)
     args = [os.path.join(HOST, "zuvo_pack"), os.path.join(src, "manifest.txt"), "--shape", shape, "--coding", "zlib",
-            "--stub", os.path.join(BIN, "setup_stub.exe"), "--block-size", "16384"] + list(extra)
+            "--stub", os.path.join(BIN, "setup_stub.exe"), "--block-size", "16384"]
+    args[args.index("zlib")] = coding
     if shape == "volumes":
         args += ["--out", out, "--volume-size", "200000"]
         exe = os.path.join(out, "Setup.exe")
@@ -596,7 +610,145 @@ def case_reinstall():
     check(not uninstall_key_exists(UNINSTALL_KEY), "the Uninstall entry is gone")
 
 
-CASES = {"product": case_product, "reinstall": case_reinstall, "failures": case_failures}
+def case_volumes():
+    temp = glob.glob(os.path.join(DRIVE_C, "users", "*", "Temp"))[0]
+    media = pack_fixture("media", shape="volumes", coding="stored")
+    check(os.path.exists(os.path.join(os.path.dirname(media), "Data", "_0003.dat")), "the fixture spans three volumes or more")
+    open(LAUNCHES, "w").close()
+    code, _ = run_and_answer(media, [], [], "volumes")
+    check(code == 0, "Setup from the media folder installs (exit %s)" % code)
+    launches = read_text(LAUNCHES)
+    check(re.search(r'runas "C:\\users\\[^\\]+\\Temp\\Setup\.exe"', launches) is not None,
+          "the copy in TEMP was started (%s)" % launches.splitlines()[:4])
+    check(os.path.exists(os.path.join(FIXTURE_DIR, "数据", "big.bin")) and
+          open(os.path.join(FIXTURE_DIR, "数据", "big.bin"), "rb").read() ==
+          open(os.path.join(WORK, "media-src", "files", "big.bin"), "rb").read(),
+          "the file spanning the volumes is installed whole")
+    check(not os.path.exists(os.path.join(temp, "Setup.exe.bpt")), "the .bpt note is gone at the end")
+    check(uninstall_key_exists(FIXTURE_KEY), "the Uninstall entry is written")
+    p = subprocess.run(["wine", os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".exe"), "/S"], env=wine_env(),
+                       capture_output=True, timeout=180)
+    check(p.returncode == 0 and not os.path.exists(FIXTURE_DIR) and not uninstall_key_exists(FIXTURE_KEY),
+          "the uninstaller removes the volume install")
+
+    # A missing volume: three prompts, exit 3, no finish step, no entry.
+    os.remove(os.path.join(os.path.dirname(media), "Data", "_0002.dat"))
+    open(LAUNCHES, "w").close()
+    prompt = "^" + FIXTURE_NAME + "$"
+    code, prompts = run_and_answer(media, [], [prompt, prompt, prompt], "volumes-prompt")
+    check(prompts == 3, "three prompts for the missing volume (saw %d)" % prompts)
+    check(code == 3, "a missing volume ends with 3 (got %s)" % code)
+    check(not finish_records(), "no finish step after a missing volume")
+    check(not uninstall_key_exists(FIXTURE_KEY), "no Uninstall entry after a missing volume")
+    check(not os.path.exists(os.path.join(temp, "Setup.exe.bpt")), "the .bpt note is gone after the abort")
+    check_cleanup_by_uninstaller("missing volume")
+
+
+ACTIONS_NAME = "Zuvo动作"
+ACTIONS_DIR_WIN = "C:\\Program Files\\Zuvo动作"
+ACTIONS_DIR = os.path.join(DRIVE_C, "Program Files", ACTIONS_NAME)
+ACTIONS_KEY = "3E8F0B52-6C4D-4F90-8B71-2E3F40516273"
+
+
+def pack_actions():
+    src = os.path.join(WORK, "actions-src")
+    os.makedirs(os.path.join(src, "files"))
+    os.makedirs(os.path.join(src, "pkg"))
+    marker = os.path.join(BIN, "setup_marker.exe")
+    for name in ("files/marker.exe", "files/runme.exe", "pkg/before.exe", "pkg/after.exe", "pkg/skipped.exe"):
+        shutil.copy(marker, os.path.join(src, name))
+    shutil.copy(os.path.join(BIN, "setup_marker_dll.dll"), os.path.join(src, "files", "marker.dll"))
+    for name in ("readonly.txt", "hidden.txt", "xp-only.txt", "readme.txt"):
+        with open(os.path.join(src, "files", name), "w") as f:
+            f.write(name + "\n")
+    reg = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\ZuvoImported]\r\n\"V\"=\"imported\"\r\n"
+    with open(os.path.join(src, "files", "import.reg"), "wb") as f:
+        f.write(b"\xff\xfe" + reg.encode("utf-16-le"))
+    text = open(os.path.join(ROOT, "tests", "setup_e2e", "actions", "manifest.in"), encoding="utf-8").read()
+    with open(os.path.join(src, "manifest.txt"), "w", encoding="utf-8") as f:
+        f.write(text.replace("@BIN@", BIN))
+    exe = os.path.join(WORK, "actions.exe")
+    r = subprocess.run([os.path.join(HOST, "zuvo_pack"), os.path.join(src, "manifest.txt"), "--shape", "appended",
+                        "--stub", os.path.join(BIN, "setup_stub.exe"), "--out", exe], capture_output=True, text=True)
+    if r.returncode != 0:
+        raise RuntimeError("packing the action fixture failed: %s %s" % (r.stdout, r.stderr))
+    return exe
+
+
+def attributes(win_path):
+    r = subprocess.run(["wine", "cmd", "/c", "attrib", win_path], capture_output=True, timeout=60)
+    out = r.stdout.decode("utf-8", "replace")
+    return out[:out.find(":\\") - 1] if ":\\" in out else out
+
+
+def case_every_action():
+    markers = os.path.join(WORK, "markers.log")
+    exe = pack_actions()
+    open(LAUNCHES, "w").close()
+    title = "^" + ACTIONS_NAME + "$"
+    code, boxes = run_and_answer(exe, ["-1"], [title, title], "every-action-message",
+                                 env=wine_env(ZUVO_LAUNCH_DRY_RUN="1", ZUVO_MARKER_LOG=winpath(markers)))
+    check(code == 0, "the install succeeds (exit %s)" % code)
+    check(boxes == 2, "the start and finish messages were shown and answered (%d)" % boxes)
+    d = ACTIONS_DIR_WIN
+    ran = [l.strip() for l in read_text(markers).splitlines()]
+    log("markers: %s" % ran)
+    want = ["before.exe", "marker.exe -Install", "marker.dll register", "runme.exe", "after.exe", "marker.exe"]
+    positions = [ran.index(w) if w in ran else -1 for w in want]
+    check(-1 not in positions and positions == sorted(positions),
+          "phase-0 component, -Install, DllRegisterServer, the run flag, phase-1 component, then the run program")
+    check("skipped.exe" not in ran, "a component whose detection value exists is skipped")
+
+    reg = reg_export("HKLM\\Software\\ZuvoActions")
+    key = "hkey_local_machine\\software\\zuvoactions"
+    check(reg_text(reg.get(key + "|text")) == d + "\\x;[Windwos]", "text: only the first placeholder (%s)" % reg.get(key + "|text"))
+    check(reg_text(reg.get(key + "|win")).lower() == "c:\\windows\\y", "text: [Windwos] is SYSTEMROOT (%s)" % reg.get(key + "|win"))
+    check(reg.get(key + "|dword") == "dword:0000001a", "dword 1A is 26 (%s)" % reg.get(key + "|dword"))
+    check(reg.get(key + "|binary") == "hex:ab,c0", "binary ABC is AB C0 (%s)" % reg.get(key + "|binary"))
+    check(reg_text(reg.get(key + "|@")) == "默认", "\"@\" writes the default value (%s)" % reg.get(key + "|@"))
+    imported = reg_export("HKCU\\Software\\ZuvoImported")
+    check(reg_text(imported.get("hkey_current_user\\software\\zuvoimported|v")) == "imported", "the .reg file was imported")
+    check(not os.path.exists(os.path.join(ACTIONS_DIR, "import.reg")), "the .reg file is deleted after its import")
+
+    urls = glob.glob(os.path.join(HOME, "Zuvo网站.url")) + glob.glob(os.path.join(DRIVE_C, "users", "*", "Desktop", "Zuvo网站.url"))
+    data = open(urls[0], "rb").read() if urls else None
+    # An empty icon takes the target, so the .url names its own address as icon.
+    check(data == b"[InternetShortcut]\r\nURL=http://127.0.0.1/\r\nIconFile=http://127.0.0.1/\r\nIconIndex=0\r\n",
+          "the .url shortcut on the desktop (%s %s)" % (urls, data))
+    check(not glob.glob(os.path.join(DRIVE_C, "users", "*", "**", "空目标.lnk"), recursive=True),
+          "a link-if-target shortcut with an empty target makes nothing")
+    check("R" in attributes(d + "\\readonly.txt"), "readonly.txt is read-only (%s)" % attributes(d + "\\readonly.txt"))
+    check("H" in attributes(d + "\\hidden.txt"), "hidden.txt is hidden (%s)" % attributes(d + "\\hidden.txt"))
+    check(not os.path.exists(os.path.join(ACTIONS_DIR, "xp-only.txt")), "the XP-only file is skipped on 6.1")
+
+    finish = finish_records()
+    want = ["open " + d + "\\marker.exe", "open " + d + "\\readme.txt", "startpage http://127.0.0.1/home",
+            "weblink http://127.0.0.1/finish", "reboot"]
+    check(finish == want, "run program, read-me, start page, dry-run URL and reboot in order (%s)" % finish)
+    main = reg_export("HKCU\\Software\\Microsoft\\Internet Explorer\\Main")
+    check(reg_text(main.get("hkey_current_user\\software\\microsoft\\internet explorer\\main|start page")) ==
+          "http://127.0.0.1/home", "the Start Page value is set")
+
+    code, lines, _ = dump_log(os.path.join(ACTIONS_DIR, "卸载" + ACTIONS_NAME + ".log"))
+    open(markers, "w").close()
+    p = subprocess.run(["wine", os.path.join(ACTIONS_DIR, "卸载" + ACTIONS_NAME + ".exe"), "/S"],
+                       env=wine_env(ZUVO_MARKER_LOG=winpath(markers)), capture_output=True, timeout=180)
+    check(p.returncode == 0, "the uninstaller ends with 0 (got %s)" % p.returncode)
+    ran = [l.strip() for l in read_text(markers).splitlines()]
+    check("marker.exe -unInstall" in ran and "marker.dll unregister" in ran, "-unInstall and DllUnregisterServer ran (%s)" % ran)
+    check(not os.path.exists(ACTIONS_DIR), "the install folder is gone")
+    left = []
+    for line in lines:
+        if line.startswith("file "):
+            unix = subprocess.check_output(["winepath", "-u", line.split(" ", 2)[2]], stderr=subprocess.DEVNULL).decode().strip()
+            if os.path.exists(unix):
+                left.append(line)
+    check(not left, "every recorded file is gone (%s)" % left[:5])
+    check(not reg_export("HKLM\\Software\\ZuvoActions"), "the registry key and its values are gone")
+    check(not uninstall_key_exists(ACTIONS_KEY), "the Uninstall entry is gone")
+
+
+CASES = {"product": case_product, "every_action": case_every_action, "volumes": case_volumes, "reinstall": case_reinstall, "failures": case_failures}
 
 if __name__ == "__main__":
     try:

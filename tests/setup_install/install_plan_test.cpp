@@ -134,7 +134,7 @@ std::vector<std::u16string> Describe(const InstallPlan& plan) {
       case ActionKind::kRunFile: out.push_back(u"runfile " + a.path); break;
       case ActionKind::kImportRegFile: out.push_back(u"regfile " + a.path); break;
       case ActionKind::kSetAttributes: out.push_back(u"attr " + a.path); break;
-      case ActionKind::kSetFileTime: out.push_back(u"time " + a.path); break;
+      case ActionKind::kFinishFile: out.push_back(u"attr+time " + a.path); break;
       case ActionKind::kWriteUninstallKey: out.push_back(u"uninstall key"); break;
     }
   }
@@ -155,11 +155,8 @@ TEST(InstallPlan, FixtureOnSevenIsTheExpectedActionList) {
       u"uninstaller " + kDir + u"\\卸载Zuvo盒子.exe",
       u"log " + kDir + u"\\卸载Zuvo盒子.log",
       u"folders " + kDir + u"\\Games",
-      u"folders " + kDir,
-      u"copy " + kDir + u"\\Zuvo.exe",
-      u"folders " + kDir,
+      u"copy " + kDir + u"\\Zuvo.exe",  // its folder was made for the uninstaller: not walked again
       u"copy " + kDir + u"\\TarnelRada.ocx",
-      u"folders " + kDir,
       u"copy " + kDir + u"\\npGameData.DLL",
       u"reg SOFTWARE\\Zuvo|=",
       u"reg SOFTWARE\\Zuvo|InstallDir=" + kDir,
@@ -168,16 +165,12 @@ TEST(InstallPlan, FixtureOnSevenIsTheExpectedActionList) {
       u"folders " + sm,
       u"lnk " + sm + u"\\Other.lnk->BIN\\ZUVO.EXE",  // another letter case is not rewritten
       u"runkey Zuvo.exe=\"" + kDir + u"\\Zuvo.exe\"",
-      u"attr " + kDir + u"\\Zuvo.exe",
-      u"time " + kDir + u"\\Zuvo.exe",
+      u"attr+time " + kDir + u"\\Zuvo.exe",
       u"run regsvr32.exe /s \"" + kDir + u"\\TarnelRada.ocx\"",
-      u"attr " + kDir + u"\\TarnelRada.ocx",
-      u"time " + kDir + u"\\TarnelRada.ocx",
-      u"attr " + kDir + u"\\npGameData.DLL",
-      u"time " + kDir + u"\\npGameData.DLL",
+      u"attr+time " + kDir + u"\\TarnelRada.ocx",
+      u"attr+time " + kDir + u"\\npGameData.DLL",
       u"attr " + kDir + u"\\Games",
       u"run \"C:\\T\\after.exe\"",
-      u"folders " + sm,
       u"lnk " + sm + u"\\卸载Zuvo盒子.lnk->" + kDir + u"\\卸载Zuvo盒子.exe",
       u"final log " + kDir + u"\\卸载Zuvo盒子.log",
       u"uninstall key",
@@ -244,7 +237,7 @@ TEST(InstallPlan, KeptFileIsRecordedButNotOverwritten) {
   EXPECT_NE(std::find(got.begin(), got.end(), u"keep " + kDir + u"\\npGameData.DLL"), got.end());
   for (const auto& line : got) {
     EXPECT_NE(line, u"copy " + kDir + u"\\npGameData.DLL");
-    EXPECT_NE(line, u"attr " + kDir + u"\\npGameData.DLL");
+    EXPECT_NE(line, u"attr+time " + kDir + u"\\npGameData.DLL");
   }
   EXPECT_EQ(plan->filesToCopy, 2u);
 }

@@ -139,6 +139,13 @@ TEST(InstallSystem, AttributesAndFileTime) {
   ::SystemTimeToFileTime(&local, &wanted);
   const auto ticks = [](FILETIME t) { return (static_cast<long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
   EXPECT_LE(std::llabs(ticks(localWrite) - ticks(wanted)), 2LL * 10'000'000);
+
+  // The install's one-call form: attributes and time together.
+  ASSERT_TRUE(FinishInstalledFile(FromWide(path), kFileFlagHidden, ole));
+  ASSERT_TRUE(::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data));
+  EXPECT_EQ(data.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+  ::FileTimeToLocalFileTime(&data.ftLastWriteTime, &localWrite);
+  EXPECT_LE(std::llabs(ticks(localWrite) - ticks(wanted)), 2LL * 10'000'000);
 }
 
 TEST(InstallSystem, RegImportIsWaitedFor) {

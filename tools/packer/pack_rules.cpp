@@ -158,7 +158,10 @@ std::vector<std::string> CheckPackRules(const RuleInput& in) {
     if (x.name.empty() || x.name.find_first_of(u"\\/:*?\"<>|") != std::u16string::npos)
       fail(m.shortcutLines[i], "the shortcut name is empty or holds a reserved character");
     if (x.type != kShortcutUrl) {
-      if (!kind0.count(x.target)) fail(m.shortcutLines[i], "the target \"" + U8(x.target) + "\" names no installed file");
+      // A link-if-target with no target is allowed: it makes no link.
+      const bool noLink = x.type == kShortcutLinkIfTarget && x.target.empty();
+      if (!noLink && !kind0.count(x.target))
+        fail(m.shortcutLines[i], "the target \"" + U8(x.target) + "\" names no installed file");
       if (!x.icon.empty() && !kind0.count(x.icon)) fail(m.shortcutLines[i], "the icon \"" + U8(x.icon) + "\" names no installed file");
     }
   }

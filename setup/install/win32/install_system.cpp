@@ -128,11 +128,43 @@ void PinToTaskbar(const std::u16string& linkPath) {
   }
 }
 
-bool SetFileAttributesFromFlags(const std::u16string& path, std::uint16_t flags) {
+namespace {
+
+DWORD AttributesFromFlags(std::uint16_t flags) {
   DWORD a = FILE_ATTRIBUTE_NORMAL;
   if (flags & (kFileFlagReadOnly | kFileFlagHidden)) a = 0;
   if (flags & kFileFlagReadOnly) a |= FILE_ATTRIBUTE_READONLY;
   if (flags & kFileFlagHidden) a |= FILE_ATTRIBUTE_HIDDEN;
+  return a;
+}
+
+// The entry's local OLE date as UTC, in the two-second steps of a DOS date.
+bool OleDateToFileTime(double oleDate, FILETIME& utc) {
+  SYSTEMTIME local{};
+  FILETIME localTime{};
+  WORD dosDate = 0, dosTime = 0;
+  return ::VariantTimeToSystemTime(oleDate, &local) && ::SystemTimeToFileTime(&local, &localTime) &&
+         ::FileTimeToDosDateTime(&localTime, &dosDate, &dosTime) && ::DosDateTimeToFileTime(dosDate, dosTime, &localTime) &&
+         ::LocalFileTimeToFileTime(&localTime, &utc);
+}
+
+}  // namespace
+
+bool FinishInstalledFile(const std::u16string& path, std::uint16_t flags, double oleDate) {
+  FILETIME utc{};
+  if (!OleDateToFileTime(oleDate, utc)) return SetFileAttributesFromFlags(path, flags);
+  UniqueKernelHandle f(::CreateFileW(ToWide(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!f) return false;
+  FILE_BASIC_INFO info{};
+  info.LastWriteTime.LowPart = utc.dwLowDateTime;
+  info.LastWriteTime.HighPart = static_cast<LONG>(utc.dwHighDateTime);
+  info.FileAttributes = AttributesFromFlags(flags);
+  return ::SetFileInformationByHandle(f.get(), FileBasicInfo, &info, sizeof info) != 0;
+}
+
+bool SetFileAttributesFromFlags(const std::u16string& path, std::uint16_t flags) {
+  DWORD a = AttributesFromFlags(flags);
   const std::wstring p = ToWide(path);
   const DWORD old = ::GetFileAttributesW(p.c_str());
   if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY)) a |= FILE_ATTRIBUTE_DIRECTORY;
@@ -140,14 +172,8 @@ bool SetFileAttributesFromFlags(const std::u16string& path, std::uint16_t flags)
 }
 
 bool ApplyFileTime(const std::u16string& path, double oleDate) {
-  SYSTEMTIME local{};
-  if (!::VariantTimeToSystemTime(oleDate, &local)) return false;
-  FILETIME localTime{}, utc{};
-  WORD dosDate = 0, dosTime = 0;
-  // Through a DOS date: the two-second precision of the file's date stamp.
-  if (!::SystemTimeToFileTime(&local, &localTime) || !::FileTimeToDosDateTime(&localTime, &dosDate, &dosTime) ||
-      !::DosDateTimeToFileTime(dosDate, dosTime, &localTime) || !::LocalFileTimeToFileTime(&localTime, &utc))
-    return false;
+  FILETIME utc{};
+  if (!OleDateToFileTime(oleDate, utc)) return false;
   UniqueKernelHandle f(::CreateFileW(ToWide(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_EXISTING, 0, nullptr));
   return f && ::SetFileTime(f.get(), nullptr, nullptr, &utc);

@@ -101,12 +101,27 @@ void TInstallWizard::RunInstall() {
 
   ProgressCounter progress;
   progress.Reset(plan_.totalBytes);
-  progress.callback = [this](const std::u16string& name, std::int64_t total, std::int64_t done) {
+  // The queue is pumped at most every 15 ms: often enough for a window to
+  // repaint, rarely enough that per-block pumping does not slow the copy.
+  DWORD lastPump = ::GetTickCount();
+  progress.callback = [this, &lastPump](const std::u16string& name, std::int64_t total, std::int64_t done) {
     if (progress_) progress_->OnInstallProgress(name, total, done);
-    PumpMessages();
+    const DWORD now = ::GetTickCount();
+    if (now - lastPump >= 15 || done == total) {
+      lastPump = now;
+      PumpMessages();
+    }
   };
   ComApartment com;
-  for (const InstallAction& action : plan_.actions) Execute(action, progress);
+  LARGE_INTEGER frequency{}, start{}, end{};
+  ::QueryPerformanceFrequency(&frequency);
+  actionSeconds_.assign(static_cast<std::size_t>(ActionKind::kWriteUninstallKey) + 1, 0.0);
+  for (const InstallAction& action : plan_.actions) {
+    ::QueryPerformanceCounter(&start);
+    Execute(action, progress);
+    ::QueryPerformanceCounter(&end);
+    actionSeconds_[static_cast<std::size_t>(action.kind)] += double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+  }
   session_.Close();
 }
 
@@ -191,8 +206,8 @@ void TInstallWizard::Execute(const InstallAction& a, ProgressCounter& progress) 
     case ActionKind::kSetAttributes:
       SetFileAttributesFromFlags(a.path, a.flags);
       break;
-    case ActionKind::kSetFileTime:
-      ApplyFileTime(a.path, a.fileTime);
+    case ActionKind::kFinishFile:
+      FinishInstalledFile(a.path, a.flags, a.fileTime);
       break;
     case ActionKind::kWriteUninstallKey:
       if (!WriteUninstallKey(plan_.entry)) throw InstallFailure("cannot write the Uninstall registry entry");

@@ -70,6 +70,9 @@ class TInstallWizard {
   const InstallPlan& Plan() const { return plan_; }
   bool WriteAheadLogSaved() const { return writeAheadSaved_; }
 
+  // Seconds spent per action kind in the last RunInstall (for the benchmark).
+  const std::vector<double>& ActionSeconds() const { return actionSeconds_; }
+
   std::u16string ExpandPath(std::u16string_view path) const;
   // Tells the application to terminate.
   void Quit();
@@ -92,6 +95,7 @@ class TInstallWizard {
   UninstallLog previousLog_;  // an earlier install's log at the same place
   bool writeAheadSaved_ = false;
   int filesCopied_ = 0;
+  std::vector<double> actionSeconds_;
 };
 
 // The target sink the install uses by default.
