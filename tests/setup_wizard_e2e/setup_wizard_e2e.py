@@ -206,7 +206,7 @@ def choose_language(lang):
     items = wait_for(lambda: controls(d["dialog"]), 10)
     check(bool(items), "the dialog re-labelled itself as \"%s\"" % d["dialog"])
     if items:
-        ok = control(items, 1)
+        ok = next((c for c in items if c["class"] == "Button" and c["id"] == 1), None)
         check(ok is not None and ok["text"] == {"cn": "确定(&O)", "hk": "確定(&O)", "en": "&OK"}[lang], "OK in the chosen language")
         screenshot("%s-language-chosen.png" % lang)
         click(ok)
@@ -249,6 +249,12 @@ def cancel_and_answer(lang, yes, shot):
     return answer_box(6 if yes else 7, shot)
 
 
+def desktop_link():
+    """The desktop shortcut, read through its Windows path (Wine links Desktop to $HOME)."""
+    users = [u for u in os.listdir(os.path.join(DRIVE_C, "users")) if u != "Public"]
+    return os.path.join(DRIVE_C, "users", users[0], "Desktop", PRODUCT_NAME + ".lnk") if users else ""
+
+
 def uninstall_key_exists():
     return subprocess.run(["wine", "reg", "query", UNINSTALL_KEY], capture_output=True, timeout=60).returncode == 0
 
@@ -261,7 +267,7 @@ def temp_setup_folders():
 def check_nothing_left(what, temp_before):
     check(not os.path.exists(DEFAULT_DIR), what + ": no install folder")
     check(not uninstall_key_exists(), what + ": no Uninstall entry")
-    check(not os.path.exists(os.path.join(HOME, "Desktop", PRODUCT_NAME + ".lnk")), what + ": no desktop shortcut")
+    check(not os.path.exists(desktop_link()), what + ": no desktop shortcut")
     check(subprocess.run(["wine", "reg", "query", "HKLM\\Software\\Zuvo"], capture_output=True, timeout=60).returncode != 0,
           what + ": no registry value")
     check("open " not in read_text(LAUNCHES), what + ": no program started")
@@ -351,8 +357,7 @@ def walk_cn(user_copy):
     users_programs = [os.path.join(dp, f) for base in (programs, DRIVE_C) for dp, _, fs in os.walk(base) for f in fs
                       if f == PRODUCT_NAME + ".lnk" and os.path.join("Zuvo 游戏", "盒子") in dp]
     check(bool(users_programs), "the start-menu shortcut is in the renamed folder")
-    check(any(f.endswith(".lnk") for f in os.listdir(os.path.join(HOME, "Desktop"))) if os.path.isdir(os.path.join(HOME, "Desktop")) else False,
-          "the desktop shortcut is there")
+    check(os.path.exists(desktop_link()), "the desktop shortcut is there")
     check(("open " + target_win + "\\Zuvo.exe") in read_text(LAUNCHES), "the finish option opened the installed Zuvo.exe")
     check(wait_for(lambda: re.search(r"^ready$", read_text(EVENTS), re.M), 60), "the installed client started (ready)")
     time.sleep(2)
