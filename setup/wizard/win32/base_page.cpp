@@ -4,24 +4,12 @@
 #include "common/win32/wide.h"
 #include "setup/wizard/win32/frm_setup.h"
 #include "setup/wizard/win32/wizard_controls.h"
-#include "zuvo/utf.h"
+#include "setup/wizard/win32/wizard_window.h"
 
 namespace zuvo::setup {
 namespace {
 
 constexpr wchar_t kPageClass[] = L"ZuvoWizardPage";
-
-void RegisterPageClass(WNDPROC proc) {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = proc;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kPageClass;
-  ::RegisterClassW(&wc);
-}
 
 }  // namespace
 
@@ -33,7 +21,7 @@ TfrmBasePage::~TfrmBasePage() {
 }
 
 void TfrmBasePage::Build(HWND parent) {
-  RegisterPageClass(&TfrmBasePage::Proc);
+  RegisterWindowClassOnce(kPageClass, &ObjectWindowProc<TfrmBasePage>);
   hwnd_ = ::CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, ToWide(PageCaption(kind_)).c_str(), WS_CHILD | WS_CLIPCHILDREN, 0, 0,
                             kPageWidth, kPageHeight, parent, nullptr, ::GetModuleHandleW(nullptr), this);
   CreateControls();
@@ -85,38 +73,14 @@ void TfrmBasePage::Paint() {
   if (picture_) frame_.PagePaint(picture_);
 }
 
-LRESULT CALLBACK TfrmBasePage::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-  }
-  auto* page = reinterpret_cast<TfrmBasePage*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!page) return ::DefWindowProcW(hwnd, msg, wp, lp);
-  if (!page->hwnd_) page->hwnd_ = hwnd;
-  try {
-    return page->Handle(msg, wp, lp);
-  } catch (const std::exception& e) {
-    LogEvent(L"setup: page handler failed: " + ToWide(Utf8ToUtf16(e.what())));
-    return 0;
-  }
-}
-
-LRESULT TfrmBasePage::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TfrmBasePage::Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (!hwnd_) hwnd_ = hwnd;
   switch (msg) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(); return 0;
-    case kMsgPaintBackdrop: {
-      HWND child = reinterpret_cast<HWND>(lp);
-      HDC dc = reinterpret_cast<HDC>(wp);
-      RECT rc;
-      ::GetClientRect(child, &rc);
-      ::FillRect(dc, &rc, ::GetSysColorBrush(COLOR_BTNFACE));
-      if (picture_) {
-        POINT origin{0, 0};
-        ::MapWindowPoints(child, hwnd_, &origin, 1);
-        picture_->Draw(dc, -origin.x, -origin.y);
-      }
+    case kMsgPaintBackdrop:
+      PaintPictureBackdrop(hwnd_, reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp), picture_.get());
       return 1;
-    }
     case WM_COMMAND: OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp)); return 0;
     case WM_NOTIFY: return OnNotify(reinterpret_cast<NMHDR*>(lp));
     case WM_TIMER: OnTimer(wp); return 0;

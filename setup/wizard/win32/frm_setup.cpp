@@ -7,7 +7,7 @@
 #include "common/win32/wide.h"
 #include "setup/wizard/win32/wizard_controls.h"
 #include "setup/wizard/win32/wizard_page_set.h"
-#include "zuvo/utf.h"
+#include "setup/wizard/win32/wizard_window.h"
 
 namespace zuvo::setup {
 namespace {
@@ -16,23 +16,10 @@ constexpr wchar_t kFrameClass[] = L"TFrmSetup";
 constexpr COLORREF kLinkHover = RGB(0x80, 0x40, 0x00);
 constexpr COLORREF kLinkBlue = RGB(0x00, 0x00, 0xFF);
 
-void RegisterFrameClass(WNDPROC proc) {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = proc;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-  wc.lpszClassName = kFrameClass;
-  ::RegisterClassW(&wc);
-}
-
 }  // namespace
 
 TFrmSetup::TFrmSetup(WizardContext& ctx, HWND owner) : ctx_(ctx), owner_(owner) {
-  RegisterFrameClass(&TFrmSetup::Proc);
+  RegisterWindowClassOnce(kFrameClass, &ObjectWindowProc<TFrmSetup>);
   const DWORD style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   RECT rc{0, 0, kFrameClientWidth, kFrameClientHeight};
   ::AdjustWindowRectEx(&rc, style, FALSE, WS_EX_CONTROLPARENT);
@@ -75,23 +62,10 @@ void TFrmSetup::ShowAuthorLink() {
 }
 
 TFrmSetup::Outcome TFrmSetup::ShowModal() {
-  if (owner_) ::EnableWindow(owner_, FALSE);
   ::ShowWindow(hwnd_, SW_SHOW);
   ::SetForegroundWindow(hwnd_);
   GotoPage(0);  // the welcome page, enabled or not
-  MSG msg;
-  while (!ended_ && !QuitSeen()) {
-    const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      ::PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    if (!::IsDialogMessageW(hwnd_, &msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-  }
-  if (owner_) ::EnableWindow(owner_, TRUE);
+  RunModalLoop(hwnd_, owner_, ended_);
   ::ShowWindow(hwnd_, SW_HIDE);
   return outcome_;
 }
@@ -203,37 +177,14 @@ void TFrmSetup::Paint() {
   ::EndPaint(hwnd_, &ps);
 }
 
-LRESULT CALLBACK TFrmSetup::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE)
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-  auto* frame = reinterpret_cast<TFrmSetup*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!frame) return ::DefWindowProcW(hwnd, msg, wp, lp);
-  if (!frame->hwnd_) frame->hwnd_ = hwnd;
-  try {
-    return frame->Handle(msg, wp, lp);
-  } catch (const std::exception& e) {
-    LogEvent(L"setup: wizard handler failed: " + ToWide(Utf8ToUtf16(e.what())));
-    return 0;
-  }
-}
-
-LRESULT TFrmSetup::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TFrmSetup::Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (!hwnd_) hwnd_ = hwnd;
   switch (msg) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(); return 0;
-    case kMsgPaintBackdrop: {
-      HWND child = reinterpret_cast<HWND>(lp);
-      HDC dc = reinterpret_cast<HDC>(wp);
-      RECT rc;
-      ::GetClientRect(child, &rc);
-      ::FillRect(dc, &rc, ::GetSysColorBrush(COLOR_BTNFACE));
-      if (remembered_) {
-        POINT origin{0, 0};
-        ::MapWindowPoints(child, hwnd_, &origin, 1);
-        remembered_->Draw(dc, -origin.x, -origin.y);
-      }
+    case kMsgPaintBackdrop:
+      PaintPictureBackdrop(hwnd_, reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp), remembered_.get());
       return 1;
-    }
     case WM_CLOSE: CloseRequest(); return 0;
     case WM_COMMAND:
       switch (LOWORD(wp)) {

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "setup/wizard/win32/wizard_controls.h"
+#include "setup/wizard/win32/wizard_window.h"
 
 namespace zuvo::setup {
 namespace {
@@ -34,17 +35,7 @@ std::wstring CommonProgramsFolder() {
 }
 
 TfrmSelectFolder::TfrmSelectFolder(WizardContext& ctx, HWND owner) : ctx_(ctx), owner_(owner) {
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = &TfrmSelectFolder::Proc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-    wc.lpszClassName = kDialogClass;
-    ::RegisterClassW(&wc);
-  }
+  RegisterWindowClassOnce(kDialogClass, &ObjectWindowProc<TfrmSelectFolder>, ::GetSysColorBrush(COLOR_BTNFACE));
 }
 
 TfrmSelectFolder::~TfrmSelectFolder() {
@@ -111,36 +102,16 @@ bool TfrmSelectFolder::ShowModal() {
     Expand(top);
     TreeView_Expand(tree_, top, TVE_EXPAND);
   }
-  if (owner_) ::EnableWindow(owner_, FALSE);
   ::ShowWindow(hwnd_, SW_SHOW);
-  MSG msg;
-  while (!done_) {
-    if (::GetMessageW(&msg, nullptr, 0, 0) <= 0) {
-      ::PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    if (!::IsDialogMessageW(hwnd_, &msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-  }
-  if (owner_) ::EnableWindow(owner_, TRUE);
+  RunModalLoop(hwnd_, owner_, done_);
   ::DestroyWindow(hwnd_);
   hwnd_ = nullptr;
   if (owner_) ::SetActiveWindow(owner_);
   return ok_;
 }
 
-LRESULT CALLBACK TfrmSelectFolder::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE)
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-  auto* dialog = reinterpret_cast<TfrmSelectFolder*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!dialog) return ::DefWindowProcW(hwnd, msg, wp, lp);
-  if (!dialog->hwnd_) dialog->hwnd_ = hwnd;
-  return dialog->Handle(msg, wp, lp);
-}
-
-LRESULT TfrmSelectFolder::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TfrmSelectFolder::Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (!hwnd_) hwnd_ = hwnd;
   switch (msg) {
     case WM_COMMAND:
       if (LOWORD(wp) == IDOK) {

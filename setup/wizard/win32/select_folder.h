@@ -35,8 +35,9 @@ class TfrmSelectFolder {
   bool ShowModal();
 
  private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  template <typename T>
+  friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
+  LRESULT Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   HTREEITEM AddNode(HTREEITEM parent, const std::wstring& path, const std::wstring& name);
   void Expand(HTREEITEM item);
 

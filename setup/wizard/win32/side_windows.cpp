@@ -7,6 +7,7 @@
 #include "common/win32/wide.h"
 #include "setup/wizard/page_models.h"
 #include "setup/wizard/win32/wizard_controls.h"
+#include "setup/wizard/win32/wizard_window.h"
 
 namespace zuvo::setup {
 namespace {
@@ -15,19 +16,6 @@ constexpr wchar_t kBackgroundClass[] = L"TfrmBackground";
 constexpr wchar_t kLoadingClass[] = L"TfrmLoading";
 constexpr wchar_t kLanguageClass[] = L"TfrmLanguage";
 constexpr int kIdCombo = 20;
-
-void RegisterOnce(const wchar_t* name, WNDPROC proc) {
-  WNDCLASSW existing{};
-  if (::GetClassInfoW(::GetModuleHandleW(nullptr), name, &existing)) return;
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = proc;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-  wc.hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-  wc.lpszClassName = name;
-  ::RegisterClassW(&wc);
-}
 
 // A dialog-framed top-level window with the given client size, centred.
 HWND MakeDialogWindow(const wchar_t* cls, const std::wstring& caption, int clientWidth, int clientHeight, HWND owner, void* self) {
@@ -50,7 +38,7 @@ LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 // --- background ---
 
 TfrmBackground::TfrmBackground(const std::wstring& pictureFile) {
-  RegisterOnce(kBackgroundClass, &TfrmBackground::Proc);
+  RegisterWindowClassOnce(kBackgroundClass, &TfrmBackground::Proc, ::GetSysColorBrush(COLOR_BTNFACE));
   picture_ = LoadPagePicture(pictureFile);
   RECT work{};
   ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -70,9 +58,7 @@ void TfrmBackground::Show() {
 }
 
 LRESULT CALLBACK TfrmBackground::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE)
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-  auto* self = reinterpret_cast<TfrmBackground*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = WindowObject<TfrmBackground>(hwnd, msg, lp);
   if (msg == WM_PAINT && self) {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(hwnd, &ps);
@@ -89,7 +75,7 @@ LRESULT CALLBACK TfrmBackground::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 // --- loading ---
 
 TfrmLoading::TfrmLoading(const std::wstring& caption, const std::wstring& text) {
-  RegisterOnce(kLoadingClass, PlainProc);
+  RegisterWindowClassOnce(kLoadingClass, PlainProc, ::GetSysColorBrush(COLOR_BTNFACE));
   hwnd_ = MakeDialogWindow(kLoadingClass, caption, 382, 122, nullptr, nullptr);
   CreateLabel(hwnd_, 1, 24, 32, 0, 0, text, kLabelPlain, 370);
   bar_ = CreateControl(hwnd_, PROGRESS_CLASSW, 2, 24, 56, 337, 17, L"", 0);
@@ -119,7 +105,7 @@ void TfrmLoading::ShowProgress(std::int64_t total, std::int64_t done) {
 
 TfrmLanguage::TfrmLanguage(LanguageTexts& texts, const IniFile* file, const std::u16string& languages, std::u16string productName)
     : texts_(texts), chooser_(texts, file, languages), productName_(std::move(productName)) {
-  RegisterOnce(kLanguageClass, &TfrmLanguage::Proc);
+  RegisterWindowClassOnce(kLanguageClass, &ObjectWindowProc<TfrmLanguage>, ::GetSysColorBrush(COLOR_BTNFACE));
 }
 
 TfrmLanguage::~TfrmLanguage() {
@@ -148,40 +134,20 @@ bool TfrmLanguage::ShowModal(HWND owner) {
     ::SendMessageW(combo_, CB_SETCURSEL, chooser_.Selected(), 0);
     LocalizeForm();
   }
-  if (owner) ::EnableWindow(owner, FALSE);
   ::ShowWindow(hwnd_, SW_SHOW);
   ::SetForegroundWindow(hwnd_);
   ::SetFocus(combo_);
   LogEvent(L"setup: language dialog shown");
-  MSG msg;
-  while (!done_) {
-    if (::GetMessageW(&msg, nullptr, 0, 0) <= 0) {
-      ::PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    if (!::IsDialogMessageW(hwnd_, &msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-  }
+  RunModalLoop(hwnd_, owner, done_);
   chooser_.Close(accepted_);
-  if (owner) ::EnableWindow(owner, TRUE);
   ::DestroyWindow(hwnd_);
   hwnd_ = nullptr;
   LogEvent(accepted_ ? L"setup: language chosen" : L"setup: language dialog cancelled");
   return accepted_;
 }
 
-LRESULT CALLBACK TfrmLanguage::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE)
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-  auto* self = reinterpret_cast<TfrmLanguage*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return ::DefWindowProcW(hwnd, msg, wp, lp);
-  if (!self->hwnd_) self->hwnd_ = hwnd;
-  return self->Handle(msg, wp, lp);
-}
-
-LRESULT TfrmLanguage::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TfrmLanguage::Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (!hwnd_) hwnd_ = hwnd;
   switch (msg) {
     case WM_COMMAND:
       if (LOWORD(wp) == IDOK) accepted_ = done_ = true;
