@@ -186,11 +186,15 @@ def finish(p, seconds=120):
         return None
 
 
-def choose_language(lang):
+def choose_language(lang, quick=False):
     """Answers the language dialog: each Down re-labels it; Enter keeps the choice."""
     d = LANGS[lang]
     if not wait_for(lambda: "setup: language dialog shown" in events(), 90):
         return check(False, "the language dialog shows")
+    if quick:  # the first language, as the dialog opens
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+        return True
     time.sleep(0.5)
     check("setup: loading window shown" in events(), "the loading window was shown before the dialog")
     screenshot("%s-language-dialog.png" % lang)
@@ -384,15 +388,16 @@ def case_rules():
     # Cancel on each page before the install: yes ends Setup, nothing is left.
     for page in range(8):
         p = start_setup(DIST_SETUP, ["-1"])
-        choose_language(lang)
-        for index in range(page):
+        choose_language(lang, quick=True)
+        for index in range(page):  # Enter presses next (the buttons are held while a browser view is made)
             wait_page(index)
-            time.sleep(0.4 if index not in (1, 2) else 2.0)
-            next_page(lang, index)
+            time.sleep(0.3 if index not in (1, 2) else 1.5)
+            subprocess.run(["xdotool", "key", "Return"], capture_output=True)
         check(wait_page(page), "cancel_page_%d: on the page" % page)
-        time.sleep(0.5 if page not in (1, 2) else 2.0)
+        time.sleep(0.3 if page not in (1, 2) else 1.5)
         screenshot("cancel_page_%d.png" % page)
-        check(cancel_and_answer(lang, True, "cancel_page_%d-question.png" % page) is not None, "cancel_page_%d asks 062" % page)
+        subprocess.run(["xdotool", "key", "Escape"], capture_output=True)
+        check(answer_box(6, "cancel_page_%d-question.png" % page) is not None, "cancel_page_%d asks 062" % page)
         code = finish(p)
         check(code not in (0, None), "cancel_page_%d: non-zero exit (got %s)" % (page, code))
         check_nothing_left("cancel_page_%d" % page, temp_before)

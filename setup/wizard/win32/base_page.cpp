@@ -71,6 +71,10 @@ void TfrmBasePage::Paint() {
   if (picture_) picture_->Draw(dc, 0, 0);
   ::EndPaint(hwnd_, &ps);
   if (picture_) frame_.PagePaint(picture_);
+  if (!painted_) {
+    painted_ = true;
+    if (kind_ == PageKind::kWelcome) LogTiming(L"welcome-painted");
+  }
 }
 
 LRESULT TfrmBasePage::Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -69,6 +69,7 @@ class TfrmBasePage {
   PageKind kind_;
   HWND hwnd_ = nullptr;
   std::shared_ptr<const PagePicture> picture_;
+  bool painted_ = false;
   struct LabelRecord {
     HWND hwnd;
     std::u16string hint;

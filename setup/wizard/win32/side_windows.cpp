@@ -137,8 +137,11 @@ bool TfrmLanguage::ShowModal(HWND owner) {
   ::ShowWindow(hwnd_, SW_SHOW);
   ::SetForegroundWindow(hwnd_);
   ::SetFocus(combo_);
+  ::UpdateWindow(hwnd_);
   LogEvent(L"setup: language dialog shown");
+  LogTiming(L"language-dialog-shown");
   RunModalLoop(hwnd_, owner, done_);
+  LogTiming(L"language-dialog-closed");
   chooser_.Close(accepted_);
   ::DestroyWindow(hwnd_);
   hwnd_ = nullptr;

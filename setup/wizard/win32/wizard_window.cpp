@@ -33,6 +33,15 @@ void RunModalLoop(HWND window, HWND owner, const bool& done) {
   if (owner) ::EnableWindow(owner, TRUE);
 }
 
+void LogTiming(const wchar_t* what) {
+  FILETIME created{}, exited{}, kernel{}, user{}, now{};
+  ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+  ::GetSystemTimeAsFileTime(&now);
+  const auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  const ULONGLONG ms = (ticks(now) - ticks(created)) / 10000;
+  LogEvent(std::wstring(L"setup: timing ") + what + L" " + std::to_wstring(ms));
+}
+
 void PaintPictureBackdrop(HWND container, HWND child, HDC dc, const PagePicture* picture) {
   RECT rc;
   ::GetClientRect(child, &rc);

@@ -36,6 +36,10 @@ LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 // through IsDialogMessage. The owner is disabled meanwhile.
 void RunModalLoop(HWND window, HWND owner, const bool& done);
 
+// "setup: timing <what> <ms>": milliseconds since this process was created
+// (GetProcessTimes), for the start-up benchmark.
+void LogTiming(const wchar_t* what);
+
 // A container's answer to kMsgPaintBackdrop: the form colour, and the
 // picture drawn as it lies under the child.
 void PaintPictureBackdrop(HWND container, HWND child, HDC dc, const PagePicture* picture);
