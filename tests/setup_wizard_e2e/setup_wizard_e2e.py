@@ -163,9 +163,14 @@ def events():
     return read_text(EVENTS)
 
 
+def shown_page():
+    """The index of the page the wizard showed last, or None."""
+    lines = [l for l in events().splitlines() if l.startswith("setup: page ")]
+    return int(lines[-1].split()[2]) if lines else None
+
+
 def wait_page(index, seconds=60):
-    return wait_for(lambda: ("setup: page %d " % index) in events().split("setup: language")[-1] and
-                    events().rstrip().splitlines()[-1].startswith("setup: page %d " % index), seconds)
+    return wait_for(lambda: shown_page() == index, seconds)
 
 
 def page_count(index):
