@@ -273,14 +273,15 @@ def temp_setup_folders():
     return sorted(n for n in os.listdir(temp)) if os.path.isdir(temp) else []
 
 
-def check_nothing_left(what, temp_before):
+def check_nothing_left(what, temp_before, registry=True):
     check(not os.path.exists(DEFAULT_DIR), what + ": no install folder")
-    check(not uninstall_key_exists(), what + ": no Uninstall entry")
     check(not os.path.exists(desktop_link()), what + ": no desktop shortcut")
-    check(subprocess.run(["wine", "reg", "query", "HKLM\\Software\\Zuvo"], capture_output=True, timeout=60).returncode != 0,
-          what + ": no registry value")
     check("open " not in read_text(LAUNCHES), what + ": no program started")
     check(temp_setup_folders() == temp_before, what + ": no file of Setup's left in TEMP")
+    if registry:  # two Wine starts: checked once after all the cancel runs
+        check(not uninstall_key_exists(), what + ": no Uninstall entry")
+        check(subprocess.run(["wine", "reg", "query", "HKLM\\Software\\Zuvo"], capture_output=True, timeout=60).returncode != 0,
+              what + ": no registry value")
 
 
 # --- walk ------------------------------------------------------------------
@@ -405,7 +406,7 @@ def case_rules():
         check(answer_box(6, "cancel_page_%d-question.png" % page) is not None, "cancel_page_%d asks 062" % page)
         code = finish(p)
         check(code not in (0, None), "cancel_page_%d: non-zero exit (got %s)" % (page, code))
-        check_nothing_left("cancel_page_%d" % page, temp_before)
+        check_nothing_left("cancel_page_%d" % page, temp_before, registry=page == 7)
 
     # Links, folder checks and a failed install in one run.
     os.makedirs(os.path.join(DEFAULT_DIR, "Zuvo.exe"))  # a folder where a file goes
