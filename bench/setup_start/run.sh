@@ -45,27 +45,33 @@ setup_run() {
   sleep 0.3
   xdotool key Escape; sleep 0.8; xdotool key Return  # cancel, then "yes" to the question
   wait "$pid" || true
-  local shown closed painted
+  local shown closed painted hidden
   shown=$(timing language-dialog-shown "$events"); closed=$(timing language-dialog-closed "$events")
-  painted=$(timing welcome-painted "$events")
-  echo "$shown $(( painted - closed )) $(( end - start ))"
+  painted=$(timing welcome-painted "$events"); hidden=$(timing loading-closed "$events")
+  echo "$shown $(( painted - closed )) $(( end - start )) $(( hidden - closed ))"
 }
 
-bare=(); setup=()
+bare=(); setup=(); hides=()
 for i in $(seq 1 "$rounds"); do
   out="$work/bare-$i.log"; : > "$out"
   wine "$broot/win32/bin/bare_window.exe" "$(winepath -w "$out")" >/dev/null 2>&1 || true
   b=$(timing bare-window-painted "$out"); bare+=("$b")
-  read -r shown toWelcome wall < <(setup_run -1)
-  setup+=($(( shown + toWelcome )))
-  echo "round $i: bare window ${b} ms; Setup ${shown} ms to the dialog + ${toWelcome} ms OK to welcome = $(( shown + toWelcome )) ms"
+  read -r shown toWelcome wall hide < <(setup_run -1)
+  setup+=($(( shown + toWelcome ))); hides+=("$hide")
+  echo "round $i: bare window ${b} ms; Setup ${shown} ms to the dialog + ${toWelcome} ms OK to welcome = $(( shown + toWelcome )) ms" \
+       "(${hide} ms of it closing the language dialog and the loading window)"
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 mb=$(median "${bare[@]}"); ms=$(median "${setup[@]}")
 echo "median bare window: ${mb} ms"
 echo "median Setup start-up: ${ms} ms"
 awk -v s="$ms" -v b="$mb" 'BEGIN { r = s / b; printf "ratio Setup / bare window: %.2f (goal <= 2.0: %s)\n", r, (r <= 2.0 ? "met" : "NOT met") }'
+# Under Xvfb no window manager runs, and Wine waits for one to withdraw each
+# hidden top-level window before it goes on; this shows that share.
+mh=$(median "${hides[@]}")
+echo "median time closing the language dialog and the loading window: ${mh} ms"
+awk -v s="$ms" -v h="$mh" -v b="$mb" 'BEGIN { printf "ratio without that wait: %.2f\n", (s - h) / b }'
 
-read -r _ _ wall1 < <(setup_run -1)
-read -r _ _ wall0 < <(setup_run)
+read -r _ _ wall1 _ < <(setup_run -1)
+read -r _ _ wall0 _ < <(setup_run)
 echo "elevation re-launch (no argument): $(( wall0 - wall1 )) ms more wall time to the dialog (${wall0} vs ${wall1} ms)"
