@@ -26,6 +26,7 @@ constexpr int kExitCancelled = 3;
 constexpr int kExitBadLog = 2;
 constexpr int kExitIncomplete = 4;
 constexpr int kExitStartFailed = 7;
+constexpr wchar_t kCaption[] = L"卸载程序";  // until the log names the product
 
 struct Arguments {
   bool silent = false;
@@ -55,7 +56,7 @@ int Message(const std::wstring& caption, const std::wstring& text, UINT type) {
 int Launch(const std::wstring& self, const Arguments& args) {
   const std::wstring copy = ToWide(GetTempDirectory() + NewGuidText()) + L"_uninstall.exe";
   if (!::CopyFileW(self.c_str(), copy.c_str(), FALSE)) {
-    Message(L"", L"无法将卸载程序复制到临时文件夹：" + copy, MB_ICONERROR);
+    Message(kCaption, L"无法将卸载程序复制到临时文件夹：" + copy, MB_ICONERROR);
     return kExitStartFailed;
   }
   ::MoveFileExW(copy.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
@@ -67,7 +68,7 @@ int Launch(const std::wstring& self, const Arguments& args) {
     return kExitCancelled;
   }
   if (failed) {
-    Message(L"", L"无法启动卸载程序：" + copy, MB_ICONERROR);
+    Message(kCaption, L"无法启动卸载程序：" + copy, MB_ICONERROR);
     return kExitStartFailed;
   }
   return static_cast<int>(code);
@@ -86,7 +87,11 @@ int Uninstall(const Arguments& args) {
   auto log = DecodeUninstallLog(bytes);
   if (!opened || !log) {
     const std::string why = !opened ? "the file cannot be read" : log.error().message;
-    Message(L"", L"卸载记录已损坏，未删除任何内容。\n" + logPath + L"\n" + ToWide(Utf8ToUtf16(why)), MB_ICONERROR);
+    const std::wstring text = L"卸载记录已损坏，未删除任何内容。\n" + logPath + L"\n" + ToWide(Utf8ToUtf16(why));
+    if (args.silent)
+      LogEvent(L"uninstall: " + text);
+    else
+      Message(kCaption, text, MB_ICONERROR);
     return kExitBadLog;
   }
   const std::wstring caption = ToWide(log->productName);

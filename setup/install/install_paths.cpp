@@ -26,6 +26,18 @@ constexpr std::u16string_view kSystemPrefix = u"操作系统";
 
 }  // namespace
 
+std::vector<std::u16string> SplitPathPieces(std::u16string_view path) {
+  std::vector<std::u16string> pieces;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find(u'\\', start);
+    if (end == std::u16string_view::npos) end = path.size();
+    if (end > start) pieces.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return pieces;
+}
+
 bool StartsWithIgnoreCase(std::u16string_view text, std::u16string_view prefix) {
   return text.size() >= prefix.size() && EqualsIgnoreAsciiCase(text.substr(0, prefix.size()), prefix);
 }

@@ -3,6 +3,7 @@
 // choices and the environment, and the checks every target must pass.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "setup/script/compile_info.h"
 
@@ -29,6 +30,9 @@ std::u16string FileNameOfPath(std::u16string_view path);
 // A shortcut or uninstaller name: no "\", "/", ":", "..", reserved or control
 // characters, not empty, no trailing dot or blank.
 bool IsSafeItemName(std::u16string_view name);
+
+// The non-empty pieces between "\".
+std::vector<std::u16string> SplitPathPieces(std::u16string_view path);
 
 bool StartsWithIgnoreCase(std::u16string_view text, std::u16string_view prefix);
 

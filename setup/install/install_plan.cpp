@@ -37,13 +37,8 @@ FormatError PathError(const std::string& what, std::u16string_view path) {
 }
 
 bool HasParentPiece(std::u16string_view path) {
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find(u'\\', start);
-    if (end == std::u16string_view::npos) end = path.size();
-    if (path.substr(start, end - start) == u"..") return true;
-    start = end + 1;
-  }
+  for (const std::u16string& piece : SplitPathPieces(path))
+    if (piece == u"..") return true;
   return false;
 }
 
@@ -304,14 +299,7 @@ bool OsFilterMatches(std::u16string_view filter, std::u16string_view versionText
 
 std::u16string ShortcutFolder(std::u16string_view location, const TINSTALL_PROCESS_PARMS& parms,
                               const SpecialFolderProvider& specialFolder) {
-  std::vector<std::u16string> pieces;
-  std::size_t start = 0;
-  while (start <= location.size()) {
-    std::size_t end = location.find(u'\\', start);
-    if (end == std::u16string_view::npos) end = location.size();
-    if (end > start) pieces.emplace_back(location.substr(start, end - start));
-    start = end + 1;
-  }
+  const std::vector<std::u16string> pieces = SplitPathPieces(location);
   if (pieces.empty()) return {};
   std::u16string folder;
   if (pieces[0] == u"开始菜单") {

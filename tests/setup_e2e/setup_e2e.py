@@ -423,6 +423,10 @@ def case_product():
         code = None
     launches = read_text(LAUNCHES)
     check('runas "' in launches and " -1" in launches, "Setup started its elevated copy with -1")
+    temp_now = file_state()
+    left_in_temp = [k for k in temp_now if k not in before["files"] and re.search(r"\\temp\\", k)
+                    and re.search(r"[0-9a-f]{8}-[0-9a-f]{4}-", k)]
+    check(not left_in_temp, "Setup left none of its TEMP files or folders (%s)" % left_in_temp[:5])
     after, lines = check_installed(before, code)
     check(wait_for(lambda: re.search(r"^ready$", read_text(EVENTS), re.M), 60), "the finish action started the client (ready)")
     check(("open " + INSTALL_WIN + "\\Zuvo.exe") in read_text(LAUNCHES), "it was opened from the install folder")
@@ -551,6 +555,19 @@ def case_failures():
           "the run ended after the third file")
     check_cleanup_by_uninstaller("killed")
     check(program_files_names() == baseline, "nothing of the fixture is left in Program Files")
+
+    # A damaged log deletes nothing.
+    exe = pack_fixture("damaged-log")
+    code, _ = run_and_answer(exe, ["-1"], [], "damaged-log")
+    check(code == 0, "the fixture installs (exit %s)" % code)
+    log_path = os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".log")
+    with open(log_path, "r+b") as f:
+        f.truncate(600)
+    before = sorted(os.listdir(FIXTURE_DIR))
+    p = subprocess.run(["wine", os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".exe"), "/S"], env=wine_env(),
+                       capture_output=True, timeout=180)
+    check(p.returncode == 2, "the uninstaller refuses a damaged log with 2 (got %s)" % p.returncode)
+    check(sorted(os.listdir(FIXTURE_DIR)) == before, "a damaged log deletes nothing")
 
 
 def check_cleanup_by_uninstaller(what, keep=()):

@@ -35,16 +35,6 @@ bool WriteFileBytes(const std::wstring& path, const void* data, std::size_t size
 
 }  // namespace
 
-HKEY RootKey(RegistryRoot root) {
-  switch (root) {
-    case RegistryRoot::kClassesRoot: return HKEY_CLASSES_ROOT;
-    case RegistryRoot::kLocalMachine: return HKEY_LOCAL_MACHINE;
-    case RegistryRoot::kUsers: return HKEY_USERS;
-    case RegistryRoot::kCurrentConfig: return HKEY_CURRENT_CONFIG;
-    default: return HKEY_CURRENT_USER;
-  }
-}
-
 bool WriteRegistryValue(const RegistryWrite& w) {
   UniqueHKey key = CreateKey(RootKey(w.root), ToWide(w.subkey));
   if (!key) return false;

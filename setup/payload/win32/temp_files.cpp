@@ -56,7 +56,11 @@ void AddTempFile(const std::u16string& path) {
 void DeleteTempFiles() {
   TempFileList& list = List();
   std::lock_guard<std::mutex> guard(list.lock);
-  for (const std::u16string& path : list.paths) ::DeleteFileW(ToWide(path).c_str());
+  // Files first, then the listed folders (ending in "\"), which are empty by then.
+  for (const std::u16string& path : list.paths)
+    if (!path.ends_with(u'\\')) ::DeleteFileW(ToWide(path).c_str());
+  for (const std::u16string& path : list.paths)
+    if (path.ends_with(u'\\')) ::RemoveDirectoryW(ToWide(path).c_str());
   list.paths.clear();
 }
 
@@ -79,6 +83,7 @@ std::u16string CreateSetupTempFolder() {
   const DWORD attributes = ::GetFileAttributesW(ToWide(folder).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
     throw PayloadError("cannot create the folder " + Utf16ToUtf8(folder));
+  AddTempFile(folder + u"\\");  // removed at exit, after its files
   return folder + u"\\";
 }
 

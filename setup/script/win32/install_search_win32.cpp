@@ -6,7 +6,6 @@
 #include "wide.h"
 
 namespace zuvo::setup {
-namespace {
 
 HKEY RootKey(RegistryRoot root) {
   switch (root) {
@@ -18,6 +17,8 @@ HKEY RootKey(RegistryRoot root) {
   }
   return HKEY_CURRENT_USER;
 }
+
+namespace {
 
 class KeyCloser {
  public:

@@ -1,13 +1,19 @@
 #pragma once
 // The Win32 half of the setup script's searches and folder creation.
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
 #include "setup/script/compile_info.h"
 #include "setup/script/install_search.h"
+#include "setup/script/registry_path.h"
 #include "setup/script/uninstall_log.h"
 
 namespace zuvo::setup {
+
+// The predefined key of a root name.
+HKEY RootKey(RegistryRoot root);
 
 // Reads the named text value of the search's key (opened, never created);
 // empty when the key or value is missing or not text.
