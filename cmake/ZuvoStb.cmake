@@ -7,5 +7,8 @@ if(NOT EXISTS ${ZUVO_STB_HEADER})
 endif()
 set(ZUVO_STB_INCLUDE ${CMAKE_BINARY_DIR}/_stb/include)
 file(COPY ${ZUVO_STB_HEADER} DESTINATION ${ZUVO_STB_INCLUDE}/stb)
+# stb_image_write.h (the installer's JPEG pictures) sits beside it.
+get_filename_component(_zuvo_stb_dir ${ZUVO_STB_HEADER} DIRECTORY)
+file(COPY ${_zuvo_stb_dir}/stb_image_write.h DESTINATION ${ZUVO_STB_INCLUDE}/stb)
 add_library(zuvo_stb_headers INTERFACE)
 target_include_directories(zuvo_stb_headers SYSTEM INTERFACE ${ZUVO_STB_INCLUDE})

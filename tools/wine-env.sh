@@ -40,7 +40,7 @@ import sys
 face = "WenQuanYi Micro Hei"
 link = ("wqy-microhei.ttc,%s\0\0" % face).encode("utf-16-le")
 hexed = ",".join("%02x" % b for b in link)
-faces = ["Tahoma", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Segoe UI", "SimSun", "Arial"]
+faces = ["Tahoma", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Segoe UI", "SimSun", "Arial", "Courier New"]
 lines = ["Windows Registry Editor Version 5.00", "", r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]"]
 lines += ['"%s"=hex(7):%s' % (f, hexed) for f in faces]
 lines += ["", r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]"]

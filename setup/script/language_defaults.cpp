@@ -2,6 +2,7 @@
 // shipped language file with its simplified-Chinese, traditional-Chinese and
 // English sections.
 #include <string_view>
+#include <utility>
 
 #include "setup/script/gbk.h"
 #include "setup/script/language_texts.h"
@@ -9,13 +10,18 @@
 namespace zuvo::setup {
 namespace {
 
+// Where a row goes: in both language files, built in only (061, 062), or in
+// the product's file only (the texts of the failure page and the folder
+// checks, which the shipped file predates).
+enum Where { kShipped, kBuiltInOnly, kProductOnly };
+
 struct TextRow {
   std::u16string_view id;
   std::u16string_view design;  // built-in default
   std::u16string_view cn;      // shipped [CN]; 001-037 are present but empty
   std::u16string_view hk;      // shipped [HK]
   std::u16string_view en;      // shipped [EN]
-  bool inFile = true;          // 061 and 062 are built-in only
+  Where where = kShipped;
 };
 
 constexpr TextRow kTexts[] = {
@@ -91,16 +97,77 @@ constexpr TextRow kTexts[] = {
     {u"058", u"确定(&O)", u"确定(&O)", u"確定(&O)", u"&OK"},
     {u"059", u"“%s”安装向导", u"“%s”安装向导", u"“%s”安裝向導", u"%s Setup"},
     {u"060", u"取消(&C)", u"取消(&C)", u"取消(&C)", u"&Cancel"},
-    {u"061", u"在下列列表中选择一个文件夹，点击“确定”按钮", u"", u"", u"", false},
-    {u"062", u"安装向导没有完成“%s”安装，确定要退出该安装向导吗？", u"", u"", u"", false},
+    {u"061", u"在下列列表中选择一个文件夹，点击“确定”按钮", u"", u"", u"", kBuiltInOnly},
+    {u"062", u"安装向导没有完成“%s”安装，确定要退出该安装向导吗？", u"", u"", u"", kBuiltInOnly},
+    {u"063", u"“%s”安装未完成", u"“%s”安装未完成", u"“%s”安裝未完成", u"%s was not installed", kProductOnly},
+    {u"064", u"安装过程中出现错误：", u"安装过程中出现错误：", u"安裝過程中出現錯誤：", u"An error occurred during the installation:",
+     kProductOnly},
+    {u"065", u"安装文件夹必须是完整的路径，例如 C:\\Program Files\\%s", u"安装文件夹必须是完整的路径，例如 C:\\Program Files\\%s",
+     u"安裝文件夾必須是完整的路徑，例如 C:\\Program Files\\%s", u"The install folder must be a full path, for example C:\\Program Files\\%s",
+     kProductOnly},
+    {u"066", u"安装文件夹中含有不允许的字符或设备名称。", u"安装文件夹中含有不允许的字符或设备名称。", u"安裝文件夾中含有不允許的字符或設備名稱。",
+     u"The install folder holds a character or a device name that is not allowed.", kProductOnly},
+    {u"067", u"安装文件夹的路径太长。", u"安装文件夹的路径太长。", u"安裝文件夾的路徑太長。", u"The install folder's path is too long.",
+     kProductOnly},
+    {u"068", u"无法在该位置创建安装文件夹。", u"无法在该位置创建安装文件夹。", u"無法在該位置創建安裝文件夾。",
+     u"Setup cannot create the install folder there.", kProductOnly},
+    {u"069", u"目标驱动器的剩余空间不足，仍要继续安装吗？", u"目标驱动器的剩余空间不足，仍要继续安装吗？", u"目標驅動器的剩餘空間不足，仍要繼續安裝嗎？",
+     u"The target drive does not have enough free space. Install anyway?", kProductOnly},
+    {u"070", u"开始菜单文件夹名称无效。", u"开始菜单文件夹名称无效。", u"開始菜單文件夾名稱無效。", u"The Start Menu folder name is not valid.",
+     kProductOnly},
 };
+
+// Traditional-Chinese design texts of the page labels for the product's file
+// (the shipped [HK] leaves them empty).
+constexpr std::pair<std::u16string_view, std::u16string_view> kProductHk[] = {
+    {u"001", u"歡迎使用“%s”安裝向導"},
+    {u"002", u"歡迎使用“%s”，這個向導將指引您完成對“%s”的安裝進程。"},
+    {u"003", u"在開始安裝之前，建議先關閉其它應用程序，這將使安裝向導能順利安裝所有文件。\r\n\r\n點擊[下一步(&N)>]將繼續。"},
+    {u"004", u"軟件許可協議書"},
+    {u"005", u"請在繼續安裝之前，詳細閱讀下面協議"},
+    {u"006", u"請仔細閱讀該協議  按[PgDn]向上捲動頁面"},
+    {u"007", u"如果您已仔細閱讀，並同意該協議，單擊[我同意(&T)]按鈕繼續安裝，如果您選定取消， 安裝程序將會關閉。必須要同意該協議才能安裝"},
+    {u"011", u"軟件自述說明"},
+    {u"012", u"該信息是對軟件使用的說明，請詳細閱讀。"},
+    {u"013", u"請仔細閱讀該說明  按[PgDn]向上捲動頁面"},
+    {u"014", u"如果你已仔細閱讀，單擊[下一步(&N)>]按鈕繼續安裝，如果你選定取消, 安裝程序將會關閉。"},
+    {u"015", u"選擇開始菜單文件夾"},
+    {u"016", u"您想在哪裡創建程序的快捷方式？"},
+    {u"017", u"安裝程序將創建程序的快捷方式到下面的開始菜單文件夾中。"},
+    {u"018", u"單擊“下一步”按鈕繼續，如果您想選擇其它的文件夾請點擊“瀏覽”按鈕。"},
+    {u"019", u"選擇安裝組件"},
+    {u"020", u"選擇你要安裝的哪些組件"},
+    {u"021", u"選擇您想要安裝的組件，點擊[下一步]繼續。"},
+    {u"022", u"選擇軟件的安裝目錄"},
+    {u"023", u"請選擇安裝目錄，如不選擇安裝向導將選擇默認的目錄進行安裝"},
+    {u"024", u"安裝程序將安裝“%s”到下列文件夾中。"},
+    {u"025", u"單擊“下一步”按鈕繼續，如果您想選擇其它的文件夾請點擊“瀏覽”按鈕。"},
+    {u"026", u"附加任務"},
+    {u"027", u"您想要安裝程序執行哪些任務？"},
+    {u"028", u"選擇您想要安裝程序在安裝“%s”的時候執行的附加任務，點擊“下一步”按鈕繼續後面的操作。"},
+    {u"029", u"附加快捷方式："},
+    {u"030", u"準備安裝"},
+    {u"031", u"安裝程序現在開始準備安裝“%s”到您的電腦中"},
+    {u"032", u"點擊“安裝”按鈕繼續安裝程序，如果您要改變之前設置，請點擊“上一步”按鈕。在安裝過程中，請不要強制中斷或是退出安裝進程，否則會導致程序不能正常被卸載。"},
+    {u"033", u"安裝程序正在進行安裝操作，請稍候..."},
+    {u"034", u"安裝過程中，請不要強制退出安裝向導。否則會導致文件安裝不完整"},
+    {u"035", u"“%s”安裝向導已完成安裝"},
+    {u"036", u"安裝程序已在您電腦中成功安裝了“%s”，此應用程序可通過快捷方式啟動運行。"},
+    {u"037", u"點擊“完成”按鈕退出安裝向導"},
+};
+
+std::u16string_view ProductHk(const TextRow& row) {
+  for (const auto& [id, text] : kProductHk)
+    if (id == row.id) return text;
+  return row.hk;
+}
 
 void AppendSection(std::u16string& out, std::u16string_view name, std::u16string_view TextRow::*field) {
   out += u"[";
   out += name;
   out += u"]\r\n";
   for (const auto& row : kTexts) {
-    if (!row.inFile) continue;
+    if (row.where != kShipped) continue;
     out += row.id;
     out += u"=";
     out += row.*field;
@@ -125,10 +192,46 @@ std::u16string ShippedLanguageFileText() {
   return out;
 }
 
-Expected<std::vector<std::uint8_t>> ShippedLanguageFileBytes() {
-  auto gbk = Gbk::Encode(ShippedLanguageFileText());
-  if (!gbk) return FormatError{"shipped language file: " + gbk.error().message};
+namespace {
+
+Expected<std::vector<std::uint8_t>> EncodeLanguageFile(const std::u16string& text, const char* what) {
+  auto gbk = Gbk::Encode(text);
+  if (!gbk) return FormatError{std::string(what) + ": " + gbk.error().message};
   return std::vector<std::uint8_t>(gbk->begin(), gbk->end());
+}
+
+// The label texts (001-037) count as empty in the shipped [CN]/[HK].
+bool IsLabelText(const TextRow& row) { return row.id <= u"037"; }
+
+}  // namespace
+
+Expected<std::vector<std::uint8_t>> ShippedLanguageFileBytes() {
+  return EncodeLanguageFile(ShippedLanguageFileText(), "shipped language file");
+}
+
+std::u16string ProductLanguageFileText() {
+  std::u16string out = u"[Language]\r\n中文简体=CN\r\n中文繁体=HK\r\nEnglish=EN\r\n\r\n";
+  const auto section = [&out](std::u16string_view name, auto textOf) {
+    out += u"[";
+    out += name;
+    out += u"]\r\n";
+    for (const auto& row : kTexts) {
+      if (row.where == kBuiltInOnly) continue;
+      out += row.id;
+      out += u"=";
+      out += textOf(row);
+      out += u"\r\n";
+    }
+    out += u"\r\n";
+  };
+  section(u"CN", [](const TextRow& row) { return IsLabelText(row) ? row.design : row.cn; });
+  section(u"HK", [](const TextRow& row) { return ProductHk(row); });
+  section(u"EN", [](const TextRow& row) { return row.en; });
+  return out;
+}
+
+Expected<std::vector<std::uint8_t>> ProductLanguageFileBytes() {
+  return EncodeLanguageFile(ProductLanguageFileText(), "product language file");
 }
 
 }  // namespace zuvo::setup

@@ -73,7 +73,7 @@ class LanguageTexts {
 // Every "%s"/"%S" replaced by `productName`.
 std::u16string ReplaceProductName(std::u16string_view text, std::u16string_view productName);
 
-// Built-in (design) text of a text id, "001".."062"; empty for unknown ids.
+// Built-in (design) text of a text id, "001".."070"; empty for unknown ids.
 std::u16string DefaultText(std::u16string_view id);
 
 // The shipped language file: [Language] 中文简体=CN, 中文繁体=HK, English=EN,
@@ -81,5 +81,11 @@ std::u16string DefaultText(std::u16string_view id);
 // GBK-encoded with CRLF line ends as it goes into the payload.
 std::u16string ShippedLanguageFileText();
 [[nodiscard]] Expected<std::vector<std::uint8_t>> ShippedLanguageFileBytes();
+
+// The product's own file: the same languages with every label text given
+// ([CN] the design texts, [HK] in traditional characters), plus the texts
+// of the failure page and the folder checks (063-070) in all three.
+std::u16string ProductLanguageFileText();
+[[nodiscard]] Expected<std::vector<std::uint8_t>> ProductLanguageFileBytes();
 
 }  // namespace zuvo::setup

@@ -5,7 +5,7 @@
              starts, then the uninstaller as the Uninstall entry names it
   reinstall  install, add a game, install again, uninstall with /S
   failures   a truncated package, a relative install folder, a folder where a
-             file goes, a run ended mid-copy, a script with pages
+             file goes, a run ended mid-copy
 """
 import glob
 import hashlib
@@ -26,7 +26,9 @@ ART = os.path.join(os.environ.get("ZUVO_ARTIFACTS", "/tmp"), "setup_e2e")
 PREFIX = os.environ["WINEPREFIX"]
 HOME = os.environ["HOME"]
 DRIVE_C = os.path.join(PREFIX, "drive_c")
-DIST_SETUP = os.path.join(os.path.dirname(BIN), "dist", "Setup.exe")
+# The headless variant: the product's settings without the wizard, so these
+# cases drive the direct install (the wizard has its own cases).
+DIST_SETUP = os.path.join(os.path.dirname(BIN), "dist", "Setup-headless.exe")
 PRODUCT_NAME = "Zuvo盒子"
 INSTALL_WIN = "C:\\Program Files\\Zuvo盒子"
 INSTALL = os.path.join(DRIVE_C, "Program Files", PRODUCT_NAME)
@@ -531,12 +533,6 @@ def case_failures():
     check(boxes == 1 and code == 4, "a relative install folder is refused with a message and 4 (got %s)" % code)
     check(program_files_names() == baseline, "a relative install folder creates nothing")
     check(not finish_records(), "no finish step after a refused folder")
-
-    # A script with pages: this Setup has no wizard yet.
-    exe = pack_fixture("pages", pages="[page 安装文件夹]\n[page 安装进程]\n[page 安装结束]\n")
-    code, boxes = run_and_answer(exe, ["-1"], [errors], "failure-no-wizard")
-    check(boxes == 1 and code == 6, "a script with pages gives the no-wizard message and 6 (got %s)" % code)
-    check(program_files_names() == baseline, "a script with pages installs nothing")
 
     # A folder where a file goes: the log and the uninstaller clean up.
     exe = pack_fixture("blocked")

@@ -247,6 +247,40 @@ file | bin/Zuvo.exe | 操作系统\默认安装文件夹 | keep
   EXPECT_FALSE(ParseManifest("[settings 首页]\n", dir_).has_value());
 }
 
+TEST_F(PackerTest, HeadlessVariantKeepsPageSettingsAndDropsTheWindows) {
+  const std::string text = R"([product]
+name = Zuvo盒子
+uninstall-key = 0F2E4C3A-1B2C-4D5E-8F90-A1B2C3D4E5F6
+[settings]
+显示加载进度 = 是
+背景图片 = art/bg.jpg
+[compile]
+多语言包 = 中文简体 | English
+[page 欢迎页面]
+公司名称 = Zuvo
+[page 安装文件夹]
+默认安装路径 = %PROGRAMFILES%\%产品名称%
+[page 安装进程]
+[page 安装结束]
+[files]
+file | bin/Zuvo.exe | 操作系统\默认安装文件夹
+resource | art/bg.jpg
+language | lang/Language.ini
+)";
+  for (bool headless : {false, true}) {
+    auto manifest = ParseManifest(text, dir_, ManifestOptions{headless});
+    ASSERT_TRUE(manifest.has_value()) << manifest.error().message;
+    const auto built = BuildScript(*manifest);
+    ASSERT_TRUE(built.has_value()) << built.error().message;
+    EXPECT_EQ(built->HasWizardPages(), !headless);
+    EXPECT_EQ(built->ShowLoadProgress(), !headless);
+    EXPECT_EQ(built->GetBackgroundImage().empty(), headless);
+    EXPECT_EQ(built->IsMultiLanguage(), !headless);
+    EXPECT_EQ(built->GetValue(k::kPageFolder, k::kDefaultInstallPath), u"%PROGRAMFILES%\\%产品名称%");
+    EXPECT_EQ(built->GetValue(k::kPageWelcome, k::kCompanyName), u"Zuvo");
+  }
+}
+
 TEST_F(PackerTest, CodecCodingNeedsTheCodecLibrary) {
   std::string text = BaseManifest();
   text.erase(text.find("codec = kelzip.dll"));

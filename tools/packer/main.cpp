@@ -11,7 +11,7 @@ namespace {
 constexpr char kUsage[] =
     "usage: zuvo_pack MANIFEST --shape appended|media|volumes --out PATH\n"
     "                 [--stub EXE] [--coding stored|zlib|codec] [--codec-dll DLL]\n"
-    "                 [--volume-size BYTES] [--block-size BYTES]\n";
+    "                 [--volume-size BYTES] [--block-size BYTES] [--headless]\n";
 
 bool ParseSize(const std::string& text, std::uint64_t& out) {
   if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -30,8 +30,13 @@ int main(int argc, char** argv) {
   pack::PackOptions options;
   std::string manifestPath = argv[1];
   bool haveShape = false;
+  pack::ManifestOptions manifestOptions;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--headless") {
+      manifestOptions.headless = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       std::fprintf(stderr, "zuvo_pack: %s needs a value\n%s", arg.c_str(), kUsage);
       return 2;
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string text(std::istreambuf_iterator<char>(in), {});
-  auto manifest = pack::ParseManifest(text, std::filesystem::absolute(manifestPath).parent_path());
+  auto manifest = pack::ParseManifest(text, std::filesystem::absolute(manifestPath).parent_path(), manifestOptions);
   if (!manifest) {
     std::fprintf(stderr, "zuvo_pack: %s: %s\n", manifestPath.c_str(), manifest.error().message.c_str());
     return 1;

@@ -93,7 +93,7 @@ std::u16string ScriptPath(std::u16string_view text) {
   return out;
 }
 
-Expected<Manifest> ParseManifest(std::string_view text, const std::filesystem::path& baseDir) {
+Expected<Manifest> ParseManifest(std::string_view text, const std::filesystem::path& baseDir, const ManifestOptions& options) {
   Manifest m;
   std::u16string section;  // "product", "settings", "compile", "files", ... or "page"
   std::u16string pageCaption;
@@ -119,8 +119,8 @@ Expected<Manifest> ParseManifest(std::string_view text, const std::filesystem::p
       if (raw.back() != ']') return LineError(line, "a section header must end in \"]\"");
       const std::string_view name = Trim(raw.substr(1, raw.size() - 2));
       // [settings <page>]: the page's settings, the page itself not shown.
-      if (name.starts_with("settings ")) {
-        pageCaption = Utf8ToUtf16(Trim(name.substr(9)));
+      if (name.starts_with("settings ") || (options.headless && name.starts_with("page "))) {
+        pageCaption = Utf8ToUtf16(Trim(name.substr(name.find(' ') + 1)));
         if (!IsPage(pageCaption)) return LineError(line, "unknown page \"" + Utf16ToUtf8(pageCaption) + "\"");
         section = u"page";
         continue;
@@ -172,6 +172,9 @@ Expected<Manifest> ParseManifest(std::string_view text, const std::filesystem::p
         continue;
       }
       const std::u16string sec = section == u"settings" ? u"" : section == u"compile" ? u"Compile" : pageCaption;
+      if (options.headless && ((sec.empty() && (key == k::kShowLoadProgress || key == k::kBackgroundImage)) ||
+                               (sec == u"Compile" && key == k::kLanguages)))
+        continue;
       const std::uint8_t type = section == u"settings"  ? setup::kSettingGlobal
                                 : section == u"compile" ? setup::kSettingCompile
                                                         : setup::kSettingPage;

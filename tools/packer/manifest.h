@@ -47,8 +47,17 @@ struct Manifest {
   ManifestImages images;
 };
 
+// The headless variant of a manifest: every [page X] counts as
+// [settings X] (its settings kept, the page not shown), and the loading
+// window, the background picture and the language choice are dropped, so
+// one manifest feeds both the wizard and the direct install.
+struct ManifestOptions {
+  bool headless = false;
+};
+
 // Paths are resolved against baseDir. Errors name the line.
-[[nodiscard]] setup::Expected<Manifest> ParseManifest(std::string_view text, const std::filesystem::path& baseDir);
+[[nodiscard]] setup::Expected<Manifest> ParseManifest(std::string_view text, const std::filesystem::path& baseDir,
+                                                      const ManifestOptions& options = {});
 
 // "a/b\c" -> "a\b\c": the form sources and references take in the script.
 std::u16string ScriptPath(std::u16string_view text);

@@ -1,0 +1,55 @@
+#include "setup/wizard/win32/wizard_window.h"
+
+#include "setup/wizard/win32/wizard_controls.h"
+
+namespace zuvo::setup {
+
+void RegisterWindowClassOnce(const wchar_t* name, WNDPROC proc, HBRUSH background) {
+  WNDCLASSW existing{};
+  if (::GetClassInfoW(::GetModuleHandleW(nullptr), name, &existing)) return;
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = proc;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+  wc.hbrBackground = background;
+  wc.lpszClassName = name;
+  ::RegisterClassW(&wc);
+}
+
+void RunModalLoop(HWND window, HWND owner, const bool& done) {
+  if (owner) ::EnableWindow(owner, FALSE);
+  MSG msg;
+  while (!done && !QuitSeen()) {
+    if (::GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (!::IsDialogMessageW(window, &msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+  }
+  if (owner) ::EnableWindow(owner, TRUE);
+}
+
+void LogTiming(const wchar_t* what) {
+  FILETIME created{}, exited{}, kernel{}, user{}, now{};
+  ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+  ::GetSystemTimeAsFileTime(&now);
+  const auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  const ULONGLONG ms = (ticks(now) - ticks(created)) / 10000;
+  LogEvent(std::wstring(L"setup: timing ") + what + L" " + std::to_wstring(ms));
+}
+
+void PaintPictureBackdrop(HWND container, HWND child, HDC dc, const PagePicture* picture) {
+  RECT rc;
+  ::GetClientRect(child, &rc);
+  ::FillRect(dc, &rc, ::GetSysColorBrush(COLOR_BTNFACE));
+  if (!picture) return;
+  POINT origin{0, 0};
+  ::MapWindowPoints(child, container, &origin, 1);
+  picture->Draw(dc, -origin.x, -origin.y);
+}
+
+}  // namespace zuvo::setup

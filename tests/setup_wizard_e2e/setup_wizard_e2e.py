@@ -1,0 +1,462 @@
+#!/usr/bin/env python3
+"""The product's Setup.exe with its wizard, under Wine (setup_wizard_e2e.sh
+makes the fresh prefix). xdotool makes the clicks and keys; wizard_probe.exe
+reads the windows' controls and sets edit text (xdotool types only ASCII).
+
+  walk   walk_en and walk_hk: the language dialog re-labels itself, every page
+         up to the summary in that language, then cancel; walk_cn: every page
+         in order, a renamed start-menu folder, an install folder with blanks
+         and Chinese characters, Quick Launch unticked, the install, the
+         finish page starting the installed Zuvo.exe
+  rules  cancel on each page 0..7 leaves nothing; the folder checks; the
+         links; a folder in the way gives the failure page and no finish step
+"""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+BIN = os.environ["ZUVO_BIN"]
+PRODUCT = os.environ["ZUVO_PRODUCT"]
+ARTIFACTS = os.path.join(os.environ.get("ZUVO_ARTIFACTS", "/tmp"), "setup_wizard")
+PREFIX = os.environ["WINEPREFIX"]
+HOME = os.environ["HOME"]
+DRIVE_C = os.path.join(PREFIX, "drive_c")
+DIST_SETUP = os.path.join(os.path.dirname(BIN), "dist", "Setup.exe")
+PROBE = os.path.join(BIN, "wizard_probe.exe")
+PRODUCT_NAME = "Zuvo盒子"
+DEFAULT_DIR = os.path.join(DRIVE_C, "Program Files", PRODUCT_NAME)
+UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\6B1D5E2A-93C4-4F07-A8E2-5D0C71B3F948"
+
+WORK = tempfile.mkdtemp(prefix="zuvo-wizard-e2e.")
+EVENTS = os.path.join(WORK, "events.log")
+LAUNCHES = os.path.join(WORK, "launch.log")
+failures = []
+run_name = sys.argv[1]
+shot_dir = [os.path.join(ARTIFACTS, run_name)]
+
+# Texts per language: the frame caption ("059"), the buttons, the dialog.
+LANGS = {
+    "cn": {"index": 0, "caption": "“Zuvo盒子”安装向导", "dialog": "语言选择", "back": "<-上一步(&P)", "next": "下一步(&N)->",
+           "cancel": "取消(&C)", "agree": "我同意(&T)", "install": "安装(&I)", "finish": "完成(&F)",
+           "titles": ["欢迎使用“Zuvo盒子”安装向导", "软件许可协议书", "软件自述说明", "选择开始菜单文件夹", "选择安装组件",
+                      "选择软件的安装目录", "附加任务", "准备安装", "安装程序正在进行安装操作，请稍候...", "“Zuvo盒子”安装向导已完成安装"]},
+    "hk": {"index": 1, "caption": "“Zuvo盒子”安裝向導", "dialog": "語言選擇", "back": "<-上一步(&P)", "next": "下一步(&N)->",
+           "cancel": "取消(&C)", "agree": "我同意(&T)", "install": "安裝(&I)", "finish": "完成(&F)",
+           "titles": ["歡迎使用“Zuvo盒子”安裝向導", "軟件許可協議書", "軟件自述說明", "選擇開始菜單文件夾", "選擇安裝組件",
+                      "選擇軟件的安裝目錄", "附加任務", "準備安裝"]},
+    "en": {"index": 2, "caption": "Zuvo盒子 Setup", "dialog": "Select Language", "back": "<- &Back", "next": "&Next ->",
+           "cancel": "&Cancel", "agree": "I &Agree", "install": "&Install", "finish": "&Finish",
+           "titles": ["Welcome to the Zuvo盒子 Setup Wizard", "License Agreement", "Read Me", "Select Start Menu Folder",
+                      "Select Components", "Select Destination Folder", "Additional Tasks", "Ready to Install"]},
+}
+PAGE_NAMES = ["welcome", "agreement", "readme", "startmenu", "components", "folder", "tasks", "summary", "progress", "finish"]
+ID_BACK, ID_NEXT, ID_CANCEL, ID_AUTHOR = 101, 102, 103, 104
+ID_EDIT, ID_QUICK_LAUNCH, ID_MEMO, ID_DETAILS, ID_RUN_OPTION = 40, 43, 60, 62, 70
+
+
+def log(msg):
+    print(msg, flush=True)
+
+
+def screenshot(name):
+    os.makedirs(shot_dir[0], exist_ok=True)
+    subprocess.run(["import", "-window", "root", os.path.join(shot_dir[0], name)], capture_output=True)
+
+
+def check(ok, what):
+    log(("ok: " if ok else "FAIL: ") + what)
+    if not ok:
+        failures.append(what)
+        screenshot("failure-%d.png" % len(failures))
+    return ok
+
+
+def winpath(unix_path):
+    return subprocess.check_output(["winepath", "-w", unix_path], stderr=subprocess.DEVNULL).decode().strip()
+
+
+def unixpath(win_path):
+    return subprocess.check_output(["winepath", "-u", win_path], stderr=subprocess.DEVNULL).decode().strip()
+
+
+def wine_env(**extra):
+    env = dict(os.environ)
+    env.update({"ZUVO_EVENT_LOG": winpath(EVENTS), "ZUVO_LAUNCH_LOG": winpath(LAUNCHES), "ZUVO_BROWSER_ENGINE": "builtin",
+                "ZUVO_PORTAL_URL": "http://127.0.0.1:9/"})
+    env.update(extra)
+    return env
+
+
+def read_text(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
+
+
+def wait_for(predicate, seconds, step=0.2):
+    end = time.time() + seconds
+    while time.time() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return predicate()
+
+
+# --- the probe and input ---------------------------------------------------
+
+def probe(*args):
+    r = subprocess.run(["wine", PROBE] + list(args), capture_output=True, timeout=60, env=wine_env())
+    return [json.loads(line) for line in r.stdout.decode("utf-8", "replace").splitlines() if line.startswith("{")]
+
+
+def controls(title):
+    return probe("list", title)
+
+
+def control(items, cid=None, text=None):
+    for c in items[1:]:
+        if (cid is None or c["id"] == cid) and (text is None or c["text"] == text) and c["visible"]:
+            return c
+    return None
+
+
+def click(c):
+    l, t, r, b = c["rect"]
+    subprocess.run(["xdotool", "mousemove", str((l + r) // 2), str((t + b) // 2), "click", "1"], capture_output=True)
+
+
+def click_id(title, cid):
+    c = control(controls(title), cid)
+    if c:
+        click(c)
+    return c
+
+
+def top_titles():
+    return [w["title"] for w in probe("windows")]
+
+
+def answer_box(button_id, shot):
+    """The next message box captioned with the product name: screenshot, then
+    its button (6 yes, 7 no, 2 or 1 OK)."""
+    items = wait_for(lambda: [c for c in controls(PRODUCT_NAME) if c["class"] == "Button"] and controls(PRODUCT_NAME), 30)
+    if not items:
+        return None
+    text = " ".join(c["text"] for c in items if c["class"] == "Static")
+    screenshot(shot)
+    button = control(items, button_id) or control(items, 1) or control(items, 2)
+    if button:
+        click(button)
+    wait_for(lambda: PRODUCT_NAME not in top_titles(), 10)
+    return text
+
+
+def events():
+    return read_text(EVENTS)
+
+
+def shown_page():
+    """The index of the page the wizard showed last, or None."""
+    lines = [l for l in events().splitlines() if l.startswith("setup: page ")]
+    return int(lines[-1].split()[2]) if lines else None
+
+
+def wait_page(index, seconds=60):
+    return wait_for(lambda: shown_page() == index, seconds)
+
+
+def page_count(index):
+    return events().count("setup: page %d " % index)
+
+
+def start_setup(exe, args=()):
+    open(EVENTS, "w").close()
+    return subprocess.Popen(["wine", exe] + list(args), env=wine_env(ZUVO_LAUNCH_DRY_RUN="1"), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+
+
+def finish(p, seconds=120):
+    try:
+        return p.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        return None
+
+
+def choose_language(lang, quick=False):
+    """Answers the language dialog: each Down re-labels it; Enter keeps the choice."""
+    d = LANGS[lang]
+    if not wait_for(lambda: "setup: language dialog shown" in events(), 90):
+        return check(False, "the language dialog shows")
+    if quick:  # the first language, as the dialog opens
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+        return True
+    time.sleep(0.5)
+    check("setup: loading window shown" in events(), "the loading window was shown before the dialog")
+    screenshot("%s-language-dialog.png" % lang)
+    combo = control(controls("语言选择"), 20)
+    check(combo is not None and combo["text"] == "中文简体", "the dialog opens on 中文简体 in simplified Chinese")
+    if combo:
+        click(combo)
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "key", "Escape"], capture_output=True)
+    for _ in range(d["index"]):
+        subprocess.run(["xdotool", "key", "Down"], capture_output=True)
+        time.sleep(0.4)
+    items = wait_for(lambda: controls(d["dialog"]), 10)
+    check(bool(items), "the dialog re-labelled itself as \"%s\"" % d["dialog"])
+    if items:
+        ok = next((c for c in items if c["class"] == "Button" and c["id"] == 1), None)
+        check(ok is not None and ok["text"] == {"cn": "确定(&O)", "hk": "確定(&O)", "en": "&OK"}[lang], "OK in the chosen language")
+        screenshot("%s-language-chosen.png" % lang)
+        click(ok)
+    return True
+
+
+def check_page(lang, index, kind_buttons):
+    """The frame on page `index`: caption, the page title label, the buttons."""
+    d = LANGS[lang]
+    items = wait_for(lambda: controls(d["caption"]), 20)
+    if not check(bool(items), "%s page %d: the frame is captioned %s" % (lang, index, d["caption"])):
+        return []
+    title = d["titles"][index] if index < len(d["titles"]) else None
+    if title:
+        check(control(items, text=title) is not None, "%s page %d shows its title %s" % (lang, index, title))
+    for cid, (text, visible, enabled) in zip((ID_BACK, ID_NEXT, ID_CANCEL), kind_buttons):
+        c = [x for x in items if x["id"] == cid and x["class"] == "Button"]
+        check(bool(c) and c[0]["text"] == text and c[0]["visible"] == visible and c[0]["enabled"] == enabled,
+              "%s page %d button %d: %s visible=%s enabled=%s (got %s)" % (lang, index, cid, text, visible, enabled, c[:1]))
+    screenshot("%s-%d-%s.png" % (lang, index, PAGE_NAMES[index]))
+    return items
+
+
+def buttons_for(lang, index):
+    d = LANGS[lang]
+    back = (d["back"], index != 0, index != 0)
+    nxt = (d["agree"] if index == 1 else d["install"] if index == 7 else d["next"], True, True)
+    return back, nxt, (d["cancel"], True, True)
+
+
+def next_page(lang, index):
+    """Clicks next on page `index` and waits for the page after it."""
+    before = page_count(index + 1)
+    click_id(LANGS[lang]["caption"], ID_NEXT)
+    return wait_for(lambda: page_count(index + 1) > before, 60)
+
+
+def cancel_and_answer(lang, yes, shot):
+    click_id(LANGS[lang]["caption"], ID_CANCEL)
+    return answer_box(6 if yes else 7, shot)
+
+
+def desktop_link():
+    """The desktop shortcut, read through its Windows path (Wine links Desktop to $HOME)."""
+    users = [u for u in os.listdir(os.path.join(DRIVE_C, "users")) if u != "Public"]
+    return os.path.join(DRIVE_C, "users", users[0], "Desktop", PRODUCT_NAME + ".lnk") if users else ""
+
+
+def uninstall_key_exists():
+    return subprocess.run(["wine", "reg", "query", UNINSTALL_KEY], capture_output=True, timeout=60).returncode == 0
+
+
+def temp_setup_folders():
+    temp = unixpath("C:\\users\\%s\\Temp" % os.environ.get("USER", "root"))
+    return sorted(n for n in os.listdir(temp)) if os.path.isdir(temp) else []
+
+
+def check_nothing_left(what, temp_before, registry=True):
+    check(not os.path.exists(DEFAULT_DIR), what + ": no install folder")
+    check(not os.path.exists(desktop_link()), what + ": no desktop shortcut")
+    check("open " not in read_text(LAUNCHES), what + ": no program started")
+    check(temp_setup_folders() == temp_before, what + ": no file of Setup's left in TEMP")
+    if registry:  # two Wine starts: checked once after all the cancel runs
+        check(not uninstall_key_exists(), what + ": no Uninstall entry")
+        check(subprocess.run(["wine", "reg", "query", "HKLM\\Software\\Zuvo"], capture_output=True, timeout=60).returncode != 0,
+              what + ": no registry value")
+
+
+# --- walk ------------------------------------------------------------------
+
+def walk_to_summary_and_cancel(lang, user_copy):
+    p = start_setup(user_copy)
+    choose_language(lang)
+    for index in range(8):
+        if not check(wait_page(index), "%s: page %d shows" % (lang, index)):
+            break
+        time.sleep(0.6 if index not in (1, 2) else 2.0)  # the document pages make their browser view first
+        check_page(lang, index, buttons_for(lang, index))
+        if index < 7:
+            next_page(lang, index)
+    cancel_and_answer(lang, True, "%s-cancel-question.png" % lang)
+    code = finish(p)
+    check(code not in (0, None), "%s: cancel ends Setup with a non-zero code (got %s)" % (lang, code))
+
+
+def walk_cn(user_copy):
+    lang = "cn"
+    temp_before = temp_setup_folders()
+    p = start_setup(user_copy)
+    choose_language(lang)
+    check(wait_for(lambda: "背景窗口" in top_titles(), 20), "the background window shows")
+    target_win = "C:\\Zuvo 安装 目录\\游戏 盒子"
+    start_folder = "Zuvo 游戏\\盒子"
+    for index in range(10):
+        if not check(wait_page(index, 120), "cn: page %d shows" % index):
+            break
+        time.sleep(0.6 if index not in (1, 2) else 2.0)
+        if index == 8:
+            items = controls(LANGS[lang]["caption"])
+            states = [(c["id"], c["enabled"]) for c in items if c["id"] in (ID_BACK, ID_NEXT, ID_CANCEL)]
+            check(states and not any(e for _, e in states), "progress page: the three buttons are disabled")
+            screenshot("cn-8-progress.png")
+            check(wait_for(lambda: (control(controls(LANGS[lang]["caption"]), ID_DETAILS) or {}).get("text"), 30),
+                  "progress page: the details list fills")
+            continue
+        if index == 9:
+            items = check_page(lang, 9, ((LANGS[lang]["back"], False, False), (LANGS[lang]["next"], False, False),
+                                          (LANGS[lang]["finish"], True, True)))
+            run = control(items, ID_RUN_OPTION)
+            check(run is not None and run["checked"] == 1, "finish page: the run-program option is ticked")
+            click_id(LANGS[lang]["caption"], ID_CANCEL)
+            break
+        items = check_page(lang, index, buttons_for(lang, index))
+        if index == 0:
+            check(cancel_and_answer(lang, False, "cn-cancel-no.png") is not None, "cancel on welcome asks 062")
+            check(control(controls(LANGS[lang]["caption"]), text=LANGS[lang]["titles"][0]) is not None,
+                  "\"no\" stays on the welcome page")
+        if index == 3:
+            probe("settext", LANGS[lang]["caption"], str(ID_EDIT), start_folder)
+        if index == 5:
+            probe("settext", LANGS[lang]["caption"], str(ID_EDIT), target_win)
+            time.sleep(0.3)
+            screenshot("cn-5-folder-typed.png")
+        if index == 6:
+            click_id(LANGS[lang]["caption"], ID_QUICK_LAUNCH)
+            time.sleep(0.3)
+            q = control(controls(LANGS[lang]["caption"]), ID_QUICK_LAUNCH)
+            check(q is not None and q["checked"] == 0, "Quick Launch unticked")
+        if index == 7:
+            memo = (control(items, ID_MEMO) or {}).get("text", "").split("\r\n")
+            check(memo == ["", "  “Zuvo盒子”安装到“%s”文件夹中。" % target_win, "", "  创建快捷方式到桌面", "",
+                           "  创建快捷方式到开始菜单的“%s”文件夹中" % start_folder],
+                  "the summary names the folder, the desktop and the renamed start-menu folder (got %r)" % memo)
+        next_page(lang, index)
+    code = finish(p, 180)
+    check(code == 0, "完成 ends Setup with 0 (got %s)" % code)
+    target = unixpath(target_win)
+    for dirpath, _, files in os.walk(PRODUCT):
+        for f in files:
+            src = os.path.join(dirpath, f)
+            dst = os.path.join(target, os.path.relpath(src, PRODUCT))
+            same = os.path.exists(dst) and open(src, "rb").read() == open(dst, "rb").read()
+            if not same:
+                check(False, "installed %s equals the product's" % os.path.relpath(src, PRODUCT))
+                break
+    check(os.path.exists(os.path.join(target, "Zuvo.exe")), "Zuvo.exe installed in the typed folder")
+    check(uninstall_key_exists(), "the Uninstall entry is there")
+    programs = unixpath("C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs")
+    users_programs = [os.path.join(dp, f) for base in (programs, DRIVE_C) for dp, _, fs in os.walk(base) for f in fs
+                      if f == PRODUCT_NAME + ".lnk" and os.path.join("Zuvo 游戏", "盒子") in dp]
+    check(bool(users_programs), "the start-menu shortcut is in the renamed folder")
+    check(os.path.exists(desktop_link()), "the desktop shortcut is there")
+    check(("open " + target_win + "\\Zuvo.exe") in read_text(LAUNCHES), "the finish option opened the installed Zuvo.exe")
+    check(wait_for(lambda: re.search(r"^ready$", read_text(EVENTS), re.M), 60), "the installed client started (ready)")
+    time.sleep(2)
+    screenshot("cn-client-started.png")
+    subprocess.run(["wine", "taskkill", "/F", "/IM", "Zuvo.exe"], capture_output=True, timeout=60)
+
+
+def case_walk():
+    folder = os.path.join(WORK, "下载 文件夹")
+    os.makedirs(folder)
+    user_copy = os.path.join(folder, "Setup.exe")
+    shutil.copy(DIST_SETUP, user_copy)
+    for lang in ("en", "hk"):
+        walk_to_summary_and_cancel(lang, user_copy)
+    walk_cn(user_copy)
+
+
+# --- rules -----------------------------------------------------------------
+
+def case_rules():
+    lang = "cn"
+    caption = LANGS[lang]["caption"]
+    temp_before = temp_setup_folders()
+    # Cancel on each page before the install: yes ends Setup, nothing is left.
+    for page in range(8):
+        p = start_setup(DIST_SETUP, ["-1"])
+        choose_language(lang, quick=True)
+        for index in range(page):  # Enter presses next (the buttons are held while a browser view is made)
+            wait_page(index)
+            time.sleep(0.3 if index not in (1, 2) else 1.5)
+            subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+        check(wait_page(page), "cancel_page_%d: on the page" % page)
+        time.sleep(0.3 if page not in (1, 2) else 1.5)
+        screenshot("cancel_page_%d.png" % page)
+        subprocess.run(["xdotool", "key", "Escape"], capture_output=True)
+        check(answer_box(6, "cancel_page_%d-question.png" % page) is not None, "cancel_page_%d asks 062" % page)
+        code = finish(p)
+        check(code not in (0, None), "cancel_page_%d: non-zero exit (got %s)" % (page, code))
+        check_nothing_left("cancel_page_%d" % page, temp_before, registry=page == 7)
+
+    # Links, folder checks and a failed install in one run.
+    os.makedirs(os.path.join(DEFAULT_DIR, "Zuvo.exe"))  # a folder where a file goes
+    p = start_setup(DIST_SETUP, ["-1"])
+    choose_language(lang)
+    wait_page(0)
+    time.sleep(0.6)
+    items = controls(caption)
+    for what, c in (("welcome link", control(items, text="http://127.0.0.1/")), ("author link", control(items, ID_AUTHOR))):
+        if check(c is not None, what + " shows"):
+            click(c)
+            check(wait_for(lambda: read_text(LAUNCHES).count("weblink http://127.0.0.1/") >= (1 if what == "welcome link" else 2), 10),
+                  what + " goes to the launch log")
+    for index in range(5):
+        wait_page(index)
+        time.sleep(0.4 if index not in (1, 2) else 2.0)
+        next_page(lang, index)
+    wait_page(5)
+    time.sleep(0.5)
+    for n, typed in enumerate(["Zuvo", "C:", "Q:\\x", "C:\\windows\\win.ini\\sub", "C:\\x\\con\\y", "C:\\" + "a" * 250]):
+        probe("settext", caption, str(ID_EDIT), typed)
+        before = page_count(6)
+        click_id(caption, ID_NEXT)
+        text = answer_box(1, "folder_checks-%d.png" % n)
+        check(text is not None, "folder check: %r gives a message (%s)" % (typed, text))
+        time.sleep(0.5)
+        check(page_count(6) == before and control(controls(caption), ID_EDIT) is not None, "folder check: %r stays on the page" % typed)
+    probe("settext", caption, str(ID_EDIT), "C:\\Program Files\\Zuvo盒子")
+    for index in (5, 6, 7):
+        next_page(lang, index)
+    check(wait_for(lambda: "setup: install failed" in events(), 120), "install_failure: the install failed")
+    time.sleep(1)
+    screenshot("install_failure-page.png")
+    items = controls(caption)
+    check(control(items, text="“Zuvo盒子”安装未完成") is not None, "install_failure: the failure page's title")
+    check(control(items, ID_NEXT) is None and control(items, ID_BACK) is None, "install_failure: back and next hidden")
+    click_id(caption, ID_CANCEL)
+    code = finish(p)
+    check(code not in (0, None), "install_failure: non-zero exit (got %s)" % code)
+    check("open " not in read_text(LAUNCHES), "install_failure: no finish action, Zuvo.exe not started")
+
+
+def main():
+    try:
+        {"walk": case_walk, "rules": case_rules}[run_name]()
+    except Exception as e:  # a harness fault is a failure too
+        check(False, "harness: %r" % e)
+    log("%d failure(s)" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
