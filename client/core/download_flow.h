@@ -115,6 +115,10 @@ class DownloadFlow {
   FlowCommands OnError(std::int32_t code);
   FlowCommands OnProgress(float fraction, std::int32_t speed, std::int32_t bytes);
   FlowCommands OnTimer();
+  // The find-games page records the page last shown when the game is recorded.
+  void UpdatePageUrl(const std::u16string& pageUrl) {
+    if (busy()) pageUrl_ = pageUrl;
+  }
   // The page goes (LBDel, tab closed): stop, and remove what was received.
   void Cancel();
 

@@ -1,3 +1,8 @@
+// winspool.h maps SetForm to SetFormW; the tab item's member is meant, so
+// the macro goes before the control headers declare it.
+#include <windows.h>
+#undef SetForm
+
 #include "client/win32/page_tabs.h"
 
 #include "controls/core/property_bag.h"
@@ -69,7 +74,11 @@ void PageTabs::Move(const RECT& r) {
 int PageTabs::Add(const std::wstring& caption, const std::wstring& key, HWND page, bool closable) {
   if (!strip_ || !page) return -1;
   forms_.push_back(std::make_unique<PageForm>(page));
-  PageForm& form = *forms_.back();
+  return AddForm(caption, key, *forms_.back(), closable);
+}
+
+int PageTabs::AddForm(const std::wstring& caption, const std::wstring& key, ctl::ITabForm& form, bool closable) {
+  if (!strip_) return -1;
   const std::u16string text = FromWide(caption);
   try {
     if (key.empty() || FindKey(key) >= 0) strip_->TabItems().Add(text, form);
@@ -88,6 +97,21 @@ int PageTabs::Add(const std::wstring& caption, const std::wstring& key, HWND pag
 void PageTabs::Remove(int index) {
   if (!strip_ || index < 0 || index >= Count()) return;
   (void)strip_->TabItems().Remove(ctl::IndexArg(std::int32_t{index}), true);
+}
+
+void PageTabs::ReplaceForm(int index, ctl::ITabForm& form) {
+  if (!strip_ || index < 0 || index >= Count()) return;
+  if (auto item = strip_->TabItems().Item(std::int32_t{index})) item->SetForm(form);
+}
+
+void PageTabs::ReleaseForm(int index) {
+  if (!strip_ || index < 0 || index >= Count()) return;
+  (void)strip_->TabItems().ReleaseForm(ctl::IndexArg(std::int32_t{index}));
+}
+
+int PageTabs::IndexOfForm(ctl::ITabForm& form) const {
+  if (!strip_) return -1;
+  return strip_->TabItems().FindItem(ctl::IndexArg(&form));
 }
 
 int PageTabs::Count() const { return strip_ ? strip_->TabItems().Count() : 0; }
