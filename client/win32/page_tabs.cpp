@@ -77,8 +77,18 @@ int PageTabs::Add(const std::wstring& caption, const std::wstring& key, HWND pag
   return AddForm(caption, key, *forms_.back(), closable);
 }
 
+namespace {
+// Pages overlap in the container; without this a page painting behind the
+// selected one (e.g. when a closed page uncovers it) draws over it.
+void ClipSiblings(ctl::ITabForm& form) {
+  HWND page = reinterpret_cast<HWND>(form.hWnd());
+  if (page) ::SetWindowLongPtrW(page, GWL_STYLE, ::GetWindowLongPtrW(page, GWL_STYLE) | WS_CLIPSIBLINGS);
+}
+}  // namespace
+
 int PageTabs::AddForm(const std::wstring& caption, const std::wstring& key, ctl::ITabForm& form, bool closable) {
   if (!strip_) return -1;
+  ClipSiblings(form);
   const std::u16string text = FromWide(caption);
   try {
     if (key.empty() || FindKey(key) >= 0) strip_->TabItems().Add(text, form);
@@ -101,6 +111,7 @@ void PageTabs::Remove(int index) {
 
 void PageTabs::ReplaceForm(int index, ctl::ITabForm& form) {
   if (!strip_ || index < 0 || index >= Count()) return;
+  ClipSiblings(form);
   if (auto item = strip_->TabItems().Item(std::int32_t{index})) item->SetForm(form);
 }
 
