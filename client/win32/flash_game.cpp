@@ -237,13 +237,31 @@ void FlashGame::ApplyLayout(const FlashTabLayout& l) {
   if (PicUp) ::SetWindowPos(PicUp->hWnd(), nullptr, upLeft, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   if (PicRada) ::SetWindowPos(PicRada->hWnd(), nullptr, upLeft, sayHeight / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   if (Eject_Tool_Trigger)
-    ::SetWindowPos(Eject_Tool_Trigger->hWnd(), nullptr, upLeft + 40, 4, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ::SetWindowPos(Eject_Tool_Trigger->hWnd(), nullptr, std::max(0, Px(l.keyHelpWidth)) + 8, 8, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER);
   if (web_close) ::SetWindowPos(web_close->hWnd(), nullptr, Px(l.webCloseLeft), 8, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   if (web_min) ::SetWindowPos(web_min->hWnd(), nullptr, Px(l.webMinLeft), 8, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   ::InvalidateRect(Pic_Btn, nullptr, FALSE);
   ::InvalidateRect(hwnd_, nullptr, FALSE);
+  LogButtons();
   LogEvent(L"flash layout " + std::to_wstring(l.pageWidth) + L"x" + std::to_wstring(l.pageHeight) + L" game " +
            std::to_wstring(Px(l.flash.width)) + L"x" + std::to_wstring(Px(l.flash.height)));
+}
+
+// Test hook: where each button's centre is on the screen, so a test clicks it.
+void FlashGame::LogButtons() {
+  const std::pair<const wchar_t*, ctl::iButton*> buttons[] = {
+      {L"pop", Eject_Tool_Pop.get()},         {L"popping", Eject_Tool_Popping.get()},
+      {L"replay", Eject_Tool_Replay.get()},   {L"favorite", Eject_Tool_Favorite.get()},
+      {L"filling", Eject_Tool_Filling.get()}, {L"closed", Eject_Tool_Closed.get()},
+      {L"trigger", Eject_Tool_Trigger.get()}, {L"close", web_close.get()}};
+  for (const auto& [name, button] : buttons) {
+    if (!button) continue;
+    RECT r{};
+    ::GetWindowRect(button->hWnd(), &r);
+    LogEvent(std::wstring(L"flash button ") + name + L" " + std::to_wstring((r.left + r.right) / 2) + L" " +
+             std::to_wstring((r.top + r.bottom) / 2));
+  }
 }
 
 void FlashGame::Form_Resize() {

@@ -51,6 +51,7 @@ class FlashGame final : public GamePageWindow {
   void ApplySteps(const std::vector<FlashModeStep>& steps);
   void SetPopTooltip();
   void PaintFrame(HDC dc, const RECT& client);
+  void LogButtons();
 
   class PlayerPort;
   IGamePagesHost& host_;

@@ -71,6 +71,7 @@ void MainGame::Form_Load() {
 #endif
   Layout();
   WB.Navigate(ToWide(SubMain::GetFlashPageUrl()));
+  LogEvent(L"find-games held " + HeldButtons());
 }
 
 void MainGame::Layout() {
@@ -81,17 +82,21 @@ void MainGame::Layout() {
   if (WB.Window()) ::MoveWindow(WB.Window(), 0, kBarHeight, rc.right, std::max(0L, rc.bottom - kBarHeight), TRUE);
 }
 
+std::wstring MainGame::HeldButtons() const {
+  std::wstring held;
+  for (const auto& b : sections_) held += (b && b->Locked()) ? L"1" : L"0";
+  return held;
+}
+
 void MainGame::SectionClick(GameSection section) {
   const std::wstring url = ToWide(SectionUrl(section));
   WB.Navigate(url);
   const auto locks = SectionLocks(section);
-  std::wstring held;
   for (std::size_t i = 0; i < kSectionCount; ++i) {
     if (sections_[i]) sections_[i]->SetLocked(locks[i]);
-    held += (sections_[i] && sections_[i]->Locked()) ? L"1" : L"0";
   }
   LogEvent(std::wstring(L"find-games section ") + kSectionNames[static_cast<std::size_t>(section)] + L" " + url +
-           L" held " + held);
+           L" held " + HeldButtons());
 }
 
 void MainGame::ShowPlaceholder() {

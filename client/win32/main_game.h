@@ -36,6 +36,7 @@ class MainGame final : public GamePageWindow, public BrowserEvents {
   void Form_Load();
   void Layout();
   void SectionClick(GameSection section);
+  std::wstring HeldButtons() const;
   void Btn_search_Click();
   void ClearPlaceholder();
   void ShowPlaceholder();

@@ -134,6 +134,14 @@ void MainGameUrl::PaintPanel(HDC dc, const RECT& client) {
   ::DrawTextW(dc, L"删除下载", -1, &del, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
 }
 
+// Test hook: the screen centre of "删除下载".
+void MainGameUrl::LogDeleteLabel() {
+  RECT r = DelRect();
+  ::MapWindowPoints(PicRada, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  LogEvent(L"download-tab delete-label " + std::to_wstring((r.left + r.right) / 2) + L" " +
+           std::to_wstring((r.top + r.bottom) / 2));
+}
+
 void MainGameUrl::PanelClick(int x, int y) {
   const POINT p{x, y};
   const RECT stop = StopRect(), del = DelRect();
@@ -205,6 +213,7 @@ void MainGameUrl::Execute(const FlowCommand& c) {
 #endif
       ShowPanel(true);
       ::InvalidateRect(PicRada, nullptr, FALSE);
+      LogDeleteLabel();
       break;
     case Kind::Progress:
       LB_Speed = ToWide(c.speed);

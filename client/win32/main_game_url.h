@@ -44,6 +44,7 @@ class MainGameUrl final : public GamePageWindow, public BrowserEvents {
   void PanelClick(int x, int y);
   void LB_Stop_Click();
   void LBDel_Click();
+  void LogDeleteLabel();
   void ReplaceByFlashPage(const FlowCommand& command);
   static LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   RECT StopRect() const;

@@ -87,21 +87,121 @@ quit_client() {
 # Tab strip: fixed tabs about 110 pixels wide from x 175; centres from 230.
 tab_x() { echo $((230 + 110 * $1)); }
 select_tab() { click_at "$(tab_x "$1")" 20; }
+# Section buttons of the find-games bar: hot, pondrix, flash, feature.
+section_button() { click_at $((60 + 100 * $1)) 58; }
+held_pattern() { local p="" i; for i in 0 1 2 3; do [ "$i" = "$1" ] && p="${p}1" || p="${p}0"; done; echo "$p"; }
+wait_event_count() {  # regex count [seconds]
+  local i; for i in $(seq 1 $(( ${3:-10} * 10 ))); do [ "$(count_events "$1")" -ge "$2" ] && return 0; sleep 0.1; done
+  return 1
+}
+# open_game_tab NAME: the openTable link "介绍：NAME" on the find-games page.
+open_game_tab() {
+  local n; n="$(count_events "^download-tab complete .*/tarnel/games/")"
+  click_link "介绍：$1"
+  wait_event_count "^download-tab complete .*/tarnel/games/" $((n + 1)) 15
+}
+# The introduction field of a game's link, as the portal sends it.
+link_intro() { python3 -c 'import sys; sys.path.insert(0, sys.argv[2]); import content as c; g = next(g for g in c.GAMES if g.name == sys.argv[1]); print(c.link_fields(g, "")[3])' "$1" "$root/portal"; }
 
 start_portal
 case "$case_name" in
-  explore)
-    fresh_program --samples
+  find_games)
+    fresh_program
     start_client
-    shot start 2
     select_tab 2
-    shot findgames 3
+    check 'wait_event "^find-games complete .*/tarnel/html/topleft/0.html$" 15' "a click on 找游戏 shows the Flash section"
+    check 'grep -q "^find-games held 0010$" "$events"' "the Flash section button is held at load"
+    shot bar 1
+    i=0
+    for section in hot pondrix flash feature; do
+      section_button "$i"
+      check "wait_event '^find-games section $section .* held $(held_pattern "$i")\$' 5" "the $section button holds only itself"
+      i=$((i + 1))
+    done
+    check 'wait_event "^find-games complete .*/tarnel/html/left/0/0.html$" 10' "the featured section loads"
+    for path in /tarnel/html/hot/rank.htm /tarnel/html/pondrix/index.htm /tarnel/html/topleft/0.html /tarnel/html/left/0/0.html; do
+      check "requests | grep -qx '$path'" "the portal served $path"
+    done
+    # A link inside the featured section's frame is caught (a web game: recorded after its thumbnail).
+    click_link "Tom's Garden"
+    check 'wait_event "^find-games image-flash-add Toms Garden 1$" 15' "a link inside the frame is caught"
+    check '[ "$(rows_named "Toms Garden")" = 1 ]' "the frame's web game is recorded once"
+    # Enter in the search box searches with the keyword as typed.
+    click_at 674 58; xdotool type --delay 30 "Space Rocks"; xdotool key Return
+    check 'wait_event "^find-games search .*/php/search.php\?keyword=Space Rocks$" 5' "Enter searches for Space Rocks as typed"
+    check 'wait_event "^find-games complete .*search.php" 10' "the results page loads"
+    check 'requests | grep -q "search.php?keyword=Space%20Rocks\|search.php?keyword=Space Rocks"' "the portal got the keyword"
+    before="$(request_count search.php)"
+    click_at 674 58; xdotool key ctrl+a BackSpace Return; sleep 1
+    check 'wait_event "^find-games search none$" 5' "an empty box searches nothing"
+    check '[ "$(request_count search.php)" = "$before" ]' "the placeholder requests nothing"
+    shot placeholder 0.5
+    section_button 2
+    wait_event "^find-games complete .*/tarnel/html/topleft/0.html$" 10
     click_link "介绍：方块消除"
-    shot pagetab 4
+    check 'wait_event "^tab 方块消除$" 10' "the openTable link opens a tab keyed 方块消除"
+    check 'wait_event "^download-tab title 方块消除$" 10' "the tab takes the page's title"
+    shot open_table 2
+    select_tab 2
+    click_link "介绍：方块消除"
+    check 'wait_event "^find-games open-table select 3$" 5' "the same link again only selects the tab"
+    check '[ "$(count_events "^tab 方块消除$")" = 1 ]' "no second tab"
+    select_tab 2
+    click_link "方块消除"
+    check 'wait_event "^find-games message 函数错误，请联系系统管理员$" 5' "a FlashTable link on this page gives the kind message"
+    shot kind_message 1; dismiss_box
+    click_link "未知类型的链接"
+    check '[ "$(count_events "^find-games message 函数错误，请联系系统管理员$")" = 2 ]' "a BadTable link gives the kind message"
+    dismiss_box
+    quit_client
+    ;;
+  download)
+    fresh_program
+    start_client
+    select_tab 2
+    wait_event "^find-games complete .*/tarnel/html/topleft/0.html$" 15
+    open_game_tab "方块消除"
     click_link "开始游戏"
-    shot downloading 1
-    shot downloaded 4
-    cp "$events" /tmp/gd/events.log
+    check 'wait_event "^download-tab panel 您正在下载“方块消除”游戏，请耐心等待...$" 10' "the panel names the game"
+    check 'wait_event "^download-tab replaced 方块消除$" 20' "the tab turns into the Flash page"
+    check 'same_file "$prog/Jpgs/方块消除.jpg" "$work/cache/jpg_fangkuai.jpg"' "the thumbnail equals the portal's"
+    check 'same_file "$prog/Games/方块消除.swf" "$work/cache/swf_fangkuai.swf"' "the movie equals the portal's"
+    check '[ "$(listing Games)" = "1.swf 2.swf 方块消除.swf " ]' "nothing else in Games ($(listing Games))"
+    check '[ "$(listing Jpgs)" = "方块消除.jpg " ]' "nothing else in Jpgs ($(listing Jpgs))"
+    row="$(db "select G_ID, G_Name, G_Introduce = '$(link_intro 方块消除)', G_WebUrl, ifnull(W_Url, 'NULL'), G_Type, G_Favorite, G_Del from Games")"
+    check '[ "$row" = "2|$(enc 方块消除)|1|${portal_url}tarnel/games/fangkuai.html|NULL|1|1|1" ]' "one row with the Flash-local values ($row)"
+    check 'wait_event "^flash call ScaleMode 2$" 5' "the Flash page plays with exact fit"
+    check 'grep -q "^flash call LoadMovie 0|.*\\\\Games\\\\方块消除.swf$" "$events"' "the Flash page plays Games\\方块消除.swf"
+    shot flash_page 2
+    select_tab 0; shot library_tile 1
+    check 'grep -q "^grid 2 1 all$" "$events"' "the library grid shows the new tile"
+    # The drip game, from the tests tab: a moving progress bar.
+    select_tab 2; section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    click_link "测试下载"
+    wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    click_link "测试：慢速影片"
+    check 'wait_event "^download-tab stage movie$" 10' "the movie stage starts after the pause"
+    sleep 4; zuvo_screenshot "$art/$case_name-progress.png"
+    check 'wait_event "^download-tab replaced 慢速影片游戏$" 30' "the slow game arrives"
+    values="$(sed -n 's/^download-tab progress \([0-9]*\) .*/\1/p' "$events" | tr '\n' ' ')"
+    check 'python3 -c "import sys; v=[int(x) for x in sys.argv[1:]]; sys.exit(0 if len(set(v)) > 3 and v == sorted(v) and v[-1] == 100 else 1)" $values' "progress values rise to 100 ($values)"
+    check '[ -f "$prog/Games/慢速影片游戏.swf" ] && [ ! -f "$prog/Games/drip.swf" ]' "the drip movie is moved onto the game's name"
+    # Bubble: the received thumbnail already has the final name.
+    for game in Bubble 在线赛车 "Space Rocks"; do
+      select_tab 2; section_button 2
+      wait_event "^find-games complete .*/tarnel/html/topleft/0.html$" 10
+      : >"$work/mark"; n="$(count_events "^download-tab replaced $game$")"
+      open_game_tab "$game"
+      click_link "开始游戏"
+      check "wait_event_count '^download-tab replaced $game\$' $((n + 1)) 20" "$game is downloaded"
+    done
+    check '[ -f "$prog/Jpgs/Bubble.jpg" ] && same_file "$prog/Jpgs/Bubble.jpg" "$work/cache/jpg_Bubble.jpg"' "Bubble keeps its thumbnail"
+    check '[ -f "$prog/Games/Bubble.swf" ] || [ -f "$prog/Games/bubble.swf" ]' "Bubble keeps its movie"
+    check '! requests | grep -q "racer.swf"' "在线赛车 fetches no movie"
+    check '[ "$(db "select W_Url from Games where G_Name='"'"'$(enc 在线赛车)'"'"'")" = "${portal_url}tarnel/swf/racer.swf" ]' "在线赛车 is stored without ?Zuvo"
+    check 'same_file "$prog/Jpgs/Space Rocks.jpg" "$work/cache/jpg_space rocks.jpg"' "Space Rocks' absolute thumbnail arrives"
+    quit_client
     ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac
