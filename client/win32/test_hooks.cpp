@@ -24,11 +24,21 @@ bool EventLogOn() {
   return ::GetEnvironmentVariableW(L"ZUVO_EVENT_LOG", buf, 4) > 0;
 }
 
+// The selected page: pages overlap in their container and the selected one
+// is on top, so the first registered visible page in z-order.
+zuvo::browser::IBrowserView* SelectedView() {
+  if (Pages().empty()) return nullptr;
+  HWND container = ::GetParent(Pages().begin()->first);
+  for (HWND w = ::GetTopWindow(container); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(w)) continue;
+    auto it = Pages().find(w);
+    return it != Pages().end() ? it->second() : nullptr;
+  }
+  return nullptr;
+}
+
 void Click(const std::wstring& text) {
-  for (auto& [page, getter] : Pages()) {
-    if (!::IsWindowVisible(page)) continue;
-    zuvo::browser::IBrowserView* view = getter();
-    if (!view) continue;
+  if (zuvo::browser::IBrowserView* view = SelectedView()) {
     const auto links = view->Links();
     for (std::size_t i = 0; i < links.size(); ++i) {
       if (links[i].text != text) continue;

@@ -64,6 +64,14 @@ wait_event() {  # regex [seconds]
   return 1
 }
 count_events() { grep -cE -- "$1" "$events"; }
+# mark, then wait_new REGEX [seconds]: an event logged after the mark.
+mark() { since="$(wc -l <"$events")"; }
+wait_new() {
+  local i; for i in $(seq 1 $(( ${2:-10} * 10 ))); do
+    tail -n +"$((since + 1))" "$events" 2>/dev/null | grep -qE -- "$1" && return 0; sleep 0.1
+  done
+  return 1
+}
 click_link() { echo "click $1" >>"$commands"; wait_event "^click(-missing)? $1\$" 10; }
 main_window() { xdotool search --name '^Zuvo盒子$' 2>/dev/null | head -1; }
 click_at() {  # x y in the main window
@@ -180,11 +188,12 @@ case "$case_name" in
     wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
     click_link "测试下载"
     wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    mark
     click_link "测试：慢速影片"
-    check 'wait_event "^download-tab stage movie$" 10' "the movie stage starts after the pause"
+    check 'wait_new "^download-tab stage movie$" 10' "the movie stage starts after the pause"
     sleep 4; zuvo_screenshot "$art/$case_name-progress.png"
-    check 'wait_event "^download-tab replaced 慢速影片游戏$" 30' "the slow game arrives"
-    values="$(sed -n 's/^download-tab progress \([0-9]*\) .*/\1/p' "$events" | tr '\n' ' ')"
+    check 'wait_new "^download-tab replaced 慢速影片游戏$" 30' "the slow game arrives"
+    values="$(tail -n +"$((since + 1))" "$events" | sed -n 's/^download-tab progress \([0-9]*\) .*/\1/p' | tr '\n' ' ')"
     check 'python3 -c "import sys; v=[int(x) for x in sys.argv[1:]]; sys.exit(0 if len(set(v)) > 3 and v == sorted(v) and v[-1] == 100 else 1)" $values' "progress values rise to 100 ($values)"
     check '[ -f "$prog/Games/慢速影片游戏.swf" ] && [ ! -f "$prog/Games/drip.swf" ]' "the drip movie is moved onto the game's name"
     # Bubble: the received thumbnail already has the final name.
@@ -200,7 +209,8 @@ case "$case_name" in
     check '[ -f "$prog/Games/Bubble.swf" ] || [ -f "$prog/Games/bubble.swf" ]' "Bubble keeps its movie"
     check '! requests | grep -q "racer.swf"' "在线赛车 fetches no movie"
     check '[ "$(db "select W_Url from Games where G_Name='"'"'$(enc 在线赛车)'"'"'")" = "${portal_url}tarnel/swf/racer.swf" ]' "在线赛车 is stored without ?Zuvo"
-    check 'same_file "$prog/Jpgs/Space Rocks.jpg" "$work/cache/jpg_space rocks.jpg"' "Space Rocks' absolute thumbnail arrives"
+    # The received "space rocks.jpg" already is "Space Rocks.jpg" on Windows (names compare without case).
+    check 'same_file "$(find "$prog/Jpgs" -iname "Space Rocks.jpg" | head -1)" "$work/cache/jpg_space rocks.jpg"' "Space Rocks' absolute thumbnail arrives"
     quit_client
     ;;
   *) echo "unknown case $case_name"; exit 2 ;;
