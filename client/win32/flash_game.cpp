@@ -158,6 +158,10 @@ void FlashGame::MakeControls() {
   // The frame's buttons act only on a popped-out page; unloading waits for
   // the click to finish.
   web_close = MakeSkinButton(hwnd_, 0, 6, {L"pondrix\\close.bmp"}, [this] { RunSoon([this] { Unload(); }); });
+  // The key-help panel starts on top of the toolbar; the two clip each other.
+  for (HWND strip : {Pic_Btn, Pic_Say})
+    ::SetWindowLongPtrW(strip, GWL_STYLE, ::GetWindowLongPtrW(strip, GWL_STYLE) | WS_CLIPSIBLINGS);
+  ::SetWindowPos(Pic_Say, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   web_min = MakeSkinButton(hwnd_, 0, 6, {L"pondrix\\min2.bmp"}, [this] { ::ShowWindow(hwnd_, SW_MINIMIZE); });
   if (web_close) ::ShowWindow(web_close->hWnd(), SW_HIDE);
   if (web_min) ::ShowWindow(web_min->hWnd(), SW_HIDE);
@@ -269,7 +273,9 @@ void FlashGame::Form_Resize() {
   RECT rc{};
   ::GetClientRect(hwnd_, &rc);
   const int w = Twips(rc.right), h = Twips(rc.bottom);
+  // The rounded region belongs to the popped-out window; full screen has none.
   if (modes_.popped() && !modes_.fullScreen()) RectRgn(hwnd_, rc.right + 1, rc.bottom + 1, 6, 6);
+  else if (modes_.popped()) ::SetWindowRgn(hwnd_, nullptr, TRUE);
   switch (layoutKind_) {
     case LayoutKind::FullScreen: ApplyLayout(FlashFullScreenLayout(w, h, toolbarLeft_)); break;
     case LayoutKind::OffInStrip: ApplyLayout(FlashFullScreenOffInStripLayout()); break;
@@ -292,8 +298,19 @@ void FlashGame::ApplySteps(const std::vector<FlashModeStep>& steps) {
       ::GetClientRect(host_.PageContainer(), &rc);
       ::MoveWindow(hwnd_, 0, 0, rc.right, rc.bottom, TRUE);
     }
-    if (s.maximisePage) ::ShowWindow(hwnd_, SW_MAXIMIZE);
-    if (s.restorePage) ::ShowWindow(hwnd_, SW_RESTORE);
+    // Placed explicitly too: without a window manager maximising may not move the window.
+    if (s.maximisePage) {
+      ::GetWindowRect(hwnd_, &poppedRect_);
+      ::ShowWindow(hwnd_, SW_MAXIMIZE);
+      ::SetWindowPos(hwnd_, nullptr, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
+                     SWP_NOZORDER);
+    }
+    if (s.restorePage) {
+      ::ShowWindow(hwnd_, SW_RESTORE);
+      if (poppedRect_.right > poppedRect_.left)
+        ::SetWindowPos(hwnd_, nullptr, poppedRect_.left, poppedRect_.top, poppedRect_.right - poppedRect_.left,
+                       poppedRect_.bottom - poppedRect_.top, SWP_NOZORDER);
+    }
     if (s.fullScreenLayout) layoutKind_ = LayoutKind::FullScreen;
     if (s.inStripOffLayout || s.restorePage) layoutKind_ = LayoutKind::Normal;
     if (s.inStripOffLayout) {

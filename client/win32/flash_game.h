@@ -59,6 +59,7 @@ class FlashGame final : public GamePageWindow {
   FlashTabModes modes_;
   enum class LayoutKind { Normal, FullScreen, OffInStrip } layoutKind_ = LayoutKind::Normal;
   int toolbarLeft_ = 60;
+  RECT poppedRect_{};  // the popped-out window's place before full screen
 
   std::unique_ptr<zuvo::flash::IFlashPlayer> FlashReplay;
   std::unique_ptr<PlayerPort> player_;

@@ -74,6 +74,7 @@ class MainFrm final : public ILibraryHost, public IMenuCommandSink, public IGame
   std::unique_ptr<BrowserPage> mainTJ_;
   MainGame* mainGame_ = nullptr;  // owned by its window (the strip unloads it)
   bool closing_ = false;
+  RECT normalRect_{};  // the window's place before full screen
   std::unique_ptr<ctl::iButton> W_MenuBtn, W_MinBtn, W_Close;
   SkinImage background_, logo_;
   HICON icons_[6] = {};

@@ -26,6 +26,7 @@ commands="$work/commands.txt"
 portal_pid="" client_pid="" failures=0
 
 cleanup() {
+  [ "$failures" -gt 0 ] && cp "$events" "$art/$case_name-events.log" 2>/dev/null
   [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null
   [ -n "$portal_pid" ] && kill "$portal_pid" 2>/dev/null
   rm -rf "$work"
@@ -95,6 +96,12 @@ quit_client() {
 # Tab strip: fixed tabs about 110 pixels wide from x 175; centres from 230.
 tab_x() { echo $((230 + 110 * $1)); }
 select_tab() { click_at "$(tab_x "$1")" 20; }
+# press NAME: a Flash page's button, at the screen place the page last logged.
+press() {
+  local xy; xy="$(sed -n "s/^flash button $1 //p" "$events" | tail -1)"
+  [ -n "$xy" ] || { echo "no place for $1"; return 1; }
+  xdotool mousemove ${xy% *} ${xy#* }; sleep 0.3; xdotool click 1; sleep 0.8
+}
 # Section buttons of the find-games bar: hot, pondrix, flash, feature.
 section_button() { click_at $((60 + 100 * $1)) 58; }
 held_pattern() { local p="" i; for i in 0 1 2 3; do [ "$i" = "$1" ] && p="${p}1" || p="${p}0"; done; echo "$p"; }
@@ -211,6 +218,69 @@ case "$case_name" in
     check '[ "$(db "select W_Url from Games where G_Name='"'"'$(enc 在线赛车)'"'"'")" = "${portal_url}tarnel/swf/racer.swf" ]' "在线赛车 is stored without ?Zuvo"
     # The received "space rocks.jpg" already is "Space Rocks.jpg" on Windows (names compare without case).
     check 'same_file "$(find "$prog/Jpgs" -iname "Space Rocks.jpg" | head -1)" "$work/cache/jpg_space rocks.jpg"' "Space Rocks' absolute thumbnail arrives"
+    quit_client
+    ;;
+  flash_tab)
+    fresh_program --samples
+    cp "$work/cache/swf_fangkuai.swf" "$prog/Games/方块消除.swf"
+    start_client
+    select_tab 2; section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    mark
+    click_link "测试：网页链接方块消除"
+    check 'wait_new "^tab flash 方块消除$" 10' "the WebTable link named 方块消除 opens the Flash tab through the library"
+    check '! tail -n +$((since + 1)) "$events" | grep -q "^download start"' "a recorded game downloads nothing"
+    check 'wait_new "^flash key-help 方块消除$" 10' "the key help is written"
+    shot flash_tab 1
+    press trigger; check 'wait_new "^flash key-help hidden$" 5' "the trigger uncovers the toolbar"
+    shot toolbar 0.5
+    press closed; check 'wait_new "^flash key-help shown$" 5' "closed brings the key help back"
+    press trigger
+    mark; press pop
+    check 'wait_new "^full-screen 1 1280x900$" 5' "full screen on maximises the main window"
+    check 'wait_new "^flash layout .* game 1280x848$" 5' "the game fills the screen above the toolbar"
+    shot full_screen 1
+    check '[ "$(window_size "^Zuvo盒子$")" = 1280x900 ]' "the main window covers the screen ($(window_size "^Zuvo盒子$"))"
+    mark; press pop
+    check 'wait_new "^full-screen 0 801x589$" 5' "full screen off gives 801 x 589 again"
+    shot full_screen_off 1
+    check '[ "$(window_size "^Zuvo盒子$")" = 801x589 ]' "the main window is 801 x 589 again ($(window_size "^Zuvo盒子$"))"
+    mark; press filling; press filling; press replay; sleep 0.5
+    calls="$(tail -n +$((since + 1)) "$events" | sed -n 's/^flash call //p' | sed 's/|.*\\/|/' | tr '\n' ';')"
+    check '[ "$calls" = "ScaleMode 0;ScaleMode 2;LoadMovie 0|1.swf;LoadMovie 0|方块消除.swf;Playing 1;" ]' "fit twice, then replay ($calls)"
+    press favorite
+    check 'wait_new "^flash favourite 方块消除$" 5' "favourite shows 收藏成功"
+    shot favourite 0.5; dismiss_box
+    check '[ "$(db "select G_Favorite from Games where G_Name='"'"'$(enc 方块消除)'"'"'")" = 2 ]' "favourite sets G_Favorite 2"
+    mark; press popping
+    check 'wait_new "^flash popped 方块消除$" 5' "pop out"
+    check '[ -n "$(xdotool search --onlyvisible --name "^方块消除$" 2>/dev/null)" ]' "a window titled 方块消除 appears"
+    shot popped 1
+    check '[ "$(window_size "^方块消除$")" = 700x613 ]' "the popped page is 10500 x 9200 twips ($(window_size "^方块消除$"))"
+    press pop; sleep 1
+    check '[ "$(window_size "^方块消除$")" != 700x613 ]' "full screen on in the popped window ($(window_size "^方块消除$"))"
+    shot popped_full 0.5
+    press pop; sleep 1
+    check '[ "$(window_size "^方块消除$")" = 700x613 ]' "full screen off in the popped window"
+    press close
+    check 'wait_new "^flash closed 方块消除$" 5' "web_close closes the popped page"
+    sleep 1
+    check '! tail -n +$((since + 1)) "$events" | grep -q "^select "' "the selected tab is unchanged"
+    check '[ -z "$(xdotool search --onlyvisible --name "^方块消除$" 2>/dev/null)" ]' "the page does not come back"
+    # The tile opens the game's page tab; its link opens the Flash tab with no download.
+    select_tab 0
+    click_at 73 101
+    check 'wait_event "^tab 方块消除$" 10' "the tile click opens the page tab"
+    wait_event "^download-tab complete .*/tarnel/games/fangkuai.html$" 10
+    mark; before="$(requests | grep -c "fangkuai\.\(swf\|jpg\)")"
+    click_link "开始游戏"
+    check 'wait_new "^download-tab replaced 方块消除$" 10' "the page's link opens the Flash tab in the strip"
+    check '[ "$(requests | grep -c "fangkuai\.\(swf\|jpg\)")" = "$before" ] && ! tail -n +$((since + 1)) "$events" | grep -q "^download start"' "no movie request"
+    check '[ "$(rows_named 方块消除)" = 1 ]' "no new row"
+    shot flash_in_strip 1
+    mark; click_at 602 20
+    check 'wait_new "^flash closed 方块消除$" 5 && wait_new "^select 2$" 5' "closing the Flash tab selects 找游戏"
+    shot closed 0.5
     quit_client
     ;;
   *) echo "unknown case $case_name"; exit 2 ;;
