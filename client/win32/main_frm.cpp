@@ -256,13 +256,13 @@ void MainFrm::SelectTabSoon(int index) {
 void MainFrm::SetFullScreen(bool on) {
   // While the flag is "1" the window has no region and the page container
   // covers it all; the flag goes back first, so the normal resize restores both.
-  // Without a window manager (Wine on a bare X display) maximising may not
-  // move the window, so it is also placed over the whole screen explicitly.
+  // The window is placed over the whole screen rather than maximised: a
+  // maximise request goes to the window manager, and without one (Wine on a
+  // bare X display) the window keeps its size.
   if (on) {
     if (fullScreenFlag != L"1") ::GetWindowRect(hwnd_, &normalRect_);
     fullScreenFlag = L"1";
     ::SetWindowRgn(hwnd_, nullptr, TRUE);
-    ::ShowWindow(hwnd_, SW_MAXIMIZE);
     ::SetWindowPos(hwnd_, nullptr, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
                    SWP_NOZORDER);
     RECT rc{};
@@ -270,7 +270,7 @@ void MainFrm::SetFullScreen(bool on) {
     ::SetWindowPos(pCnt_, HWND_TOP, 0, 0, rc.right, rc.bottom, 0);
   } else {
     fullScreenFlag = L"0";
-    ::ShowWindow(hwnd_, SW_RESTORE);
+    if (::IsZoomed(hwnd_)) ::ShowWindow(hwnd_, SW_RESTORE);
     if (normalRect_.right > normalRect_.left)
       ::SetWindowPos(hwnd_, nullptr, normalRect_.left, normalRect_.top, kMainWidth, kMainHeight, SWP_NOZORDER);
   }
