@@ -302,6 +302,7 @@ void MainGameUrl::OnDestroy() {
 #endif
   if (underlined_) ::DeleteObject(underlined_);
   underlined_ = nullptr;
+  LogEvent(L"download-tab closed");
   if (flow_ && !flow_->linkUsed() && !host_.Closing()) host_.SelectTabSoon(2);
 }
 

@@ -82,6 +82,12 @@ click_at() {  # x y in the main window
 }
 window_size() { local w; w="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)"; [ -n "$w" ] || return 1
   eval "$(xdotool getwindowgeometry --shell "$w")"; echo "${WIDTH}x${HEIGHT}"; }
+# The corner pop-up (5 s after start, for 10 s) may cover the panel's labels.
+close_corner_popup() {
+  local w; w="$(xdotool search --onlyvisible --name "^Zuvo盒子 新闻$" 2>/dev/null | head -1)"; [ -n "$w" ] || return 0
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  xdotool mousemove $((X + WIDTH - 18)) $((Y + 12)); sleep 0.3; xdotool click 1; sleep 0.8
+}
 dismiss_box() { xdotool key Return; sleep 0.8; }
 db() { sqlite3 "$prog/npGameData.DLL" "$1"; }
 enc() { python3 -c 'import sys; sys.path.insert(0, sys.argv[2]); import seed_catalogue as s; print(s.url_encode(sys.argv[1]))' "$1" "$root/tools/seed_catalogue"; }
@@ -281,6 +287,137 @@ case "$case_name" in
     mark; click_at 602 20
     check 'wait_new "^flash closed 方块消除$" 5 && wait_new "^select 2$" 5' "closing the Flash tab selects 找游戏"
     shot closed 0.5
+    quit_client
+    ;;
+  web_games)
+    fresh_program
+    start_client
+    select_tab 2; section_button 1
+    wait_event "^find-games complete .*/tarnel/html/pondrix/index.htm$" 10
+    mark; click_link "拼图 Puzzle"
+    check 'wait_new "^find-games image-flash-add 拼图 Puzzle 1$" 15' "拼图 Puzzle is recorded after its thumbnail"
+    row="$(db "select G_Type, G_WebUrl, W_Url from Games where G_Name='$(enc "拼图 Puzzle")'")"
+    check '[ "$row" = "2|${portal_url}/tarnel/html/pondrix/index.htm|${portal_url}webgames/puzzle/play.html" ]' "type 2, the section page and the game address ($row)"
+    check 'same_file "$prog/Jpgs/拼图 Puzzle.jpg" "$work/cache/jpg_puzzle.jpg"' "the thumbnail arrives under the game's name"
+    sleep 1
+    check 'grep -q "Pondrix.exe\" .*webgames/puzzle/play.html" "$work/launch.log"' "the launch log holds the quoted Pondrix.exe path and the address"
+    select_tab 0; shot library 1
+    check 'grep -q "^grid 2 1 all$" "$events"' "the tile shows"
+    select_tab 2
+    click_link "Pell Quest"
+    check 'wait_event "^find-games image-flash-add Pell Quest 1$" 15' "Pell Quest is recorded"
+    sleep 1
+    check 'grep -q "iexplore.exe.*url_Pellgame" "$work/launch.log"' "Pell Quest gives the Internet Explorer command line"
+    click_link "Tom's Garden"
+    check 'wait_event "^find-games image-flash-add Toms Garden 1$" 15' "Tom's Garden is stored as Toms Garden"
+    check '[ "$(rows_named "Toms Garden")" = 1 ]' "one row named Toms Garden"
+    # A recorded game runs with no download.
+    mark; before="$(request_count puzzle.jpg)"
+    click_link "拼图 Puzzle"
+    check 'wait_new "^find-games image-flash-run 拼图 Puzzle$" 5' "a recorded game runs"
+    check '[ "$(request_count puzzle.jpg)" = "$before" ]' "with no download"
+    # A WebTable link in a download tab records the tab's address; the tab stays.
+    section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    click_link "测试下载"
+    wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    click_link "测试：大小写前缀"
+    check 'wait_event "^download-tab image-flash-add 大小写前缀游戏 1$" 15' "JavaScript:Call_Api is recorded from the tab"
+    check '[ "$(db "select G_WebUrl from Games where G_Name='"'"'$(enc 大小写前缀游戏)'"'"'")" = "${portal_url}tarnel/html/test/games.html" ]' "it records the tab's page address"
+    check '! grep -q "^download-tab replaced" "$events"' "the tab stays"
+    shot tab_stays 1
+    quit_client
+    ;;
+  failures)
+    fresh_program
+    start_client
+    games_before="$(listing Games)"; jpgs_before="$(listing Jpgs)"
+    select_tab 2; section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    click_link "测试下载"
+    wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    for pair in "影片404:不可下载文件" "影片截断:不明错误" "影片零字节:没有字节返回"; do
+      link="${pair%%:*}"; text="${pair#*:}"
+      mark; click_link "测试：$link"
+      check "wait_new '^download-tab panel-error $text\$' 20" "$link shows $text in the panel"
+      shot "panel_$link" 0.5
+    done
+    mark; n="$(request_count /fail/404.swf)"
+    click_link "测试：影片404"
+    check 'wait_new "^download-tab panel-error 不可下载文件$" 20 && [ "$(request_count /fail/404.swf)" -gt "$n" ]' "clicking again retries"
+    # LBDel during the drip download closes the tab and leaves nothing.
+    mark; click_link "测试：慢速影片"
+    wait_new "^download-tab stage movie$" 10
+    sleep 1
+    close_corner_popup
+    xy="$(sed -n 's/^download-tab delete-label //p' "$events" | tail -1)"
+    xdotool mousemove ${xy% *} ${xy#* }; sleep 0.3; xdotool click 1; sleep 1.5
+    check 'wait_new "^download-tab delete$" 5' "删除下载 stops the download"
+    sleep 1
+    check 'wait_new "^download-tab closed$" 5' "删除下载 closes the tab"
+    check '[ -z "$(find "$prog/Games" "$prog/Jpgs" -name "*慢速*" -o -name "drip*" -o -name "*.tmp" | head -1)" ]' "and leaves nothing"
+    # On the find-games page: a web thumbnail 404 and the https thumbnail.
+    select_tab 2
+    mark; click_link "测试：缩略图404"
+    check 'wait_new "^find-games message “测试缩略图404”：不可下载文件$" 15' "a thumbnail 404 gives a message box"
+    shot message_box 0.5; dismiss_box
+    mark; click_link "测试：https缩略图"
+    check 'wait_new "^find-games message “加密缩略图游戏”：" 20' "the https thumbnail shows an error"
+    dismiss_box
+    check '! requests | grep -q "https:"' "no request path holds https:"
+    check '[ "$(listing Games)" = "$games_before" ] && [ "$(listing Jpgs)" = "$jpgs_before" ]' "no new file in Games or Jpgs ($(listing Games)/$(listing Jpgs))"
+    check '[ "$(db "select count(*) from Games")" = 0 ]' "no row"
+    quit_client
+    ;;
+  link_safety)
+    fresh_program
+    start_client
+    select_tab 2; section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    for name in '..\..\evil' CON a:b x/y dot.; do
+      mark; click_link "测试：名称$name"
+      check "wait_new '^find-games message 游戏名称无效\$' 5" "the name $name is refused"
+      dismiss_box
+    done
+    check '[ -z "$(find "$work" -iname "*evil*" -o -iname "CON.jpg" -o -iname "dot.jpg" | head -1)" ]' "no file anywhere in or beside the program folder"
+    check '[ "$(db "select count(*) from Games")" = 0 ]' "no row for a refused name"
+    mark; click_link "测试：短链接网页"
+    check 'wait_new "^find-games message 函数错误，请联系系统管理员$" 5' "a short link gives the page's message"
+    dismiss_box
+    click_link "测试下载"
+    wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    mark; click_link "测试：短链接Flash"
+    check 'wait_new "^download-tab message 内有$" 5' "a short link in the tab gives the tab's message"
+    dismiss_box
+    # A second link during the drip download is refused on both pages.
+    mark; click_link "测试：慢速影片"
+    wait_new "^download-tab stage movie$" 10
+    click_link "测试：大小写前缀"
+    check 'wait_new "^download-tab message 正在下载“慢速影片游戏”，请稍候$" 5' "a second link in the busy tab is refused"
+    dismiss_box
+    check 'wait_new "^download-tab replaced 慢速影片游戏$" 30' "the first game completes"
+    check '[ "$(rows_named 慢速影片游戏)" = 1 ] && [ -f "$prog/Games/慢速影片游戏.swf" ] && [ -f "$prog/Jpgs/慢速影片游戏.jpg" ]' "with its own files and one row"
+    check '[ "$(rows_named 大小写前缀游戏)" = 0 ]' "the refused game is not recorded"
+    # The tab, still keyed 测试下载, now holds the game: closed to open the tests page again.
+    mark; click_at 602 20; wait_new "^flash closed" 5
+    select_tab 2
+    click_link "测试下载"
+    wait_new "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    mark; click_link "测试：在线ZUVO"
+    check 'wait_new "^download-tab replaced 在线大写标记$" 15' "the ?ZUVO game opens"
+    check '[ "$(db "select W_Url from Games where G_Name='"'"'$(enc 在线大写标记)'"'"'")" = "${portal_url}tarnel/swf/racer.swf" ]' "?ZUVO is stripped from W_Url"
+    mark; click_at 602 20; wait_new "^flash closed" 5
+    # The slow web game on the find-games page and, meanwhile, in a tests tab: one row.
+    select_tab 2
+    mark; click_link "测试：慢速缩略图"
+    click_link "测试：慢速缩略图"
+    check 'wait_new "^find-games message 正在下载“慢速网页游戏”，请稍候$" 5' "a second link on the busy find-games page is refused"
+    dismiss_box
+    click_link "测试下载"
+    wait_new "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    click_link "测试：慢速缩略图"
+    check 'wait_new "^find-games image-flash-add 慢速网页游戏 1$" 20 && wait_new "^download-tab image-flash-add 慢速网页游戏 1$" 20' "both pages finish the slow web game"
+    check '[ "$(rows_named 慢速网页游戏)" = 1 ]' "one row from both pages"
     quit_client
     ;;
   *) echo "unknown case $case_name"; exit 2 ;;
