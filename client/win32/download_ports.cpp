@@ -2,6 +2,7 @@
 
 #include "client/core/settings.h"
 #include "client/win32/msqlite.h"
+#include "client/win32/test_hooks.h"
 #include "common/win32/test_log.h"
 #include "wide.h"
 
@@ -35,6 +36,7 @@ bool RadaDownloader::Start(const std::u16string& sourceUrl, const std::u16string
   if (!Load()) return false;
   control_->SetSourceUrl(ToWide(sourceUrl).c_str());
   control_->SetTargetFolder(ToWide(targetFolder).c_str());
+  LogTiming(L"download-start");
   control_->StartDownload();
   LogEvent(L"download start " + ToWide(sourceUrl));
   return true;
@@ -52,6 +54,7 @@ void RadaDownloader::RadaError(std::int32_t code) {
   if (events_.error) events_.error(code);
 }
 void RadaDownloader::RadaComplete(std::int32_t count) {
+  LogTiming(L"download-complete");
   LogEvent(L"download complete " + std::to_wstring(count));
   if (events_.complete) events_.complete(count);
 }

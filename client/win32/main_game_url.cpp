@@ -265,6 +265,7 @@ void MainGameUrl::ReplaceByFlashPage(const FlowCommand& c) {
     host_.Tabs().Select(index);
   }
   LogEvent(L"download-tab replaced " + ToWide(c.name));
+  LogTiming(L"handed-over");
   Unload();
 }
 

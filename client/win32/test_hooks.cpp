@@ -42,6 +42,7 @@ void Click(const std::wstring& text) {
     const auto links = view->Links();
     for (std::size_t i = 0; i < links.size(); ++i) {
       if (links[i].text != text) continue;
+      LogTiming(L"click");
       LogEvent(L"click " + text);
       if (!view->ClickLink(static_cast<int>(i))) LogEvent(L"click-failed " + text);
       return;
@@ -98,6 +99,16 @@ void LogCompletedPage(const std::wstring& page, const std::wstring& url, zuvo::b
   for (const auto& link : view->Links()) LogEvent(page + L" link " + link.text + L"|" + link.href);
 }
 #endif
+
+void LogTiming(const std::wstring& what) {
+  LARGE_INTEGER now{}, freq{};
+  ::QueryPerformanceCounter(&now);
+  ::QueryPerformanceFrequency(&freq);
+  const double ms = static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
+  wchar_t text[32];
+  swprintf(text, 32, L"%.1f", ms);
+  LogEvent(L"timing " + what + L" " + text);
+}
 
 void StartTestCommands() {
   wchar_t buf[MAX_PATH * 2];

@@ -25,6 +25,9 @@ void UnregisterLinkPage(HWND page);
 void LogCompletedPage(const std::wstring& page, const std::wstring& url, zuvo::browser::IBrowserView* view);
 #endif
 
+// "timing <what> <ms>" with a millisecond clock, for benchmarks (event log only).
+void LogTiming(const std::wstring& what);
+
 // Starts polling the command file (no-op without ZUVO_TEST_COMMANDS).
 void StartTestCommands();
 

@@ -420,6 +420,27 @@ case "$case_name" in
     check '[ "$(rows_named 慢速网页游戏)" = 1 ]' "one row from both pages"
     quit_client
     ;;
+  bench_tab)
+    # One round of bench/download_tab: the 50 MB test game through the real download tab.
+    fresh_program
+    start_client
+    select_tab 2; section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    click_link "测试下载"
+    wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    mark; click_link "测试：大文件"
+    check 'wait_new "^download-tab replaced 大文件游戏$" 300' "the 50 MB game is handed over"
+    tail -n +$((since + 1)) "$events" | python3 -c '
+import sys
+t = {}
+for line in sys.stdin:
+    w = line.split()
+    if w[:1] == ["timing"]:
+        t.setdefault(w[1], []).append(float(w[2]))
+print("tab %.3f click_to_tab %.3f transfer %.3f" % ((t["handed-over"][-1] - t["download-start"][-1]) / 1000,
+      (t["handed-over"][-1] - t["click"][0]) / 1000, (t["download-complete"][-1] - t["download-start"][-1]) / 1000))'
+    quit_client
+    ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac
 echo "$case_name: $failures failure(s)"
