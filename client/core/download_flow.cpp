@@ -115,23 +115,19 @@ FlowCommands DownloadFlow::OnLink(const GameLink& link, const std::u16string& pa
 }
 
 FlowCommands DownloadFlow::StartThumbnail() {
-  const std::u16string source = ResolveGameAddress(thumbUrl_, config_.siteBase);
-  const std::u16string folder = config_.appDir + u"Jpgs\\";
-  const std::optional<std::u16string> path = ReceivedPath(source, folder);
-  if (!path) return Fail(DownloadErrorText(1));
-  thumbFile_ = *path;
-  stage_ = Stage::Thumbnail;
-  if (!downloader_.Start(source, folder)) return Fail(u"下载组件“TarnelRada.ocx”不可用");
-  return {};
+  return StartTransfer(thumbUrl_, u"Jpgs\\", thumbFile_, Stage::Thumbnail);
 }
 
-FlowCommands DownloadFlow::StartMovie() {
-  const std::u16string source = ResolveGameAddress(movieUrl_, config_.siteBase);
-  const std::u16string folder = config_.appDir + u"Games\\";
+FlowCommands DownloadFlow::StartMovie() { return StartTransfer(movieUrl_, u"Games\\", movieFile_, Stage::Movie); }
+
+FlowCommands DownloadFlow::StartTransfer(const std::u16string& address, std::u16string_view subfolder,
+                                         std::u16string& receivedFile, Stage stage) {
+  const std::u16string source = ResolveGameAddress(address, config_.siteBase);
+  const std::u16string folder = config_.appDir + std::u16string(subfolder);
   const std::optional<std::u16string> path = ReceivedPath(source, folder);
   if (!path) return Fail(DownloadErrorText(1));
-  movieFile_ = *path;
-  stage_ = Stage::Movie;
+  receivedFile = *path;
+  stage_ = stage;
   if (!downloader_.Start(source, folder)) return Fail(u"下载组件“TarnelRada.ocx”不可用");
   return {};
 }

@@ -136,6 +136,8 @@ class DownloadFlow {
  private:
   FlowCommands StartThumbnail();
   FlowCommands StartMovie();
+  FlowCommands StartTransfer(const std::u16string& address, std::u16string_view subfolder,
+                             std::u16string& receivedFile, Stage stage);
   FlowCommands Finish();
   FlowCommands Fail(const std::u16string& text);
   void Reset();
