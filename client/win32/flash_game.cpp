@@ -61,8 +61,9 @@ HWND MakeStrip(HWND parent) {
 
 StripPaint* Look(HWND strip) { return reinterpret_cast<StripPaint*>(::GetWindowLongPtrW(strip, GWLP_USERDATA)); }
 
-std::unique_ptr<ctl::iButton> ToggleButton(HWND parent, int x, const wchar_t* picture, std::function<void()> click) {
-  auto b = MakeSkinButton(parent, x, 4, {picture}, std::move(click));
+std::unique_ptr<ctl::iButton> ToggleButton(HWND parent, int x, const wchar_t* picture, const char16_t* caption,
+                                           std::function<void()> click) {
+  auto b = MakeSkinButton(parent, x, 4, {picture, caption}, std::move(click));
   if (b) b->SetStyle(1);
   return b;
 }
@@ -129,15 +130,15 @@ void FlashGame::MakeControls() {
     look->right = &imgRight_;
   }
   int x = 12;
-  Eject_Tool_Pop = ToggleButton(Pic_Btn, x, L"Eject_Tool_Pop.bmp", [this] { Eject_Tool_Pop_Click(); });
+  Eject_Tool_Pop = ToggleButton(Pic_Btn, x, L"Eject_Tool_Pop.bmp", u"全屏", [this] { Eject_Tool_Pop_Click(); });
   x += 70;
-  Eject_Tool_Popping = MakeSkinButton(Pic_Btn, x, 4, {L"Eject_Tool_Popping.bmp"}, [this] { RunSoon([this] { Eject_Tool_Popping_Click(); }); });
+  Eject_Tool_Popping = MakeSkinButton(Pic_Btn, x, 4, {L"Eject_Tool_Popping.bmp", u"飞出"}, [this] { RunSoon([this] { Eject_Tool_Popping_Click(); }); });
   x += 70;
-  Eject_Tool_Replay = MakeSkinButton(Pic_Btn, x, 4, {L"Eject_Tool_Replay.bmp"}, [this] { Eject_Tool_Replay_Click(); });
+  Eject_Tool_Replay = MakeSkinButton(Pic_Btn, x, 4, {L"Eject_Tool_Replay.bmp", u"重玩"}, [this] { Eject_Tool_Replay_Click(); });
   x += 70;
-  Eject_Tool_Favorite = MakeSkinButton(Pic_Btn, x, 4, {L"Eject_Tool_Favorite.bmp"}, [this] { RunSoon([this] { Eject_Tool_Favorite_Click(); }); });
+  Eject_Tool_Favorite = MakeSkinButton(Pic_Btn, x, 4, {L"Eject_Tool_Favorite.bmp", u"收藏"}, [this] { RunSoon([this] { Eject_Tool_Favorite_Click(); }); });
   x += 70;
-  Eject_Tool_Filling = ToggleButton(Pic_Btn, x, L"Eject_Tool_Filling.bmp", [this] { Eject_Tool_Filling_Click(); });
+  Eject_Tool_Filling = ToggleButton(Pic_Btn, x, L"Eject_Tool_Filling.bmp", u"调整尺寸", [this] { Eject_Tool_Filling_Click(); });
   x += 70;
   Eject_Tool_Closed = MakeSkinButton(Pic_Btn, x, 4, {L"Eject_Tool_Closed.bmp"}, [this] { ShowKeyHelp(true); });
 
