@@ -233,3 +233,84 @@ def large_page(base, target_bytes=500 * 1024):
         size += len(chunk.encode("utf-8"))
         n += 1
     return page("大页面", "".join(parts))
+
+
+# ---- test links (server option --test-links) ---------------------------------
+#
+# Links that lead a game download into the failure endpoints and into hostile
+# or unusual link shapes. "{base}" is the portal base ("http://host:port/"),
+# "{port}" its port. An entry with "href" is written as it stands.
+
+_TEST_THUMB = "/tarnel/jpgs/fangkuai.jpg"
+_TEST_INTRO = percent_encode_intro('<ul class="game_keyboard"><li><span class="ico_c_space"></span>测试</li></ul>')
+
+
+def _flash(text, name, movie, thumb=_TEST_THUMB):
+    return {"text": text, "kind": "FlashTable", "fields": [name, thumb, movie, _TEST_INTRO]}
+
+
+def _web(text, name, thumb, game_path):
+    return {"text": text, "kind": "WebTable", "fields": [name, thumb, "{base}" + game_path]}
+
+
+TEST_LINKS = [
+    _flash("测试：影片404", "测试影片404", "/fail/404.swf"),
+    _flash("测试：影片截断", "测试影片截断", "/fail/truncated.swf"),
+    _flash("测试：影片零字节", "测试影片零字节", "/fail/zero.swf"),
+    _web("测试：缩略图404", "测试缩略图404", "/fail/404.jpg", "webgames/thumb404/play.html"),
+    _flash("测试：慢速影片", "慢速影片游戏", "/fail/drip.swf?size=3000000&seconds=8"),
+    _web("测试：慢速缩略图", "慢速网页游戏", "/fail/drip.jpg?size=200000&seconds=6", "webgames/slow/play.html"),
+    _flash("测试：大文件", "大文件游戏", "/big/bigflash.swf"),
+    _web("测试：https缩略图", "加密缩略图游戏", "https://127.0.0.1:{port}/tarnel/jpgs/puzzle.jpg",
+         "webgames/https/play.html"),
+    _web("测试：名称..\\..\\evil", "..\\..\\evil", "/tarnel/jpgs/puzzle.jpg", "webgames/evil/play.html"),
+    _web("测试：名称CON", "CON", "/tarnel/jpgs/puzzle.jpg", "webgames/con/play.html"),
+    _web("测试：名称a:b", "a:b", "/tarnel/jpgs/puzzle.jpg", "webgames/colon/play.html"),
+    _web("测试：名称x/y", "x/y", "/tarnel/jpgs/puzzle.jpg", "webgames/slash/play.html"),
+    _web("测试：名称dot.", "dot.", "/tarnel/jpgs/puzzle.jpg", "webgames/dot/play.html"),
+    {"text": "测试：大小写前缀", "href": "JavaScript:Call_Api('WebTable','大小写前缀游戏|/tarnel/jpgs/puzzle.jpg|"
+                                         "{base}webgames/case/play.html')"},
+    _flash("测试：在线ZUVO", "在线大写标记", "{base}tarnel/swf/racer.swf?ZUVO", "/tarnel/jpgs/racer.jpg"),
+    {"text": "测试：短链接网页", "href": "javascript:CALL_API('WebTable','onlyname')"},
+    {"text": "测试：短链接Flash", "href": "javascript:CALL_API('FlashTable','a|b')"},
+    _web("测试：网页链接方块消除", "方块消除", _TEST_THUMB, "webgames/fangkuai/play.html"),
+]
+
+
+def test_link_href(entry, base, port):
+    if "href" in entry:
+        raw = entry["href"]
+    else:
+        raw = call_api_href(entry["kind"], entry["fields"])
+    return raw.replace("{base}", base).replace("{port}", str(port))
+
+
+def test_link_list(base, port):
+    rows = ["<li>%s</li>" % anchor(test_link_href(e, base, port), e["text"]) for e in TEST_LINKS]
+    return "<ul class=\"test-links\">\n" + "\n".join(rows) + "\n</ul>"
+
+
+def test_games_page(base, port):
+    return page("测试下载", "<h1>测试下载</h1>\n" + test_link_list(base, port))
+
+
+def hot_section_with_tests(base, port):
+    tests_page = base + "tarnel/html/test/games.html"
+    body = "<h1>热门游戏排行</h1>\n<p>本周最受欢迎的游戏</p>\n%s\n<h2>测试链接</h2>\n%s\n<p>%s</p>" % (
+        game_list(GAMES, base), test_link_list(base, port),
+        anchor(call_api_href("openTable", ["测试下载", tests_page]), "测试下载"))
+    return page("热门游戏排行", body)
+
+
+def _feature_picks():
+    return [GAMES_BY_SLUG[s] for s in ("xiongmao", "garden", "bubble")]
+
+
+def frame_list_page(base):
+    return page("精品推荐列表", game_list(_feature_picks(), base))
+
+
+def feature_section_with_frame(base):
+    body = ("<h1>精品推荐</h1>\n<iframe src=\"%starnel/html/test/frame-list.html\" width=\"700\" height=\"400\">"
+            "</iframe>" % base)
+    return page("精品推荐", body)

@@ -21,6 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cache-dir", default=None)
+    parser.add_argument("--test-links", action="store_true", help="passed on to the server")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
@@ -29,7 +30,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="zuvo-portal-") as tmp:
         cache = args.cache_dir or os.path.join(tmp, "cache")
         portal = subprocess.Popen([sys.executable, os.path.join(HERE, "server.py"), "--port", "0",
-                                   "--cache-dir", cache], stdout=subprocess.PIPE, text=True)
+                                   "--cache-dir", cache] + (["--test-links"] if args.test_links else []), stdout=subprocess.PIPE, text=True)
         try:
             line = portal.stdout.readline()
             m = re.match(r"PORTAL_PORT=(\d+)", line)

@@ -175,6 +175,14 @@ class PortalHandler(http.server.BaseHTTPRequestHandler):
             "/my/login.html": lambda: content.page("登录", "<p>请在客户端中登录。</p>"),
             "/my/register.html": lambda: content.page("注册", "<p>请在客户端中注册。</p>"),
         }
+        if self.server.test_links:
+            port = self.server.server_address[1]
+            exact.update({
+                "/tarnel/html/hot/rank.htm": lambda: content.hot_section_with_tests(base, port),
+                "/tarnel/html/left/0/0.html": lambda: content.feature_section_with_frame(base),
+                "/tarnel/html/test/games.html": lambda: content.test_games_page(base, port),
+                "/tarnel/html/test/frame-list.html": lambda: content.frame_list_page(base),
+            })
         if path in exact:
             return self.send_body(exact[path]())
         if path == "/tarnel/html/gbk.html":
@@ -422,6 +430,8 @@ def main(argv=None):
                                                            "zuvo-portal-cache-%d" % os.getuid()))
     parser.add_argument("--update-reply", default=None, help='reply of the update page, e.g. "3.1|notes"')
     parser.add_argument("--verbose", action="store_true")
+    parser.add_argument("--test-links", action="store_true",
+                        help="list the download test links on the hot and featured sections")
     args = parser.parse_args(argv)
 
     samples.build_cache(args.cache_dir, content.GAMES)
@@ -431,6 +441,7 @@ def main(argv=None):
         server.state.update_reply = args.update_reply
     server.cache_dir = args.cache_dir
     server.verbose = args.verbose
+    server.test_links = args.test_links
     print("PORTAL_PORT=%d" % server.server_address[1], flush=True)
     try:
         server.serve_forever()

@@ -24,6 +24,9 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 struct Host : ILibraryHost {
   void OpenGamePageTab(const std::wstring&, const std::wstring&) override {}
   void SelectTab(int) override {}
+  bool GameTabOpen(const std::wstring&) const override { return false; }
+  void SelectGameTab(const std::wstring&) override {}
+  void OpenFlashTab(const std::wstring&, const std::wstring&, const std::wstring&) override {}
   HWND MainWindow() const override { return nullptr; }
 };
 

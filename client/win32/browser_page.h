@@ -35,6 +35,10 @@ class BrowserPage {
   std::wstring OuterHtml() const;
   std::wstring ActiveElementAttribute(const std::wstring& name) const;
   const std::wstring& Url() const { return url_; }
+#if ZUVO_HAVE_BROWSER
+  // The view once made (it is made after the window shows), else null.
+  zuvo::browser::IBrowserView* View() const { return view_.get(); }
+#endif
   // The object deletes itself when its window is destroyed (tab pages).
   void DeleteWithWindow() { deleteWithWindow_ = true; }
 

@@ -296,11 +296,13 @@ void MainMe::GameRun() {
     player.exeExists = FileExists(playerExe);
     // "In use" alone does not prove the player answers: the DDE link is tried too.
     if (row.gType != 1 && player.exeExists) player.running = PlayerRunningOrStarting(playerExe);
-    const LaunchAction a = LaunchPlan(launch, false, player, gSettings.appDir);
+    const LaunchAction a = LaunchPlan(launch, host_.GameTabOpen(currentGame_), player, gSettings.appDir);
     switch (a.kind) {
       case LaunchAction::OpenFlashTab:
+        host_.OpenFlashTab(currentGame_, ToWide(row.gIntroduce), ToWide(row.wUrl));
+        break;
       case LaunchAction::SelectTab:
-        SetStatus(L"Flash 游戏标签页将在后续版本提供：" + currentGame_);
+        host_.SelectGameTab(currentGame_);
         break;
       case LaunchAction::SendToPlayer:
         if (SendToPlayer(a.ddeText)) {

@@ -24,6 +24,11 @@ class ILibraryHost {
   // A tab keyed by the game's name shows its portal page (opened or selected).
   virtual void OpenGamePageTab(const std::wstring& name, const std::wstring& pageUrl) = 0;
   virtual void SelectTab(int index) = 0;
+  // A game's Flash tab: whether a tab keyed by its name is open, selecting
+  // it, and opening a new one (introduction and W_Url as stored).
+  virtual bool GameTabOpen(const std::wstring& name) const = 0;
+  virtual void SelectGameTab(const std::wstring& name) = 0;
+  virtual void OpenFlashTab(const std::wstring& name, const std::wstring& introduce, const std::wstring& swfUrl) = 0;
   virtual HWND MainWindow() const = 0;
 
  protected:

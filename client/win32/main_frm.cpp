@@ -11,10 +11,14 @@
 #include "client/win32/chain_probe.h"
 #include "client/win32/client_forms.h"
 #include "client/win32/gdi_paint.h"
+#include "client/win32/flash_game.h"
 #include "client/win32/launch_process.h"
+#include "client/win32/main_game.h"
+#include "client/win32/main_game_url.h"
 #include "client/win32/msqlite.h"
 #include "client/win32/process_settings.h"
 #include "client/win32/skin_button.h"
+#include "client/win32/test_hooks.h"
 #include "client/win32/window_class.h"
 #include "common/win32/wide.h"
 #include "common/win32/window_object.h"
@@ -27,6 +31,7 @@ constexpr wchar_t kContainerClass[] = L"ZuvoPageContainer";
 constexpr wchar_t kMutexName[] = L"Local\\Zuvo.Tarnel.FormTarnel";
 constexpr UINT_PTR kTimerRight = 1;
 constexpr UINT kMsgMainMenu = WM_APP + 1;  // the menu button was clicked
+constexpr UINT kMsgSelectTab = WM_APP + 2;  // a page's unload asks for a tab (wParam)
 constexpr COLORREF kFrameBlue = RGB(30, 110, 190);  // where the skin picture is missing
 MainFrm* gMainFrm = nullptr;
 WNDPROC gOldMainWndProc = nullptr;
@@ -137,11 +142,8 @@ bool MainFrm::Form_Load(int& exitCode) {
     tabs_.Add(L"最新推荐", L"", mainTJ_->Window(), false);
     mainTJ_->Navigate(ToWide(gSettings.recommendUrl));
   }
-  mainGame_ = std::make_unique<BrowserPage>();
-  if (mainGame_->Create(pCnt_, pageRect, false)) {
-    tabs_.Add(L"找游戏", L"", mainGame_->Window(), false);
-    mainGame_->Navigate(ToWide(SubMain::GetFlashPageUrl()));
-  }
+  mainGame_ = MainGame::Create(*this);
+  if (mainGame_) tabs_.AddForm(L"找游戏", L"", *mainGame_, false);
   tabs_.Select(0);
   tabs_.FinishLoading();
 
@@ -175,6 +177,7 @@ bool MainFrm::Form_Load(int& exitCode) {
   gOldMainWndProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TrayWndProc)));
 
   ProbeChainIfAsked(hwnd_);
+  StartTestCommands();
 
   ::SetTimer(hwnd_, kTimerRight, kPopupDelayMs, nullptr);
   ::ShowWindow(hwnd_, SW_SHOW);
@@ -240,16 +243,70 @@ void MainFrm::OpenGamePageTab(const std::wstring& name, const std::wstring& page
     tabs_.Select(existing);
     return;
   }
-  auto* page = new BrowserPage();
-  const RECT pageRect{0, 0, kPageContainerRect.width, kPageContainerRect.height};
-  if (!page->Create(pCnt_, pageRect, false)) {
-    delete page;
+  OpenDownloadTab(name, pageUrl);
+}
+
+void MainFrm::OpenDownloadTab(const std::wstring& caption, const std::wstring& pageUrl) {
+  MainGameUrl* page = MainGameUrl::Create(*this);
+  if (!page) return;
+  page->GameUrl(pageUrl);
+  if (tabs_.AddForm(caption, caption, *page, true) < 0) {
+    page->Unload();
     return;
   }
-  page->DeleteWithWindow();
-  page->Navigate(pageUrl);
-  tabs_.Select(tabs_.Add(name, name, page->Window(), true));
-  LogEvent(L"tab " + name);
+  tabs_.Select(tabs_.Count() - 1);
+  LogEvent(L"tab " + caption);
+}
+
+bool MainFrm::GameTabOpen(const std::wstring& name) const { return tabs_.FindKey(name) >= 0; }
+
+void MainFrm::SelectGameTab(const std::wstring& name) {
+  tabs_.Select(tabs_.FindKey(name));
+  LogEvent(L"select " + std::to_wstring(tabs_.Selected()));
+}
+
+void MainFrm::OpenFlashTab(const std::wstring& name, const std::wstring& introduce, const std::wstring& swfUrl) {
+  FlashGame* game = FlashGame::Create(*this);
+  if (!game) return;
+  game->URL(name, introduce, swfUrl);
+  if (tabs_.AddForm(name, name, *game, true) < 0) {
+    game->Unload();
+    return;
+  }
+  tabs_.Select(tabs_.Count() - 1);
+  LogEvent(L"tab flash " + name);
+}
+
+void MainFrm::SelectTabSoon(int index) {
+  if (hwnd_) ::PostMessageW(hwnd_, kMsgSelectTab, static_cast<WPARAM>(index), 0);
+}
+
+void MainFrm::SetFullScreen(bool on) {
+  // While the flag is "1" the window has no region and the page container
+  // covers it all; the flag goes back first, so the normal resize restores both.
+  // The window is placed over the whole screen rather than maximised: a
+  // maximise request goes to the window manager, and without one (Wine on a
+  // bare X display) the window keeps its size.
+  if (on) {
+    if (fullScreenFlag != L"1") ::GetWindowRect(hwnd_, &normalRect_);
+    fullScreenFlag = L"1";
+    ::SetWindowRgn(hwnd_, nullptr, TRUE);
+    ::SetWindowPos(hwnd_, nullptr, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
+                   SWP_NOZORDER);
+    RECT rc{};
+    ::GetClientRect(hwnd_, &rc);
+    ::SetWindowPos(pCnt_, HWND_TOP, 0, 0, rc.right, rc.bottom, 0);
+  } else {
+    fullScreenFlag = L"0";
+    if (::IsZoomed(hwnd_)) ::ShowWindow(hwnd_, SW_RESTORE);
+    if (normalRect_.right > normalRect_.left)
+      ::SetWindowPos(hwnd_, nullptr, normalRect_.left, normalRect_.top, kMainWidth, kMainHeight, SWP_NOZORDER);
+  }
+  ::ShowWindow(hwnd_, SW_SHOW);
+  RECT wr{};
+  ::GetWindowRect(hwnd_, &wr);
+  LogEvent(L"full-screen " + fullScreenFlag + L" " + std::to_wstring(wr.right - wr.left) + L"x" +
+           std::to_wstring(wr.bottom - wr.top));
 }
 
 void MainFrm::RunMenuCommand(MenuCommand command) {
@@ -299,6 +356,7 @@ void MainFrm::Menu_Close_Click() {
 }
 
 void MainFrm::Form_Unload() {
+  closing_ = true;
   if (unloaded_) return;
   unloaded_ = true;
   RemoveTrayIcon();
@@ -357,7 +415,9 @@ LRESULT MainFrm::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (ShouldDrag(true, GET_Y_LPARAM(lParam))) Drag();
       return 0;
     case WM_SIZE:
-      if (fullScreenFlag != L"1" && wParam != SIZE_MINIMIZED) {
+      if (fullScreenFlag == L"1" && wParam != SIZE_MINIMIZED) {
+        ::SetWindowPos(pCnt_, HWND_TOP, 0, 0, LOWORD(lParam), HIWORD(lParam), 0);
+      } else if (fullScreenFlag != L"1" && wParam != SIZE_MINIMIZED) {
         (void)Api_bar::SetRoundRgn(hwnd_, kMainWidth, kMainHeight, 6, 6);
         tabs_.Move(RECT{kTabStripRect.x, kTabStripRect.y, kTabStripRect.x + kTabStripRect.width,
                         kTabStripRect.y + kTabStripRect.height});
@@ -378,6 +438,9 @@ LRESULT MainFrm::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kMsgMainMenu:
       ShowMainMenu(hwnd_);
+      return 0;
+    case kMsgSelectTab:
+      if (!closing_) SelectTab(static_cast<int>(wParam));
       return 0;
     case WM_DESTROY:
       Form_Unload();

@@ -10,6 +10,7 @@
 
 #include "client/win32/browser_page.h"
 #include "common/win32/dde_link.h"
+#include "client/win32/game_pages_host.h"
 #include "client/win32/library_page.h"
 #include "client/win32/menu_owner.h"
 #include "client/win32/page_tabs.h"
@@ -18,7 +19,9 @@
 
 namespace zuvo::client {
 
-class MainFrm final : public ILibraryHost, public IMenuCommandSink {
+class MainGame;
+
+class MainFrm final : public ILibraryHost, public IMenuCommandSink, public IGamePagesHost {
  public:
   MainFrm() = default;
   ~MainFrm();
@@ -36,12 +39,21 @@ class MainFrm final : public ILibraryHost, public IMenuCommandSink {
   // ILibraryHost
   void OpenGamePageTab(const std::wstring& name, const std::wstring& pageUrl) override;
   void SelectTab(int index) override;
+  bool GameTabOpen(const std::wstring& name) const override;
+  void SelectGameTab(const std::wstring& name) override;
+  void OpenFlashTab(const std::wstring& name, const std::wstring& introduce, const std::wstring& swfUrl) override;
   HWND MainWindow() const override { return hwnd_; }
+  // IGamePagesHost
+  HWND PageContainer() const override { return pCnt_; }
+  bool Closing() const override { return closing_; }
+  void SelectTabSoon(int index) override;
+  void SetFullScreen(bool on) override;
+  void OpenDownloadTab(const std::wstring& caption, const std::wstring& pageUrl) override;
   // IMenuCommandSink
   void RunMenuCommand(MenuCommand command) override;
 
-  MainMe* Library() { return mainMe_.get(); }
-  PageTabs& Tabs() { return tabs_; }
+  MainMe* Library() override { return mainMe_.get(); }
+  PageTabs& Tabs() override { return tabs_; }
   std::wstring fullScreenFlag;  // "1" while a Flash tab fills the window
 
   static MainFrm* Instance();
@@ -65,7 +77,10 @@ class MainFrm final : public ILibraryHost, public IMenuCommandSink {
   HWND pCnt_ = nullptr;
   PageTabs tabs_;
   std::unique_ptr<MainMe> mainMe_;
-  std::unique_ptr<BrowserPage> mainTJ_, mainGame_;
+  std::unique_ptr<BrowserPage> mainTJ_;
+  MainGame* mainGame_ = nullptr;  // owned by its window (the strip unloads it)
+  bool closing_ = false;
+  RECT normalRect_{};  // the window's place before full screen
   std::unique_ptr<ctl::iButton> W_MenuBtn, W_MinBtn, W_Close;
   SkinImage background_, logo_;
   HICON icons_[6] = {};

@@ -1,3 +1,8 @@
+// winspool.h maps SetForm to SetFormW; the tab item's member is meant, so
+// the macro goes before the control headers declare it.
+#include <windows.h>
+#undef SetForm
+
 #include "client/win32/page_tabs.h"
 
 #include "controls/core/property_bag.h"
@@ -74,7 +79,21 @@ int PageTabs::Add(const std::wstring& caption, const std::wstring& key, HWND pag
   // screen keeps the page left while the clicks go to the one selected.
   ::SetWindowLongPtrW(page, GWL_STYLE, ::GetWindowLongPtrW(page, GWL_STYLE) | WS_CLIPSIBLINGS);
   forms_.push_back(std::make_unique<PageForm>(page));
-  PageForm& form = *forms_.back();
+  return AddForm(caption, key, *forms_.back(), closable);
+}
+
+namespace {
+// Pages overlap in the container; without this a page painting behind the
+// selected one (e.g. when a closed page uncovers it) draws over it.
+void ClipSiblings(ctl::ITabForm& form) {
+  HWND page = reinterpret_cast<HWND>(form.hWnd());
+  if (page) ::SetWindowLongPtrW(page, GWL_STYLE, ::GetWindowLongPtrW(page, GWL_STYLE) | WS_CLIPSIBLINGS);
+}
+}  // namespace
+
+int PageTabs::AddForm(const std::wstring& caption, const std::wstring& key, ctl::ITabForm& form, bool closable) {
+  if (!strip_) return -1;
+  ClipSiblings(form);
   const std::u16string text = FromWide(caption);
   try {
     if (key.empty() || FindKey(key) >= 0) strip_->TabItems().Add(text, form);
@@ -93,6 +112,22 @@ int PageTabs::Add(const std::wstring& caption, const std::wstring& key, HWND pag
 void PageTabs::Remove(int index) {
   if (!strip_ || index < 0 || index >= Count()) return;
   (void)strip_->TabItems().Remove(ctl::IndexArg(std::int32_t{index}), true);
+}
+
+void PageTabs::ReplaceForm(int index, ctl::ITabForm& form) {
+  if (!strip_ || index < 0 || index >= Count()) return;
+  ClipSiblings(form);
+  if (auto item = strip_->TabItems().Item(std::int32_t{index})) item->SetForm(form);
+}
+
+void PageTabs::ReleaseForm(int index) {
+  if (!strip_ || index < 0 || index >= Count()) return;
+  (void)strip_->TabItems().ReleaseForm(ctl::IndexArg(std::int32_t{index}));
+}
+
+int PageTabs::IndexOfForm(ctl::ITabForm& form) const {
+  if (!strip_) return -1;
+  return strip_->TabItems().FindItem(ctl::IndexArg(&form));
 }
 
 int PageTabs::Count() const { return strip_ ? strip_->TabItems().Count() : 0; }

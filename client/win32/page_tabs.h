@@ -24,6 +24,13 @@ class PageTabs {
   // the container). closable: the tab has a close button and its page window
   // is destroyed when the tab closes.
   int Add(const std::wstring& caption, const std::wstring& key, HWND page, bool closable);
+  // A page that is its own tab form: it gets Initialize with its item.
+  int AddForm(const std::wstring& caption, const std::wstring& key, ctl::ITabForm& form, bool closable);
+  // The tab at `index` shows `form` from now on; the page it held is left alone.
+  void ReplaceForm(int index, ctl::ITabForm& form);
+  // Takes the tab's page out of the strip into a centred window of its own.
+  void ReleaseForm(int index);
+  int IndexOfForm(ctl::ITabForm& form) const;
   void Remove(int index);
   int Count() const;
   int Selected() const;

@@ -37,7 +37,15 @@ struct Host : ILibraryHost {
   int selected = -1;
   void OpenGamePageTab(const std::wstring& name, const std::wstring& url) override { tabName = name; tabUrl = url; }
   void SelectTab(int index) override { selected = index; }
+  bool GameTabOpen(const std::wstring& name) const override { return name == openTab; }
+  void SelectGameTab(const std::wstring& name) override { selectedGame = name; }
+  void OpenFlashTab(const std::wstring& name, const std::wstring& introduce, const std::wstring& swf) override {
+    flashName = name;
+    flashIntroduce = introduce;
+    flashUrl = swf;
+  }
   HWND MainWindow() const override { return nullptr; }
+  std::wstring openTab, selectedGame, flashName, flashIntroduce, flashUrl;
 };
 
 HWND Parent() { return test_support::MakeTestWindow(L"ZuvoLaunchTestParent", DefWindowProcW, 800, 600); }

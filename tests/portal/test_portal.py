@@ -65,12 +65,15 @@ def swf_tags(data):
     return frames, tags
 
 
-class PortalTest(unittest.TestCase):
+class PortalServer:
+    """Starts the server for one test class; OPTIONS are extra command-line options."""
+    OPTIONS = []
+
     @classmethod
     def setUpClass(cls):
         cls.cache = tempfile.TemporaryDirectory()
         cls.proc = subprocess.Popen([sys.executable, os.path.join(ROOT, "portal", "server.py"), "--port", "0",
-                                     "--cache-dir", cls.cache.name], stdout=subprocess.PIPE, text=True)
+                                     "--cache-dir", cls.cache.name] + cls.OPTIONS, stdout=subprocess.PIPE, text=True)
         line = cls.proc.stdout.readline()
         m = re.match(r"PORTAL_PORT=(\d+)", line)
         if not m:
@@ -86,6 +89,14 @@ class PortalTest(unittest.TestCase):
 
     def get(self, target, headers=(), method="GET"):
         return raw_get(self.port, target, headers, method)
+
+
+class PortalTest(PortalServer, unittest.TestCase):
+    def test_test_links_are_served_only_with_the_option(self):
+        self.assertNotIn("测试下载", self.get("//tarnel/html/hot/rank.htm")[2].decode("utf-8"))
+        self.assertNotIn(b"<iframe", self.get("//tarnel/html/left/0/0.html")[2])
+        self.assertEqual(self.get("/tarnel/html/test/games.html")[0], 404)
+        self.assertEqual(self.get("/tarnel/html/test/frame-list.html")[0], 404)
 
     def test_section_pages_answer_the_double_slash_addresses(self):
         for target in ("//tarnel/html/topleft/0.html", "//tarnel/html/hot/rank.htm",
@@ -269,6 +280,75 @@ class PortalTest(unittest.TestCase):
         self.assertEqual((status, len(body), fields["content-length"][0]), (200, 1000000, "1000000"))
         self.assertEqual(body[:256], bytes(range(256)))
         self.assertEqual(self.get("/big/big50m.bin", method="HEAD")[1]["content-length"][0], str(50 * 1024 * 1024))
+
+
+def anchors(body):
+    """(href, text) of every link, unescaped."""
+    return [(html.unescape(h), html.unescape(t))
+            for h, t in re.findall(r'<a [^>]*href="([^"]*)"[^>]*>([^<]*)</a>', body.decode("utf-8"))]
+
+
+class TestLinksPortalTest(PortalServer, unittest.TestCase):
+    OPTIONS = ["--test-links"]
+
+    def links(self, target):
+        status, _, body = self.get(target)
+        self.assertEqual(status, 200, target)
+        return dict((text, href) for href, text in anchors(body))
+
+    def test_hot_section_and_the_tests_page_carry_every_test_link(self):
+        base = "http://127.0.0.1:%d/" % self.port
+        hot = self.links("//tarnel/html/hot/rank.htm")
+        self.assertEqual(hot["测试下载"],
+                         "javascript:CALL_API('openTable','测试下载|%starnel/html/test/games.html')" % base)
+        self.assertIn("介绍：方块消除", hot)                      # the ordinary list stays
+        page = self.links("/tarnel/html/test/games.html")
+        expected = {
+            "测试：影片404": "javascript:CALL_API('FlashTable','测试影片404|/tarnel/jpgs/fangkuai.jpg|/fail/404.swf|",
+            "测试：慢速影片": "javascript:CALL_API('FlashTable','慢速影片游戏|/tarnel/jpgs/fangkuai.jpg|"
+                            "/fail/drip.swf?size=3000000&seconds=8|",
+            "测试：大文件": "javascript:CALL_API('FlashTable','大文件游戏|/tarnel/jpgs/fangkuai.jpg|/big/bigflash.swf|",
+            "测试：缩略图404": "javascript:CALL_API('WebTable','测试缩略图404|/fail/404.jpg|%swebgames/" % base,
+            "测试：https缩略图": "javascript:CALL_API('WebTable','加密缩略图游戏|https://127.0.0.1:%d/tarnel/jpgs/"
+                               % self.port,
+            "测试：名称..\\..\\evil": "javascript:CALL_API('WebTable','..\\..\\evil|",
+            "测试：名称CON": "javascript:CALL_API('WebTable','CON|",
+            "测试：名称a:b": "javascript:CALL_API('WebTable','a:b|",
+            "测试：名称x/y": "javascript:CALL_API('WebTable','x/y|",
+            "测试：名称dot.": "javascript:CALL_API('WebTable','dot.|",
+            "测试：大小写前缀": "JavaScript:Call_Api('WebTable','大小写前缀游戏|",
+            "测试：在线ZUVO": "javascript:CALL_API('FlashTable','在线大写标记|/tarnel/jpgs/racer.jpg|"
+                             "%starnel/swf/racer.swf?ZUVO|" % base,
+            "测试：短链接网页": "javascript:CALL_API('WebTable','onlyname')",
+            "测试：短链接Flash": "javascript:CALL_API('FlashTable','a|b')",
+            "测试：网页链接方块消除": "javascript:CALL_API('WebTable','方块消除|/tarnel/jpgs/fangkuai.jpg|",
+        }
+        for text, prefix in expected.items():
+            for links in (hot, page):
+                self.assertIn(text, links)
+                self.assertTrue(links[text].startswith(prefix), (text, links[text]))
+
+    def test_test_link_addresses_reach_their_endpoints(self):
+        page = self.links("/tarnel/html/test/games.html")
+        def field(text, i):
+            return re.fullmatch(r"javascript:CALL_API\('\w+','([^']*)'\)", page[text]).group(1).split("|")[i]
+        self.assertEqual(self.get(field("测试：影片404", 2))[0], 404)
+        self.assertEqual(self.get(field("测试：缩略图404", 1))[0], 404)
+        status, fields, body = self.get(field("测试：影片零字节", 2))
+        self.assertEqual((status, body), (200, b""))
+        status, fields, _ = self.get(field("测试：大文件", 2), method="HEAD")
+        self.assertEqual(fields["content-length"][0], str(50 * 1024 * 1024))
+        status, fields, body = self.get(field("测试：影片截断", 2))
+        self.assertLess(len(body), int(fields["content-length"][0]))
+        self.assertEqual(self.get(field("测试：网页链接方块消除", 1))[0], 200)
+
+    def test_featured_section_shows_its_list_in_a_frame(self):
+        base = "http://127.0.0.1:%d/" % self.port
+        status, _, body = self.get("//tarnel/html/left/0/0.html")
+        self.assertIn(('<iframe src="%starnel/html/test/frame-list.html"' % base).encode(), body)
+        self.assertNotIn(b"CALL_API", body)                     # links only inside the frame
+        inner = self.links("/tarnel/html/test/frame-list.html")
+        self.assertTrue(inner["Bubble"].startswith("javascript:CALL_API('FlashTable','Bubble|"))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,162 @@
+#pragma once
+// What happens after a game link is clicked on the download tab or on the
+// find-games page: look the game up, fetch its thumbnail (and for a Flash
+// game, after a one-second pause, its movie), move the received files onto
+// the game's name, record the game and hand it to the library or a Flash
+// page. The flow talks to the downloader, a timer, the file system and the
+// catalogue through small ports and answers with UI commands, so the pages
+// only draw and tests drive it with fakes.
+//
+// One download per page at a time: a game link while one runs is refused and
+// changes nothing. Every accepted link starts from a clean state. Errors are
+// shown and leave neither files nor a row behind.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/core/game_link.h"
+
+namespace zuvo::client {
+
+// The downloader control: one transfer at a time; the file lands in the
+// folder under the name tarnelrada::FileNameFromSourceUrl gives. Events come
+// back later through OnComplete / OnError / OnProgress.
+class DownloaderPort {
+ public:
+  virtual ~DownloaderPort() = default;
+  // false when no downloader is available (the control failed to load).
+  [[nodiscard]] virtual bool Start(const std::u16string& sourceUrl, const std::u16string& targetFolder) = 0;
+  virtual void Stop() = 0;
+};
+
+// A one-shot timer that calls OnTimer once when it fires.
+class TimerPort {
+ public:
+  virtual ~TimerPort() = default;
+  virtual void Arm(int milliseconds) = 0;
+  virtual void Disarm() = 0;
+};
+
+class FileOpsPort {
+ public:
+  virtual ~FileOpsPort() = default;
+  // Moves a file onto `to`, replacing an older file there.
+  [[nodiscard]] virtual bool Move(const std::u16string& from, const std::u16string& to) = 0;
+  // A missing file is no error.
+  virtual void Remove(const std::u16string& path) = 0;
+};
+
+// The catalogue, as the flow needs it.
+class GameStorePort {
+ public:
+  struct Found {
+    bool ok = false;     // false: the catalogue could not be read
+    bool found = false;  // a row of that name exists
+    std::u16string wUrl;  // its W_Url as stored
+  };
+  virtual ~GameStorePort() = default;
+  virtual Found Find(const std::u16string& name) = 0;
+  [[nodiscard]] virtual bool InsertFlashLocal(const std::u16string& name, const std::u16string& introduction,
+                                              const std::u16string& pageUrl) = 0;
+  [[nodiscard]] virtual bool InsertFlashOnline(const std::u16string& name, const std::u16string& movieUrl,
+                                               const std::u16string& introduction, const std::u16string& pageUrl) = 0;
+  [[nodiscard]] virtual bool InsertWeb(const std::u16string& name, const std::u16string& gameUrl,
+                                       const std::u16string& pageUrl) = 0;
+};
+
+struct FlowCommand {
+  enum class Kind {
+    ShowPanel,      // text: the panel's game line; progress reset to 0 and "0%"
+    Progress,       // value, text (e.g. "38%"), speed, size
+    PanelError,     // text: shown in the panel, the animation stops
+    Message,        // text: a message box
+    RefreshAnimation,
+    OpenFlashPage,  // name, introduction, swfUrl: this tab now holds the game
+    ImageFlashAdd,  // name, flag ("1" also runs the game)
+    ImageFlashRun,  // name
+  };
+  Kind kind;
+  std::u16string name;
+  std::u16string text;  // panel/message text, progress text, Image_Flash_Add flag
+  std::u16string introduction;
+  std::u16string swfUrl;
+  std::int32_t value = 0;
+  std::u16string speed;
+  std::u16string size;
+};
+using FlowCommands = std::vector<FlowCommand>;
+
+enum class FlowHost {
+  DownloadTab,  // FlashTable and WebTable; errors in the panel; unknown kind "内有"
+  FindGames,    // WebTable only; errors in a message box
+};
+
+struct FlowConfig {
+  FlowHost host = FlowHost::DownloadTab;
+  std::u16string appDir;    // the program folder, ending in "\"
+  std::u16string siteBase;  // the portal base put before relative addresses
+};
+
+inline constexpr int kMoviePauseMs = 1000;
+
+class DownloadFlow {
+ public:
+  enum class Stage { Idle, Thumbnail, Pause, Movie };
+
+  DownloadFlow(FlowConfig config, DownloaderPort& downloader, TimerPort& timer, FileOpsPort& files,
+               GameStorePort& store);
+
+  // A parsed game link of kind FlashTable or WebTable (or a malformed or
+  // unknown one, answered with the host's message). pageUrl is recorded as
+  // G_WebUrl: the tab's page address, or the find-games page's last page.
+  FlowCommands OnLink(const GameLink& link, const std::u16string& pageUrl);
+  FlowCommands OnComplete(std::int32_t count);
+  FlowCommands OnError(std::int32_t code);
+  FlowCommands OnProgress(float fraction, std::int32_t speed, std::int32_t bytes);
+  FlowCommands OnTimer();
+  // The find-games page records the page last shown when the game is recorded.
+  void UpdatePageUrl(const std::u16string& pageUrl) {
+    if (busy()) pageUrl_ = pageUrl;
+  }
+  // The page goes (LBDel, tab closed): stop, and remove what was received.
+  void Cancel();
+
+  Stage stage() const { return stage_; }
+  bool busy() const { return stage_ != Stage::Idle; }
+  // A game link was used on this page (the tab then keeps the selection when it closes).
+  bool linkUsed() const { return linkUsed_; }
+  const std::u16string& name() const { return name_; }
+
+  // The messages, for pages and tests.
+  static std::u16string BusyText(const std::u16string& name);
+  static std::u16string PanelText(const std::u16string& name);
+  static std::u16string UnknownKindText(FlowHost host);
+
+ private:
+  FlowCommands StartThumbnail();
+  FlowCommands StartMovie();
+  FlowCommands StartTransfer(const std::u16string& address, std::u16string_view subfolder,
+                             std::u16string& receivedFile, Stage stage);
+  FlowCommands Finish();
+  FlowCommands Fail(const std::u16string& text);
+  void Reset();
+  std::optional<std::u16string> ReceivedPath(const std::u16string& address, const std::u16string& folder) const;
+
+  FlowConfig config_;
+  DownloaderPort& downloader_;
+  TimerPort& timer_;
+  FileOpsPort& files_;
+  GameStorePort& store_;
+
+  Stage stage_ = Stage::Idle;
+  bool linkUsed_ = false;
+  bool lastStage_ = false;  // progress shows only in the last download
+  bool flash_ = false;
+  bool online_ = false;
+  std::u16string name_, thumbUrl_, movieUrl_, introduction_, gameUrl_, pageUrl_;
+  std::u16string thumbFile_, movieFile_;   // where the downloader writes
+  std::vector<std::u16string> received_;  // files this download already got
+};
+
+}  // namespace zuvo::client

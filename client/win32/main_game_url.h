@@ -1,0 +1,70 @@
+#pragma once
+// MainGameUrl: the download tab. Shows one game's portal page; a game link
+// there opens a recorded game or downloads it (thumbnail, then the movie of a
+// Flash game) with a progress panel along the bottom, records it and turns
+// the tab into the game.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "client/core/download_flow.h"
+#include "client/win32/browser_page.h"
+#include "client/win32/download_ports.h"
+#include "client/win32/game_page_window.h"
+#include "client/win32/game_pages_host.h"
+#include "client/win32/skin_image.h"
+#include "controls/win32/progress_bar.h"
+
+namespace zuvo::client {
+
+class MainGameUrl final : public GamePageWindow, public BrowserEvents {
+ public:
+  // A hidden page in the host's container; it deletes itself with its window.
+  static MainGameUrl* Create(IGamePagesHost& host);
+
+  void GameUrl(const std::wstring& url);
+  const std::wstring& URL() const { return url_; }
+
+#if ZUVO_HAVE_BROWSER
+  void OnNewWindow(const std::wstring& targetUrl, bool& cancel) override;
+  void OnTitleChange(const std::wstring& title) override;
+  void OnDocumentComplete(const std::wstring& url, int frameIndex) override;
+#endif
+
+ private:
+  explicit MainGameUrl(IGamePagesHost& host);
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnDestroy() override;
+  void Layout();
+  void Run(FlowCommands commands);
+  void Execute(const FlowCommand& command);
+  void ShowPanel(bool show);
+  void PaintPanel(HDC dc, const RECT& client);
+  void PanelClick(int x, int y);
+  void LB_Stop_Click();
+  void LBDel_Click();
+  void LogDeleteLabel();
+  void ReplaceByFlashPage(const FlowCommand& command);
+  static LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  RECT StopRect() const;
+  RECT DelRect() const;
+
+  IGamePagesHost& host_;
+  std::wstring url_;
+  BrowserPage WB, WBRada, WBLoading;
+  HWND PicRada = nullptr;
+  std::unique_ptr<ctl::ProgressBar> ProgressBar1;
+  std::wstring LB_GameName, LB_Speed, LB_cbSize, LB_Stop = L"暂停下载";
+  SkinImage panelBg_, loadingBg_;
+  HCURSOR handCursor_ = nullptr;
+  HFONT underlined_ = nullptr;
+
+  RadaDownloader DL_Winsock;
+  std::unique_ptr<WindowTimer> Swf_Timer;
+  WinFileOps files_;
+  CatalogGameStore store_;
+  std::unique_ptr<DownloadFlow> flow_;
+};
+
+}  // namespace zuvo::client

@@ -1,0 +1,447 @@
+#!/usr/bin/env bash
+# games_e2e.sh <case>: the find-games page, the download tab and the Flash tab
+# of Zuvo.exe under Wine, against the local portal started with --test-links.
+# Links are clicked through the client's test hook (ZUVO_TEST_COMMANDS: the
+# browser's own click on the link with that text); tabs and toolbar buttons
+# with the mouse. Screenshots in test-artifacts/client_e2e.
+set -uo pipefail
+case_name="$1"
+root="${ZUVO_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
+product="${ZUVO_PRODUCT:?ZUVO_PRODUCT not set}"
+bin="${ZUVO_BIN:-$product}"
+art="${ZUVO_ARTIFACTS:-/tmp}/client_e2e"
+mkdir -p "$art"
+. "$root/tools/wine-env.sh"
+if [ -z "${ZUVO_WINE_READY:-}" ]; then
+  trap 'cleanup; zuvo_wine_teardown' EXIT
+  zuvo_wine_setup
+else
+  trap cleanup EXIT
+fi
+
+work="$(mktemp -d /tmp/zuvo-games-e2e.XXXXXX)"
+prog="$work/prog"
+events="$work/events.log"
+commands="$work/commands.txt"
+portal_pid="" client_pid="" failures=0
+
+cleanup() {
+  [ "$failures" -gt 0 ] && cp "$events" "$art/$case_name-events.log" 2>/dev/null
+  [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null
+  [ -n "$portal_pid" ] && kill "$portal_pid" 2>/dev/null
+  rm -rf "$work"
+}
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); zuvo_screenshot "$art/${case_name}-failure-$failures.png"; }
+check() { if eval "$1"; then echo "ok: $2"; else fail "$2"; fi; }
+shot() { sleep "${2:-1}"; zuvo_screenshot "$art/$case_name-$1.png"; }
+
+start_portal() {
+  python3 "$root/portal/server.py" --port 0 --test-links --cache-dir "$work/cache" >"$work/portal.out" 2>/dev/null &
+  portal_pid=$!
+  local i; for i in $(seq 1 100); do grep -q PORTAL_PORT "$work/portal.out" 2>/dev/null && break; sleep 0.1; done
+  port="$(sed -n 's/^PORTAL_PORT=//p' "$work/portal.out" | head -1)"
+  portal_url="http://127.0.0.1:$port/"
+}
+requests() { curl -s "${portal_url}_portal/requests"; }
+request_count() { requests | grep -c -- "$1"; }
+
+fresh_program() {
+  rm -rf "$prog"; mkdir -p "$prog"
+  cp -r "$product/." "$prog/"
+  cp "$bin/fake_pondrix.exe" "$prog/Pondrix.exe" 2>/dev/null || true
+  python3 "$root/tools/seed_catalogue/seed_catalogue.py" --product "$prog" --portal "$portal_url" --reset --close 0 "$@" >/dev/null
+  : >"$events"; : >"$commands"
+}
+
+start_client() {
+  (cd "$prog" && ZUVO_BROWSER_ENGINE=builtin ZUVO_FLASH_ENGINE=standin ZUVO_PORTAL_URL="$portal_url" \
+     ZUVO_EVENT_LOG="$events" ZUVO_TEST_COMMANDS="$commands" ZUVO_LAUNCH_LOG="$work/launch.log" ZUVO_LAUNCH_DRY_RUN=1 \
+     exec wine ./Zuvo.exe) >"$work/wine.out" 2>&1 &
+  client_pid=$!
+  wait_event '^ready$' 60
+}
+wait_event() {  # regex [seconds]
+  local i; for i in $(seq 1 $(( ${2:-10} * 10 ))); do grep -qE -- "$1" "$events" 2>/dev/null && return 0; sleep 0.1; done
+  return 1
+}
+count_events() { grep -cE -- "$1" "$events"; }
+# mark, then wait_new REGEX [seconds]: an event logged after the mark.
+mark() { since="$(wc -l <"$events")"; }
+wait_new() {
+  local i; for i in $(seq 1 $(( ${2:-10} * 10 ))); do
+    tail -n +"$((since + 1))" "$events" 2>/dev/null | grep -qE -- "$1" && return 0; sleep 0.1
+  done
+  return 1
+}
+click_link() { echo "click $1" >>"$commands"; wait_event "^click(-missing)? $1\$" 10; }
+main_window() { xdotool search --name '^Zuvo盒子$' 2>/dev/null | head -1; }
+click_at() {  # x y in the main window
+  local w; w="$(main_window)"; [ -n "$w" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  xdotool mousemove $((X + $1)) $((Y + $2)); sleep 0.3; xdotool click 1; sleep 0.8
+}
+window_size() { local w; w="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)"; [ -n "$w" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$w")"; echo "${WIDTH}x${HEIGHT}"; }
+# The corner pop-up (5 s after start, for 10 s) may cover the panel's labels.
+close_corner_popup() {
+  local w; w="$(xdotool search --onlyvisible --name "^Zuvo盒子 新闻$" 2>/dev/null | head -1)"; [ -n "$w" ] || return 0
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  xdotool mousemove $((X + WIDTH - 18)) $((Y + 12)); sleep 0.3; xdotool click 1; sleep 0.8
+}
+dismiss_box() { xdotool key Return; sleep 0.8; }
+db() { sqlite3 "$prog/npGameData.DLL" "$1"; }
+enc() { python3 -c 'import sys; sys.path.insert(0, sys.argv[2]); import seed_catalogue as s; print(s.url_encode(sys.argv[1]))' "$1" "$root/tools/seed_catalogue"; }
+rows_named() { db "select count(*) from Games where G_Name='$(enc "$1")'"; }
+listing() { (cd "$prog/$1" && ls -A | sort | tr '\n' ' '); }
+same_file() { cmp -s "$1" "$2"; }
+quit_client() {
+  click_at 776 14 || true
+  local i; for i in $(seq 1 100); do kill -0 "$client_pid" 2>/dev/null || break; sleep 0.2; done
+  kill "$client_pid" 2>/dev/null; client_pid=""
+}
+# Tab strip: fixed tabs about 110 pixels wide from x 175; centres from 230.
+tab_x() { echo $((230 + 110 * $1)); }
+select_tab() { click_at "$(tab_x "$1")" 20; }
+# press NAME: a Flash page's button, at the screen place the page last logged.
+press() {
+  local xy; xy="$(sed -n "s/^flash button $1 //p" "$events" | tail -1)"
+  [ -n "$xy" ] || { echo "no place for $1"; return 1; }
+  xdotool mousemove ${xy% *} ${xy#* }; sleep 0.3; xdotool click 1; sleep 0.8
+}
+# Section buttons of the find-games bar: hot, pondrix, flash, feature.
+section_button() { click_at $((60 + 100 * $1)) 58; }
+held_pattern() { local p="" i; for i in 0 1 2 3; do [ "$i" = "$1" ] && p="${p}1" || p="${p}0"; done; echo "$p"; }
+wait_event_count() {  # regex count [seconds]
+  local i; for i in $(seq 1 $(( ${3:-10} * 10 ))); do [ "$(count_events "$1")" -ge "$2" ] && return 0; sleep 0.1; done
+  return 1
+}
+# open_game_tab NAME: the openTable link "介绍：NAME" on the find-games page.
+open_game_tab() {
+  local n; n="$(count_events "^download-tab complete .*/tarnel/games/")"
+  click_link "介绍：$1"
+  wait_event_count "^download-tab complete .*/tarnel/games/" $((n + 1)) 15
+}
+# The introduction field of a game's link, as the portal sends it.
+link_intro() { python3 -c 'import sys; sys.path.insert(0, sys.argv[2]); import content as c; g = next(g for g in c.GAMES if g.name == sys.argv[1]); print(c.link_fields(g, "")[3])' "$1" "$root/portal"; }
+
+start_portal
+case "$case_name" in
+  find_games)
+    fresh_program
+    start_client
+    select_tab 2
+    check 'wait_event "^find-games complete .*/tarnel/html/topleft/0.html$" 15' "a click on 找游戏 shows the Flash section"
+    check 'grep -q "^find-games held 0010$" "$events"' "the Flash section button is held at load"
+    shot bar 1
+    i=0
+    for section in hot pondrix flash feature; do
+      section_button "$i"
+      check "wait_event '^find-games section $section .* held $(held_pattern "$i")\$' 5" "the $section button holds only itself"
+      i=$((i + 1))
+    done
+    check 'wait_event "^find-games complete .*/tarnel/html/left/0/0.html$" 10' "the featured section loads"
+    for path in /tarnel/html/hot/rank.htm /tarnel/html/pondrix/index.htm /tarnel/html/topleft/0.html /tarnel/html/left/0/0.html; do
+      check "requests | grep -qx '$path'" "the portal served $path"
+    done
+    # A link inside the featured section's frame is caught (a web game: recorded after its thumbnail).
+    click_link "Tom's Garden"
+    check 'wait_event "^find-games image-flash-add Toms Garden 1$" 15' "a link inside the frame is caught"
+    check '[ "$(rows_named "Toms Garden")" = 1 ]' "the frame's web game is recorded once"
+    # Enter in the search box searches with the keyword as typed.
+    click_at 674 58; xdotool type --delay 30 "Space Rocks"; xdotool key Return
+    check 'wait_event "^find-games search .*/php/search.php\?keyword=Space Rocks$" 5' "Enter searches for Space Rocks as typed"
+    check 'wait_event "^find-games complete .*search.php" 10' "the results page loads"
+    check 'requests | grep -q "search.php?keyword=Space%20Rocks\|search.php?keyword=Space Rocks"' "the portal got the keyword"
+    before="$(request_count search.php)"
+    click_at 674 58; xdotool key ctrl+a BackSpace Return; sleep 1
+    check 'wait_event "^find-games search none$" 5' "an empty box searches nothing"
+    check '[ "$(request_count search.php)" = "$before" ]' "the placeholder requests nothing"
+    shot placeholder 0.5
+    section_button 2
+    wait_event "^find-games complete .*/tarnel/html/topleft/0.html$" 10
+    click_link "介绍：方块消除"
+    check 'wait_event "^tab 方块消除$" 10' "the openTable link opens a tab keyed 方块消除"
+    check 'wait_event "^download-tab title 方块消除$" 10' "the tab takes the page's title"
+    shot open_table 2
+    select_tab 2
+    click_link "介绍：方块消除"
+    check 'wait_event "^find-games open-table select 3$" 5' "the same link again only selects the tab"
+    check '[ "$(count_events "^tab 方块消除$")" = 1 ]' "no second tab"
+    select_tab 2
+    click_link "方块消除"
+    check 'wait_event "^find-games message 函数错误，请联系系统管理员$" 5' "a FlashTable link on this page gives the kind message"
+    shot kind_message 1; dismiss_box
+    click_link "未知类型的链接"
+    check '[ "$(count_events "^find-games message 函数错误，请联系系统管理员$")" = 2 ]' "a BadTable link gives the kind message"
+    dismiss_box
+    quit_client
+    ;;
+  download)
+    fresh_program
+    start_client
+    select_tab 2
+    wait_event "^find-games complete .*/tarnel/html/topleft/0.html$" 15
+    open_game_tab "方块消除"
+    click_link "开始游戏"
+    check 'wait_event "^download-tab panel 您正在下载“方块消除”游戏，请耐心等待...$" 10' "the panel names the game"
+    check 'wait_event "^download-tab replaced 方块消除$" 20' "the tab turns into the Flash page"
+    check 'same_file "$prog/Jpgs/方块消除.jpg" "$work/cache/jpg_fangkuai.jpg"' "the thumbnail equals the portal's"
+    check 'same_file "$prog/Games/方块消除.swf" "$work/cache/swf_fangkuai.swf"' "the movie equals the portal's"
+    check '[ "$(listing Games)" = "1.swf 2.swf 方块消除.swf " ]' "nothing else in Games ($(listing Games))"
+    check '[ "$(listing Jpgs)" = "方块消除.jpg " ]' "nothing else in Jpgs ($(listing Jpgs))"
+    row="$(db "select G_ID, G_Name, G_Introduce = '$(link_intro 方块消除)', G_WebUrl, ifnull(W_Url, 'NULL'), G_Type, G_Favorite, G_Del from Games")"
+    check '[ "$row" = "2|$(enc 方块消除)|1|${portal_url}tarnel/games/fangkuai.html|NULL|1|1|1" ]' "one row with the Flash-local values ($row)"
+    check 'wait_event "^flash call ScaleMode 2$" 5' "the Flash page plays with exact fit"
+    check 'grep -q "^flash call LoadMovie 0|.*\\\\Games\\\\方块消除.swf$" "$events"' "the Flash page plays Games\\方块消除.swf"
+    shot flash_page 2
+    select_tab 0; shot library_tile 1
+    check 'grep -q "^grid 2 1 all$" "$events"' "the library grid shows the new tile"
+    # The drip game, from the tests tab: a moving progress bar.
+    select_tab 2; section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    click_link "测试下载"
+    wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    mark
+    click_link "测试：慢速影片"
+    check 'wait_new "^download-tab stage movie$" 10' "the movie stage starts after the pause"
+    sleep 4; zuvo_screenshot "$art/$case_name-progress.png"
+    check 'wait_new "^download-tab replaced 慢速影片游戏$" 30' "the slow game arrives"
+    values="$(tail -n +"$((since + 1))" "$events" | sed -n 's/^download-tab progress \([0-9]*\) .*/\1/p' | tr '\n' ' ')"
+    check 'python3 -c "import sys; v=[int(x) for x in sys.argv[1:]]; sys.exit(0 if len(set(v)) > 3 and v == sorted(v) and v[-1] == 100 else 1)" $values' "progress values rise to 100 ($values)"
+    check '[ -f "$prog/Games/慢速影片游戏.swf" ] && [ ! -f "$prog/Games/drip.swf" ]' "the drip movie is moved onto the game's name"
+    # Bubble: the received thumbnail already has the final name.
+    for game in Bubble 在线赛车 "Space Rocks"; do
+      select_tab 2; section_button 2
+      wait_event "^find-games complete .*/tarnel/html/topleft/0.html$" 10
+      : >"$work/mark"; n="$(count_events "^download-tab replaced $game$")"
+      open_game_tab "$game"
+      click_link "开始游戏"
+      check "wait_event_count '^download-tab replaced $game\$' $((n + 1)) 20" "$game is downloaded"
+    done
+    check '[ -f "$prog/Jpgs/Bubble.jpg" ] && same_file "$prog/Jpgs/Bubble.jpg" "$work/cache/jpg_Bubble.jpg"' "Bubble keeps its thumbnail"
+    check '[ -f "$prog/Games/Bubble.swf" ] || [ -f "$prog/Games/bubble.swf" ]' "Bubble keeps its movie"
+    check '! requests | grep -q "racer.swf"' "在线赛车 fetches no movie"
+    check '[ "$(db "select W_Url from Games where G_Name='"'"'$(enc 在线赛车)'"'"'")" = "${portal_url}tarnel/swf/racer.swf" ]' "在线赛车 is stored without ?Zuvo"
+    # The received "space rocks.jpg" already is "Space Rocks.jpg" on Windows (names compare without case).
+    check 'same_file "$(find "$prog/Jpgs" -iname "Space Rocks.jpg" | head -1)" "$work/cache/jpg_space rocks.jpg"' "Space Rocks' absolute thumbnail arrives"
+    quit_client
+    ;;
+  flash_tab)
+    fresh_program --samples
+    cp "$work/cache/swf_fangkuai.swf" "$prog/Games/方块消除.swf"
+    start_client
+    select_tab 2; section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    mark
+    click_link "测试：网页链接方块消除"
+    check 'wait_new "^tab flash 方块消除$" 10' "the WebTable link named 方块消除 opens the Flash tab through the library"
+    check '! tail -n +$((since + 1)) "$events" | grep -q "^download start"' "a recorded game downloads nothing"
+    check 'wait_new "^flash key-help 方块消除$" 10' "the key help is written"
+    shot flash_tab 1
+    press trigger; check 'wait_new "^flash key-help hidden$" 5' "the trigger uncovers the toolbar"
+    shot toolbar 0.5
+    press closed; check 'wait_new "^flash key-help shown$" 5' "closed brings the key help back"
+    press trigger
+    mark; press pop
+    check 'wait_new "^full-screen 1 1280x900$" 5' "full screen on maximises the main window"
+    check 'wait_new "^flash layout .* game 1280x848$" 5' "the game fills the screen above the toolbar"
+    shot full_screen 1
+    check '[ "$(window_size "^Zuvo盒子$")" = 1280x900 ]' "the main window covers the screen ($(window_size "^Zuvo盒子$"))"
+    mark; press pop
+    check 'wait_new "^full-screen 0 801x589$" 5' "full screen off gives 801 x 589 again"
+    shot full_screen_off 1
+    check '[ "$(window_size "^Zuvo盒子$")" = 801x589 ]' "the main window is 801 x 589 again ($(window_size "^Zuvo盒子$"))"
+    mark; press filling; press filling; press replay; sleep 0.5
+    calls="$(tail -n +$((since + 1)) "$events" | sed -n 's/^flash call //p' | sed 's/|.*\\/|/' | tr '\n' ';')"
+    check '[ "$calls" = "ScaleMode 0;ScaleMode 2;LoadMovie 0|1.swf;LoadMovie 0|方块消除.swf;Playing 1;" ]' "fit twice, then replay ($calls)"
+    press favorite
+    check 'wait_new "^flash favourite 方块消除$" 5' "favourite shows 收藏成功"
+    shot favourite 0.5; dismiss_box
+    check '[ "$(db "select G_Favorite from Games where G_Name='"'"'$(enc 方块消除)'"'"'")" = 2 ]' "favourite sets G_Favorite 2"
+    mark; press popping
+    check 'wait_new "^flash popped 方块消除$" 5' "pop out"
+    check '[ -n "$(xdotool search --onlyvisible --name "^方块消除$" 2>/dev/null)" ]' "a window titled 方块消除 appears"
+    shot popped 1
+    check '[ "$(window_size "^方块消除$")" = 700x613 ]' "the popped page is 10500 x 9200 twips ($(window_size "^方块消除$"))"
+    press pop; sleep 1
+    check '[ "$(window_size "^方块消除$")" != 700x613 ]' "full screen on in the popped window ($(window_size "^方块消除$"))"
+    shot popped_full 0.5
+    press pop; sleep 1
+    check '[ "$(window_size "^方块消除$")" = 700x613 ]' "full screen off in the popped window"
+    press close
+    check 'wait_new "^flash closed 方块消除$" 5' "web_close closes the popped page"
+    sleep 1
+    check '! tail -n +$((since + 1)) "$events" | grep -q "^select "' "the selected tab is unchanged"
+    check '[ -z "$(xdotool search --onlyvisible --name "^方块消除$" 2>/dev/null)" ]' "the page does not come back"
+    # The tile opens the game's page tab; its link opens the Flash tab with no download.
+    select_tab 0
+    click_at 73 101
+    check 'wait_event "^tab 方块消除$" 10' "the tile click opens the page tab"
+    wait_event "^download-tab complete .*/tarnel/games/fangkuai.html$" 10
+    mark; before="$(requests | grep -c "fangkuai\.\(swf\|jpg\)")"
+    click_link "开始游戏"
+    check 'wait_new "^download-tab replaced 方块消除$" 10' "the page's link opens the Flash tab in the strip"
+    check '[ "$(requests | grep -c "fangkuai\.\(swf\|jpg\)")" = "$before" ] && ! tail -n +$((since + 1)) "$events" | grep -q "^download start"' "no movie request"
+    check '[ "$(rows_named 方块消除)" = 1 ]' "no new row"
+    shot flash_in_strip 1
+    mark; click_at 602 20
+    check 'wait_new "^flash closed 方块消除$" 5 && wait_new "^select 2$" 5' "closing the Flash tab selects 找游戏"
+    shot closed 0.5
+    quit_client
+    ;;
+  web_games)
+    fresh_program
+    start_client
+    select_tab 2; section_button 1
+    wait_event "^find-games complete .*/tarnel/html/pondrix/index.htm$" 10
+    mark; click_link "拼图 Puzzle"
+    check 'wait_new "^find-games image-flash-add 拼图 Puzzle 1$" 15' "拼图 Puzzle is recorded after its thumbnail"
+    row="$(db "select G_Type, G_WebUrl, W_Url from Games where G_Name='$(enc "拼图 Puzzle")'")"
+    check '[ "$row" = "2|${portal_url}/tarnel/html/pondrix/index.htm|${portal_url}webgames/puzzle/play.html" ]' "type 2, the section page and the game address ($row)"
+    check 'same_file "$prog/Jpgs/拼图 Puzzle.jpg" "$work/cache/jpg_puzzle.jpg"' "the thumbnail arrives under the game's name"
+    sleep 1
+    check 'grep -q "Pondrix.exe\" .*webgames/puzzle/play.html" "$work/launch.log"' "the launch log holds the quoted Pondrix.exe path and the address"
+    select_tab 0; shot library 1
+    check 'grep -q "^grid 2 1 all$" "$events"' "the tile shows"
+    select_tab 2
+    click_link "Pell Quest"
+    check 'wait_event "^find-games image-flash-add Pell Quest 1$" 15' "Pell Quest is recorded"
+    sleep 1
+    check 'grep -q "iexplore.exe.*url_Pellgame" "$work/launch.log"' "Pell Quest gives the Internet Explorer command line"
+    click_link "Tom's Garden"
+    check 'wait_event "^find-games image-flash-add Toms Garden 1$" 15' "Tom's Garden is stored as Toms Garden"
+    check '[ "$(rows_named "Toms Garden")" = 1 ]' "one row named Toms Garden"
+    # A recorded game runs with no download.
+    mark; before="$(request_count puzzle.jpg)"
+    click_link "拼图 Puzzle"
+    check 'wait_new "^find-games image-flash-run 拼图 Puzzle$" 5' "a recorded game runs"
+    check '[ "$(request_count puzzle.jpg)" = "$before" ]' "with no download"
+    # A WebTable link in a download tab records the tab's address; the tab stays.
+    section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    click_link "测试下载"
+    wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    click_link "测试：大小写前缀"
+    check 'wait_event "^download-tab image-flash-add 大小写前缀游戏 1$" 15' "JavaScript:Call_Api is recorded from the tab"
+    check '[ "$(db "select G_WebUrl from Games where G_Name='"'"'$(enc 大小写前缀游戏)'"'"'")" = "${portal_url}tarnel/html/test/games.html" ]' "it records the tab's page address"
+    check '! grep -q "^download-tab replaced" "$events"' "the tab stays"
+    shot tab_stays 1
+    quit_client
+    ;;
+  failures)
+    fresh_program
+    start_client
+    games_before="$(listing Games)"; jpgs_before="$(listing Jpgs)"
+    select_tab 2; section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    click_link "测试下载"
+    wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    for pair in "影片404:不可下载文件" "影片截断:不明错误" "影片零字节:没有字节返回"; do
+      link="${pair%%:*}"; text="${pair#*:}"
+      mark; click_link "测试：$link"
+      check "wait_new '^download-tab panel-error $text\$' 20" "$link shows $text in the panel"
+      shot "panel_$link" 0.5
+    done
+    mark; n="$(request_count /fail/404.swf)"
+    click_link "测试：影片404"
+    check 'wait_new "^download-tab panel-error 不可下载文件$" 20 && [ "$(request_count /fail/404.swf)" -gt "$n" ]' "clicking again retries"
+    # LBDel during the drip download closes the tab and leaves nothing.
+    mark; click_link "测试：慢速影片"
+    wait_new "^download-tab stage movie$" 10
+    sleep 1
+    close_corner_popup
+    xy="$(sed -n 's/^download-tab delete-label //p' "$events" | tail -1)"
+    xdotool mousemove ${xy% *} ${xy#* }; sleep 0.3; xdotool click 1; sleep 1.5
+    check 'wait_new "^download-tab delete$" 5' "删除下载 stops the download"
+    sleep 1
+    check 'wait_new "^download-tab closed$" 5' "删除下载 closes the tab"
+    check '[ -z "$(find "$prog/Games" "$prog/Jpgs" -name "*慢速*" -o -name "drip*" -o -name "*.tmp" | head -1)" ]' "and leaves nothing"
+    # On the find-games page: a web thumbnail 404 and the https thumbnail.
+    select_tab 2
+    mark; click_link "测试：缩略图404"
+    check 'wait_new "^find-games message “测试缩略图404”：不可下载文件$" 15' "a thumbnail 404 gives a message box"
+    shot message_box 0.5; dismiss_box
+    mark; click_link "测试：https缩略图"
+    check 'wait_new "^find-games message “加密缩略图游戏”：" 20' "the https thumbnail shows an error"
+    dismiss_box
+    check '! requests | grep -q "https:"' "no request path holds https:"
+    check '[ "$(listing Games)" = "$games_before" ] && [ "$(listing Jpgs)" = "$jpgs_before" ]' "no new file in Games or Jpgs ($(listing Games)/$(listing Jpgs))"
+    check '[ "$(db "select count(*) from Games")" = 0 ]' "no row"
+    quit_client
+    ;;
+  link_safety)
+    fresh_program
+    start_client
+    select_tab 2; section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    for name in '..\..\evil' CON a:b x/y dot.; do
+      mark; click_link "测试：名称$name"
+      check "wait_new '^find-games message 游戏名称无效\$' 5" "the name $name is refused"
+      dismiss_box
+    done
+    check '[ -z "$(find "$work" -iname "*evil*" -o -iname "CON.jpg" -o -iname "dot.jpg" | head -1)" ]' "no file anywhere in or beside the program folder"
+    check '[ "$(db "select count(*) from Games")" = 0 ]' "no row for a refused name"
+    mark; click_link "测试：短链接网页"
+    check 'wait_new "^find-games message 函数错误，请联系系统管理员$" 5' "a short link gives the page's message"
+    dismiss_box
+    click_link "测试下载"
+    wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    mark; click_link "测试：短链接Flash"
+    check 'wait_new "^download-tab message 内有$" 5' "a short link in the tab gives the tab's message"
+    dismiss_box
+    # A second link during the drip download is refused on both pages.
+    mark; click_link "测试：慢速影片"
+    wait_new "^download-tab stage movie$" 10
+    click_link "测试：大小写前缀"
+    check 'wait_new "^download-tab message 正在下载“慢速影片游戏”，请稍候$" 5' "a second link in the busy tab is refused"
+    dismiss_box
+    check 'wait_new "^download-tab replaced 慢速影片游戏$" 30' "the first game completes"
+    check '[ "$(rows_named 慢速影片游戏)" = 1 ] && [ -f "$prog/Games/慢速影片游戏.swf" ] && [ -f "$prog/Jpgs/慢速影片游戏.jpg" ]' "with its own files and one row"
+    check '[ "$(rows_named 大小写前缀游戏)" = 0 ]' "the refused game is not recorded"
+    # The tab, still keyed 测试下载, now holds the game: closed to open the tests page again.
+    mark; click_at 602 20; wait_new "^flash closed" 5
+    select_tab 2
+    click_link "测试下载"
+    wait_new "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    mark; click_link "测试：在线ZUVO"
+    check 'wait_new "^download-tab replaced 在线大写标记$" 15' "the ?ZUVO game opens"
+    check '[ "$(db "select W_Url from Games where G_Name='"'"'$(enc 在线大写标记)'"'"'")" = "${portal_url}tarnel/swf/racer.swf" ]' "?ZUVO is stripped from W_Url"
+    mark; click_at 602 20; wait_new "^flash closed" 5
+    # The slow web game on the find-games page and, meanwhile, in a tests tab: one row.
+    select_tab 2
+    mark; click_link "测试：慢速缩略图"
+    click_link "测试：慢速缩略图"
+    check 'wait_new "^find-games message 正在下载“慢速网页游戏”，请稍候$" 5' "a second link on the busy find-games page is refused"
+    dismiss_box
+    click_link "测试下载"
+    wait_new "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    click_link "测试：慢速缩略图"
+    check 'wait_new "^find-games image-flash-add 慢速网页游戏 1$" 20 && wait_new "^download-tab image-flash-add 慢速网页游戏 1$" 20' "both pages finish the slow web game"
+    check '[ "$(rows_named 慢速网页游戏)" = 1 ]' "one row from both pages"
+    quit_client
+    ;;
+  bench_tab)
+    # One round of bench/download_tab: the 50 MB test game through the real download tab.
+    fresh_program
+    start_client
+    select_tab 2; section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    click_link "测试下载"
+    wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    mark; click_link "测试：大文件"
+    check 'wait_new "^download-tab replaced 大文件游戏$" 300' "the 50 MB game is handed over"
+    tail -n +$((since + 1)) "$events" | python3 -c '
+import sys
+t = {}
+for line in sys.stdin:
+    w = line.split()
+    if w[:1] == ["timing"]:
+        t.setdefault(w[1], []).append(float(w[2]))
+print("tab %.3f click_to_tab %.3f transfer %.3f" % ((t["handed-over"][-1] - t["download-start"][-1]) / 1000,
+      (t["handed-over"][-1] - t["click"][0]) / 1000, (t["download-complete"][-1] - t["download-start"][-1]) / 1000))'
+    quit_client
+    ;;
+  *) echo "unknown case $case_name"; exit 2 ;;
+esac
+echo "$case_name: $failures failure(s)"
+[ "$failures" -eq 0 ]
