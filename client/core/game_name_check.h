@@ -5,9 +5,11 @@
 // never mended, because the name is also the catalogue key.
 #include <string_view>
 
+#include "zuvo/safe_file_name.h"
+
 namespace zuvo::client {
 
-inline constexpr std::size_t kMaxGameNameLength = 200;
+inline constexpr std::size_t kMaxGameNameLength = kMaxSafeFileNameLength;
 
 // Refused: empty, "." and "..", any of \ / : * ? " < > | or a control
 // character, a device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, in any case,
