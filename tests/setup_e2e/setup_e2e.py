@@ -320,7 +320,11 @@ def check_installed(before, setup_code):
     check(not extra, "nothing but the product, the uninstaller and its log (extra: %s)" % extra)
     check(all(files.get(k) == v for k, v in expected.items()), "each installed file equals the product's")
     for d in ("Games", "Jpgs"):
-        check(os.path.isdir(os.path.join(INSTALL, d)) and not os.listdir(os.path.join(INSTALL, d)), "the empty %s folder" % d)
+        # The folders hold what the product ships in them (the loader movies) and nothing more.
+        shipped = sorted(k.split(os.sep)[-1].lower() for k in expected if k.lower().startswith(d.lower() + os.sep))
+        here = os.path.join(INSTALL, d)
+        listed = sorted(n.lower() for n in os.listdir(here)) if os.path.isdir(here) else None
+        check(listed == shipped, "the %s folder holds only the product's files (got %s, want %s)" % (d, listed, shipped))
     check(os.path.getsize(os.path.join(INSTALL, UNINSTALLER + ".exe")) > 0, "the uninstaller is written")
 
     reg = after["registry"]
