@@ -341,6 +341,11 @@ case "$case_name" in
     check 'wait_client "^find-games image-flash-run 拼图 Puzzle$" 10 && wait_event "^select 0$" 10' "拼图 Puzzle again selects its tab"
     check '[ "$(count_events "^tab ")" = 2 ] && [ "$(fetches /webgames/puzzle/play.html)" = "$before" ]' "no third tab and no fetch"
     check '[ "$(grep -c "Pondrix.exe" "$launches")" = 1 ] && [ "$(our_players | wc -l)" = 1 ]' "and no second start"
+    # Quitting the client (its close button; it quits rather than hides) ends the player.
+    xdotool windowraise "$(xdotool search --name '^Zuvo盒子$' | head -1)"; sleep 0.5
+    client_click_at 776 14
+    for i in $(seq 1 100); do kill -0 "$client_pid" 2>/dev/null || break; sleep 0.2; done
+    check 'grep -q "^quit$" "$client_events" && ! kill -0 "$client_pid" 2>/dev/null && [ -z "$(our_players)" ]' "quitting the client ends the player"
     ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac
