@@ -346,6 +346,16 @@ case "$case_name" in
     client_click_at 776 14
     for i in $(seq 1 100); do kill -0 "$client_pid" 2>/dev/null || break; sleep 0.2; done
     check 'grep -q "^quit$" "$client_events" && ! kill -0 "$client_pid" 2>/dev/null && [ -z "$(our_players)" ]' "quitting the client ends the player"
+    # Both games recorded, run back to back: the second arrives while the
+    # player is still starting and waits for it.
+    : >"$events"
+    start_client
+    client_click_at 450 20; client_click_at 160 58
+    wait_client "^find-games complete .*/tarnel/html/pondrix/index.htm$" 15
+    click_link "拼图 Puzzle"; click_link "Tom's Garden"
+    check 'wait_event "^tab 0 Game$puzzle\$" 30 && wait_event "^tab 1 Game$garden\$" 15' "two runs back to back give both tabs"
+    check '[ "$(count_events "^ready$")" = 1 ] && [ "$(our_players | wc -l)" = 1 ] && [ "$(grep -c "Pondrix.exe" "$launches")" = 2 ]' \
+      "in one player started once ($(grep -c Pondrix.exe "$launches") starts in both runs)"
     ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac
