@@ -24,6 +24,7 @@ events="$work/events.log"
 probe_out="$work/probe.out"
 portal_pid=""
 probe_pid=""
+client_pid=""
 failures=0
 caption='Zuvo盒子-网页游戏'
 
@@ -33,6 +34,8 @@ cleanup() {
     wine taskkill /f /pid "$(player_pid)" >/dev/null 2>&1
   fi
   [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
+  [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null
+  local p; for p in $(our_players); do kill "$p" 2>/dev/null; done
   [ -n "$portal_pid" ] && kill "$portal_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -82,6 +85,34 @@ fetches() { curl -s "$portal/_portal/requests" | grep -c "^$1\(?\|\$\)"; }
 # pixel png x y -> "r,g,b"
 pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/^[^(]*(\([0-9,]*\)).*/\1/p' | head -1; }
 close_player() { click_at 999 16; wait_exit 20; }
+# The Linux ids of the Pondrix.exe processes started from this run's program folder.
+our_players() { ps -eo pid=,args= | grep -F "$(basename "$work")" | grep -F 'Pondrix.exe' | grep -v grep | awk '{print $1}'; }
+# region_sum png x y w h: a checksum of a screen region's pixels.
+region_sum() { convert "$1" -crop "${4}x${5}+$2+$3" -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+
+# The real client, started in the program copy with the player's event log in
+# its environment (the player it starts inherits it). No dry run: its
+# launches are real and recorded in the launch log.
+start_client() {
+  client_events="$work/client_events.log"; commands="$work/commands.txt"; launches="$work/launch.log"
+  : >"$client_events"; : >"$commands"
+  (cd "$prog" && ZUVO_BROWSER_ENGINE=builtin ZUVO_PORTAL_URL="$portal/" ZUVO_EVENT_LOG="$client_events" \
+     ZUVO_TEST_COMMANDS="$commands" ZUVO_LAUNCH_LOG="$launches" ZUVO_PLAYER_EVENT_LOG="$(win_path "$events")" \
+     exec wine ./Zuvo.exe) >"$work/client.out" 2>&1 &
+  client_pid=$!
+  wait_client '^ready$' 60
+}
+wait_client() {  # regex seconds
+  local i; for i in $(seq 1 $(( $2 * 10 ))); do grep -qE -- "$1" "$client_events" 2>/dev/null && return 0; sleep 0.1; done
+  return 1
+}
+# click_link TEXT: the client's browser clicks the link with that text.
+click_link() { echo "click $1" >>"$commands"; wait_client "^click $1\$" 10; }
+client_click_at() {  # x y in the client's main window
+  local w; w="$(xdotool search --name '^Zuvo盒子$' 2>/dev/null | head -1)"; [ -n "$w" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  xdotool mousemove $((X + $1)) $((Y + $2)); sleep 0.3; xdotool click 1; sleep 0.8
+}
 
 start_portal
 case "$case_name" in
@@ -275,6 +306,56 @@ case "$case_name" in
     check '[ "$(probe cache-has "$portal/zuvo-plant.htm")" = "has 0" ]' "清理缓存 removes a normal cache entry"
     check '[ "$(probe cache-has "Cookie:user@127.0.0.1/zuvo-plant")" = "has 1" ]' "and keeps the cookie"
     close_player
+    ;;
+  client_player)
+    # A web game's link on the find-games page runs the game; the client
+    # starts the player for the first and hands it the second by DDE.
+    fresh_program
+    python3 "$root/tools/seed_catalogue/seed_catalogue.py" --product "$prog" --portal "$portal/" --reset --close 0 >/dev/null
+    start_client
+    client_click_at 450 20   # the 找游戏 tab
+    client_click_at 160 58   # its 网页游戏 section
+    check 'wait_client "^find-games complete .*/tarnel/html/pondrix/index.htm$" 15' "the find-games page shows the web games"
+    puzzle="$portal/webgames/puzzle/play.html"; garden="$portal/webgames/garden/play.html"
+    click_link "拼图 Puzzle"
+    check 'wait_client "^find-games image-flash-add 拼图 Puzzle 1$" 15' "拼图 Puzzle is recorded and run"
+    check 'wait_event "^ready$" 30' "the real player starts"
+    check 'wait_event "^tab 0 Game$puzzle\$" 10' "with the game's tab"
+    wait_event "^caption 0 " 10; sleep 1; import -window root "$art/client_player_first.png"
+    check '[ "$(our_players | wc -l)" = 1 ]' "one Pondrix.exe process"
+    eval "$(geometry)"; x0=$X; y0=$Y
+    # Tab 1's place on the strip (x 7 + 129 .. + 124): empty before the second game.
+    tab1_before="$(region_sum "$art/client_player_first.png" $((X + 140)) $((Y + 8)) 100 20)"
+    click_link "Tom's Garden"
+    check 'wait_client "^find-games image-flash-add Toms Garden 1$" 15' "Tom's Garden is recorded and run"
+    check 'wait_event "^tab 1 Game$garden\$" 10' "it opens as a second tab of the running player"
+    wait_event "^caption 1 " 10; sleep 1; import -window root "$art/client_player_second.png"
+    check '[ "$(count_events "^ready$")" = 1 ] && [ "$(our_players | wc -l)" = 1 ]' "still one Pondrix.exe process"
+    check '[ "$(grep -c "Pondrix.exe" "$launches")" = 1 ]' "the launch log shows one start ($(grep -c Pondrix.exe "$launches"))"
+    eval "$(geometry)"
+    check '[ "$X,$Y" = "$x0,$y0" ] && [ "$(region_sum "$art/client_player_second.png" $((X + 140)) $((Y + 8)) 100 20)" != "$tab1_before" ]' \
+      "the second tab shows on the strip"
+    # A recorded game runs at once: its tab is selected, nothing is fetched.
+    before="$(fetches /webgames/puzzle/play.html)"
+    click_link "拼图 Puzzle"
+    check 'wait_client "^find-games image-flash-run 拼图 Puzzle$" 10 && wait_event "^select 0$" 10' "拼图 Puzzle again selects its tab"
+    check '[ "$(count_events "^tab ")" = 2 ] && [ "$(fetches /webgames/puzzle/play.html)" = "$before" ]' "no third tab and no fetch"
+    check '[ "$(grep -c "Pondrix.exe" "$launches")" = 1 ] && [ "$(our_players | wc -l)" = 1 ]' "and no second start"
+    # Quitting the client (its close button; it quits rather than hides) ends the player.
+    xdotool windowraise "$(xdotool search --name '^Zuvo盒子$' | head -1)"; sleep 0.5
+    client_click_at 776 14
+    for i in $(seq 1 100); do kill -0 "$client_pid" 2>/dev/null || break; sleep 0.2; done
+    check 'grep -q "^quit$" "$client_events" && ! kill -0 "$client_pid" 2>/dev/null && [ -z "$(our_players)" ]' "quitting the client ends the player"
+    # Both games recorded, run back to back: the second arrives while the
+    # player is still starting and waits for it.
+    : >"$events"
+    start_client
+    client_click_at 450 20; client_click_at 160 58
+    wait_client "^find-games complete .*/tarnel/html/pondrix/index.htm$" 15
+    click_link "拼图 Puzzle"; click_link "Tom's Garden"
+    check 'wait_event "^tab 0 Game$puzzle\$" 30 && wait_event "^tab 1 Game$garden\$" 15' "two runs back to back give both tabs"
+    check '[ "$(count_events "^ready$")" = 1 ] && [ "$(our_players | wc -l)" = 1 ] && [ "$(grep -c "Pondrix.exe" "$launches")" = 2 ]' \
+      "in one player started once ($(grep -c Pondrix.exe "$launches") starts in both runs)"
     ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac
