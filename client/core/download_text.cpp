@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "components/tarnelrada/core/rada_errors.h"
+
 namespace zuvo::client {
 
 namespace {
@@ -35,15 +37,6 @@ std::int32_t ProgressPercent(float fraction) {
 
 std::u16string ProgressText(float fraction) { return Ascii(std::to_string(ProgressPercent(fraction))) + u"%"; }
 
-std::u16string DownloadErrorText(std::int32_t code) {
-  switch (code) {
-    case 1: return u"不可下载文件";
-    case 2: return u"重定向";
-    case 3: return u"没有字节返回";
-    case 4: return u"文件保存错误";
-    case 99: return u"不明错误";
-    default: return {};
-  }
-}
+std::u16string DownloadErrorText(std::int32_t code) { return std::u16string(tarnelrada::RadaErrorText(code)); }
 
 }  // namespace zuvo::client

@@ -16,8 +16,7 @@ std::u16string FormatSize(std::int32_t n);
 std::int32_t ProgressPercent(float fraction);
 std::u16string ProgressText(float fraction);
 
-// The text for a downloader error: 1 "不可下载文件", 2 "重定向",
-// 3 "没有字节返回", 4 "文件保存错误", 99 "不明错误"; other codes empty.
+// The downloader's text for its error code (other codes: empty).
 std::u16string DownloadErrorText(std::int32_t code);
 
 }  // namespace zuvo::client

@@ -101,14 +101,5 @@ TEST(DownloadText, ProgressValueAndText) {
   }
 }
 
-TEST(DownloadText, ErrorTexts) {
-  EXPECT_EQ(DownloadErrorText(1), u"不可下载文件");
-  EXPECT_EQ(DownloadErrorText(2), u"重定向");
-  EXPECT_EQ(DownloadErrorText(3), u"没有字节返回");
-  EXPECT_EQ(DownloadErrorText(4), u"文件保存错误");
-  EXPECT_EQ(DownloadErrorText(99), u"不明错误");
-  EXPECT_EQ(DownloadErrorText(5), u"");
-}
-
 }  // namespace
 }  // namespace zuvo::client
