@@ -453,7 +453,7 @@ def case_sequencing(temp_before):
     check(wait_for(lambda: page_count(5) > before, 30) and wait_ready(5), "sequencing: back on the folder page shows it again")
     check(page_count(0) == welcomes and shown_page() == 5, "sequencing: back does not return to the disabled welcome page")
     screenshot("sequencing-5-folder-again.png")
-    subprocess.run(["xdotool", "key", "Escape"], capture_output=True)
+    click_id(caption, ID_CANCEL)
     check(answer_box(6, "sequencing-question.png") is not None, "sequencing: cancel asks 062")
     code = finish(p)
     check(code not in (0, None), "sequencing: cancel ends Setup non-zero (got %s)" % code)
