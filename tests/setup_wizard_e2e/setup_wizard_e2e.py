@@ -8,8 +8,11 @@ reads the windows' controls and sets edit text (xdotool types only ASCII).
          in order, a renamed start-menu folder, an install folder with blanks
          and Chinese characters, Quick Launch unticked, the install, the
          finish page starting the installed Zuvo.exe
-  rules  cancel on each page 0..7 leaves nothing; the folder checks; the
-         links; a folder in the way gives the failure page and no finish step
+  rules  cancel on each page 0..7 leaves nothing; sequencing (a fixture with
+         only the folder, summary, progress and finish pages); the folder
+         checks; the links; a folder in the way gives the failure page and no
+         finish step; the headless variant installs without any window
+Waits go by the event log ("setup: ready page N"), not by fixed delays.
 """
 import json
 import os
@@ -177,6 +180,14 @@ def page_count(index):
     return events().count("setup: page %d " % index)
 
 
+def wait_ready(index, seconds=60):
+    """Waits until the last showing of page `index` has done its work (a
+    document page has made its view), then lets it paint."""
+    ok = wait_for(lambda: events().count("setup: ready page %d\n" % index) >= page_count(index) > 0, seconds, 0.1)
+    time.sleep(0.2)
+    return ok
+
+
 def start_setup(exe, args=()):
     open(EVENTS, "w").close()
     return subprocess.Popen(["wine", exe] + list(args), env=wine_env(ZUVO_LAUNCH_DRY_RUN="1"), stdout=subprocess.DEVNULL,
@@ -292,7 +303,7 @@ def walk_to_summary_and_cancel(lang, user_copy):
     for index in range(8):
         if not check(wait_page(index), "%s: page %d shows" % (lang, index)):
             break
-        time.sleep(0.6 if index not in (1, 2) else 2.0)  # the document pages make their browser view first
+        wait_ready(index)
         check_page(lang, index, buttons_for(lang, index))
         if index < 7:
             next_page(lang, index)
@@ -312,7 +323,8 @@ def walk_cn(user_copy):
     for index in range(10):
         if not check(wait_page(index, 120), "cn: page %d shows" % index):
             break
-        time.sleep(0.6 if index not in (1, 2) else 2.0)
+        if index != 8:  # the progress page is ready only after the install
+            wait_ready(index)
         if index == 8:
             items = controls(LANGS[lang]["caption"])
             states = [(c["id"], c["enabled"]) for c in items if c["id"] in (ID_BACK, ID_NEXT, ID_CANCEL)]
@@ -385,6 +397,86 @@ def case_walk():
     walk_cn(user_copy)
 
 
+# --- fixtures --------------------------------------------------------------
+
+def pack_fixture(name, drop_pages=(), keep_files=("product/Zuvo.exe",)):
+    """The product's manifest without the given pages and with only the given
+    files, packed into WORK/<name>/Setup.exe (its relative paths reach the
+    build tree through links)."""
+    build = os.path.dirname(BIN)
+    folder = os.path.join(WORK, name)
+    os.makedirs(folder)
+    for d in ("product", "setup-assets", "bin"):
+        os.symlink(os.path.join(build, d), os.path.join(folder, d))
+    lines, skip = [], False
+    with open(os.path.join(build, "Setup.manifest"), encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            m = re.match(r"\[page (.*)\]$", line)
+            if m:
+                skip = m.group(1) in drop_pages
+            elif line.startswith("["):
+                skip = False
+            if skip or (line.startswith("file |") and line.split("|")[1].strip() not in keep_files):
+                continue
+            lines.append(line)
+    manifest = os.path.join(folder, "Setup.manifest")
+    with open(manifest, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    exe = os.path.join(folder, "Setup.exe")
+    packer = os.environ.get("ZUVO_PACK") or os.path.join(os.path.dirname(build), "native", "bin", "zuvo_pack")
+    stub = os.environ.get("ZUVO_SETUP_STUB") or os.path.join(BIN, "setup_stub.exe")
+    r = subprocess.run([packer, manifest, "--shape", "appended", "--stub", stub,
+                        "--coding", "zlib", "--out", exe], capture_output=True)
+    check(r.returncode == 0, "fixture %s packs (%s)" % (name, r.stderr.decode("utf-8", "replace").strip()))
+    return exe
+
+
+def case_sequencing(temp_before):
+    """Only 安装文件夹, 确认安装, 安装进程, 安装结束 enabled: the wizard still opens
+    on welcome (back hidden); next goes to the folder page; back there, with no
+    enabled page before it, shows the folder page again."""
+    lang, caption = "cn", LANGS["cn"]["caption"]
+    exe = pack_fixture("sequencing", drop_pages=("欢迎页面", "安装协议", "软件使用说明", "开始菜单文件夹", "安装组件包", "附加任务"))
+    p = start_setup(exe, ["-1"])
+    choose_language(lang, quick=True)
+    check(wait_page(0) and wait_ready(0), "sequencing: opens on the welcome page")
+    items = controls(caption)
+    back = control(items, ID_BACK)
+    check(back is None, "sequencing: back is hidden on welcome")
+    screenshot("sequencing-0-welcome.png")
+    click_id(caption, ID_NEXT)
+    check(wait_page(5) and wait_ready(5), "sequencing: next goes to the folder page (got page %s)" % shown_page())
+    check(page_count(1) + page_count(2) + page_count(3) + page_count(4) == 0, "sequencing: the disabled pages are skipped")
+    screenshot("sequencing-5-folder.png")
+    before, welcomes = page_count(5), page_count(0)
+    click_id(caption, ID_BACK)
+    check(wait_for(lambda: page_count(5) > before, 30) and wait_ready(5), "sequencing: back on the folder page shows it again")
+    check(page_count(0) == welcomes and shown_page() == 5, "sequencing: back does not return to the disabled welcome page")
+    screenshot("sequencing-5-folder-again.png")
+    click_id(caption, ID_CANCEL)
+    check(answer_box(6, "sequencing-question.png") is not None, "sequencing: cancel asks 062")
+    code = finish(p)
+    check(code not in (0, None), "sequencing: cancel ends Setup non-zero (got %s)" % code)
+    check_nothing_left("sequencing", temp_before, registry=False)
+
+
+def case_headless():
+    """The variant packed without pages, loading window, background and
+    language choice installs directly and maps no window at all."""
+    shutil.rmtree(DEFAULT_DIR, ignore_errors=True)
+    p = start_setup(os.path.join(os.path.dirname(DIST_SETUP), "Setup-headless.exe"), ["-1"])
+    seen, end = set(), time.time() + 180
+    while p.poll() is None and time.time() < end:  # X windows of the program, polled until it ends
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "setup"], capture_output=True)
+        seen.update(r.stdout.split())
+        time.sleep(0.05)
+    code = finish(p, 5)
+    check(code == 0, "headless: installs with exit 0 (got %s)" % code)
+    check(not seen, "headless: shows no window (saw %d)" % len(seen))
+    check("setup: page " not in events() and "setup: loading window shown" not in events(), "headless: no page or loading window")
+    check(os.path.exists(os.path.join(DEFAULT_DIR, "Zuvo.exe")), "headless: Zuvo.exe installed")
+
+
 # --- rules -----------------------------------------------------------------
 
 def case_rules():
@@ -397,10 +489,10 @@ def case_rules():
         choose_language(lang, quick=True)
         for index in range(page):  # Enter presses next (the buttons are held while a browser view is made)
             wait_page(index)
-            time.sleep(0.3 if index not in (1, 2) else 1.5)
+            wait_ready(index)
             subprocess.run(["xdotool", "key", "Return"], capture_output=True)
         check(wait_page(page), "cancel_page_%d: on the page" % page)
-        time.sleep(0.3 if page not in (1, 2) else 1.5)
+        wait_ready(page)
         screenshot("cancel_page_%d.png" % page)
         subprocess.run(["xdotool", "key", "Escape"], capture_output=True)
         check(answer_box(6, "cancel_page_%d-question.png" % page) is not None, "cancel_page_%d asks 062" % page)
@@ -408,12 +500,16 @@ def case_rules():
         check(code not in (0, None), "cancel_page_%d: non-zero exit (got %s)" % (page, code))
         check_nothing_left("cancel_page_%d" % page, temp_before, registry=page == 7)
 
+    shot_dir[0] = os.path.join(ARTIFACTS, "sequencing")
+    case_sequencing(temp_before)
+    shot_dir[0] = os.path.join(ARTIFACTS, run_name)
+
     # Links, folder checks and a failed install in one run.
     os.makedirs(os.path.join(DEFAULT_DIR, "Zuvo.exe"))  # a folder where a file goes
     p = start_setup(DIST_SETUP, ["-1"])
     choose_language(lang)
     wait_page(0)
-    time.sleep(0.6)
+    wait_ready(0)
     items = controls(caption)
     for what, c in (("welcome link", control(items, text="http://127.0.0.1/")), ("author link", control(items, ID_AUTHOR))):
         if check(c is not None, what + " shows"):
@@ -422,10 +518,10 @@ def case_rules():
                   what + " goes to the launch log")
     for index in range(5):
         wait_page(index)
-        time.sleep(0.4 if index not in (1, 2) else 2.0)
+        wait_ready(index)
         next_page(lang, index)
     wait_page(5)
-    time.sleep(0.5)
+    wait_ready(5)
     for n, typed in enumerate(["Zuvo", "C:", "Q:\\x", "C:\\windows\\win.ini\\sub", "C:\\x\\con\\y", "C:\\" + "a" * 250]):
         probe("settext", caption, str(ID_EDIT), typed)
         before = page_count(6)
@@ -447,6 +543,9 @@ def case_rules():
     code = finish(p)
     check(code not in (0, None), "install_failure: non-zero exit (got %s)" % code)
     check("open " not in read_text(LAUNCHES), "install_failure: no finish action, Zuvo.exe not started")
+
+    shot_dir[0] = os.path.join(ARTIFACTS, "headless")
+    case_headless()
 
 
 def main():

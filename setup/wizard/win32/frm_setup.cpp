@@ -37,11 +37,8 @@ TFrmSetup::TFrmSetup(WizardContext& ctx, HWND owner) : ctx_(ctx), owner_(owner) 
 }
 
 TFrmSetup::~TFrmSetup() {
-  pages_.clear();
-  if (hwnd_) {
-    ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    ::DestroyWindow(hwnd_);
-  }
+  if (hwnd_) ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  DestroyTopLevelNow(hwnd_, [this] { pages_.clear(); });
 }
 
 void TFrmSetup::CreatePages() {
@@ -65,8 +62,7 @@ TFrmSetup::Outcome TFrmSetup::ShowModal() {
   ::ShowWindow(hwnd_, SW_SHOW);
   ::SetForegroundWindow(hwnd_);
   GotoPage(0);  // the welcome page, enabled or not
-  RunModalLoop(hwnd_, owner_, ended_);
-  ::ShowWindow(hwnd_, SW_HIDE);
+  RunModalLoop(hwnd_, owner_, ended_);  // the destructor removes the window
   return outcome_;
 }
 
@@ -110,6 +106,9 @@ void TFrmSetup::GotoPage(int index) {
   }
   tag_ = plan.tagAfter;
   if (record.kind == PageKind::kFinish) outcome_ = Outcome::kFinished;
+  // The page's work is done (a document page has made its view): input now
+  // reaches it. Tests wait for this line rather than guess a delay.
+  LogEvent(L"setup: ready page " + std::to_wstring(index));
 }
 
 void TFrmSetup::ShowFailurePage() {

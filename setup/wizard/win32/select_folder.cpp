@@ -39,7 +39,7 @@ TfrmSelectFolder::TfrmSelectFolder(WizardContext& ctx, HWND owner) : ctx_(ctx), 
 }
 
 TfrmSelectFolder::~TfrmSelectFolder() {
-  if (hwnd_) ::DestroyWindow(hwnd_);
+  DestroyTopLevelNow(hwnd_);
 }
 
 HTREEITEM TfrmSelectFolder::AddNode(HTREEITEM parent, const std::wstring& path, const std::wstring& name) {
@@ -104,7 +104,7 @@ bool TfrmSelectFolder::ShowModal() {
   }
   ::ShowWindow(hwnd_, SW_SHOW);
   RunModalLoop(hwnd_, owner_, done_);
-  ::DestroyWindow(hwnd_);
+  DestroyTopLevelNow(hwnd_);
   hwnd_ = nullptr;
   if (owner_) ::SetActiveWindow(owner_);
   return ok_;

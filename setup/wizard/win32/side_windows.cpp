@@ -47,7 +47,7 @@ TfrmBackground::TfrmBackground(const std::wstring& pictureFile) {
 }
 
 TfrmBackground::~TfrmBackground() {
-  if (hwnd_) ::DestroyWindow(hwnd_);
+  DestroyTopLevelNow(hwnd_);
 }
 
 void TfrmBackground::Show() {
@@ -83,7 +83,7 @@ TfrmLoading::TfrmLoading(const std::wstring& caption, const std::wstring& text) 
 }
 
 TfrmLoading::~TfrmLoading() {
-  if (hwnd_) ::DestroyWindow(hwnd_);
+  DestroyTopLevelNow(hwnd_);
 }
 
 void TfrmLoading::Show() {
@@ -92,7 +92,10 @@ void TfrmLoading::Show() {
   LogEvent(L"setup: loading window shown");
 }
 
-void TfrmLoading::Close() { ::ShowWindow(hwnd_, SW_HIDE); }
+void TfrmLoading::Close() {
+  DestroyTopLevelNow(hwnd_);
+  hwnd_ = bar_ = nullptr;
+}
 
 void TfrmLoading::ShowProgress(std::int64_t total, std::int64_t done) {
   const LoadingBarPosition position = ScaleLoadingProgress(total, done);
@@ -109,7 +112,7 @@ TfrmLanguage::TfrmLanguage(LanguageTexts& texts, const IniFile* file, const std:
 }
 
 TfrmLanguage::~TfrmLanguage() {
-  if (hwnd_) ::DestroyWindow(hwnd_);
+  DestroyTopLevelNow(hwnd_);
 }
 
 void TfrmLanguage::LocalizeForm() {
@@ -143,7 +146,7 @@ bool TfrmLanguage::ShowModal(HWND owner) {
   RunModalLoop(hwnd_, owner, done_);
   LogTiming(L"language-dialog-closed");
   chooser_.Close(accepted_);
-  ::DestroyWindow(hwnd_);
+  DestroyTopLevelNow(hwnd_);
   hwnd_ = nullptr;
   LogEvent(accepted_ ? L"setup: language chosen" : L"setup: language dialog cancelled");
   return accepted_;

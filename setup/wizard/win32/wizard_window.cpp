@@ -33,6 +33,19 @@ void RunModalLoop(HWND window, HWND owner, const bool& done) {
   if (owner) ::EnableWindow(owner, TRUE);
 }
 
+void DestroyTopLevelNow(HWND window, const std::function<void()>& beforeDestroy) {
+  if (!window) {
+    if (beforeDestroy) beforeDestroy();
+    return;
+  }
+  RECT rc{};
+  const bool shown = ::IsWindowVisible(window) && ::GetWindowRect(window, &rc);
+  if (shown) ::SetWindowLongPtrW(window, GWL_STYLE, ::GetWindowLongPtrW(window, GWL_STYLE) & ~WS_VISIBLE);
+  if (beforeDestroy) beforeDestroy();
+  ::DestroyWindow(window);
+  if (shown) ::RedrawWindow(nullptr, &rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 void LogTiming(const wchar_t* what) {
   FILETIME created{}, exited{}, kernel{}, user{}, now{};
   ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "common/win32/test_log.h"
@@ -35,6 +36,13 @@ LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 // (posted again for the caller's loop); Tab, Enter, Esc and mnemonics go
 // through IsDialogMessage. The owner is disabled meanwhile.
 void RunModalLoop(HWND window, HWND owner, const bool& done);
+
+// Destroys a top-level window without the wait Wine (with no window manager)
+// makes when a shown captioned window is hidden: about 2 s for a manager's
+// answer that never comes. The window is marked hidden first, so destroying
+// it only removes it; what lay beneath is then repainted. `beforeDestroy`
+// runs while it is marked hidden (to free what lives in it without repaints).
+void DestroyTopLevelNow(HWND window, const std::function<void()>& beforeDestroy = {});
 
 // "setup: timing <what> <ms>": milliseconds since this process was created
 // (GetProcessTimes), for the start-up benchmark.
