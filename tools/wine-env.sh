@@ -52,6 +52,18 @@ PY
   timeout 60 wine regedit /S "$reg" >/dev/null 2>&1 || true
 }
 
+# For an end-to-end script: a prefix and display of its own when run alone,
+# the caller's (tools/test-all.sh) otherwise. The script's `cleanup` runs at
+# exit either way.
+zuvo_wine_for_script() {
+  if [ -z "${ZUVO_WINE_READY:-}" ]; then
+    trap 'cleanup; zuvo_wine_teardown' EXIT
+    zuvo_wine_setup
+  else
+    trap cleanup EXIT
+  fi
+}
+
 zuvo_wine_teardown() {
   if [ -n "${WINEPREFIX:-}" ]; then
     timeout 20 wineserver -k >/dev/null 2>&1 || true

@@ -8,12 +8,7 @@ product="${ZUVO_PRODUCT:?ZUVO_PRODUCT not set}"
 art="${ZUVO_ARTIFACTS:-/tmp}/client_e2e"
 mkdir -p "$art"
 . "$root/tools/wine-env.sh"
-if [ -z "${ZUVO_WINE_READY:-}" ]; then
-  trap 'cleanup; zuvo_wine_teardown' EXIT
-  zuvo_wine_setup
-else
-  trap cleanup EXIT
-fi
+zuvo_wine_for_script
 
 work="$(mktemp -d /tmp/zuvo-e2e.XXXXXX)"
 prog="$work/prog"

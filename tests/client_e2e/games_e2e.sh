@@ -12,12 +12,7 @@ bin="${ZUVO_BIN:-$product}"
 art="${ZUVO_ARTIFACTS:-/tmp}/client_e2e"
 mkdir -p "$art"
 . "$root/tools/wine-env.sh"
-if [ -z "${ZUVO_WINE_READY:-}" ]; then
-  trap 'cleanup; zuvo_wine_teardown' EXIT
-  zuvo_wine_setup
-else
-  trap cleanup EXIT
-fi
+zuvo_wine_for_script
 
 work="$(mktemp -d /tmp/zuvo-games-e2e.XXXXXX)"
 prog="$work/prog"

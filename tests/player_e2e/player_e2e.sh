@@ -11,12 +11,7 @@ mkdir -p "$art"
 . "$root/tools/wine-env.sh"
 # Chinese text in the environment reaches Wine's programs only through a UTF-8 locale.
 [ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
-if [ -z "${ZUVO_WINE_READY:-}" ]; then
-  trap 'cleanup; zuvo_wine_teardown' EXIT
-  zuvo_wine_setup
-else
-  trap cleanup EXIT
-fi
+zuvo_wine_for_script
 
 work="$(mktemp -d /tmp/zuvo-player-e2e.XXXXXX)"
 prog="$work/Zuvo 游戏"

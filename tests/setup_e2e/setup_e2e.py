@@ -18,6 +18,8 @@ import sys
 import tempfile
 import time
 
+from e2e_support import read_text, wait_for  # noqa: E402
+
 BIN = os.environ["ZUVO_BIN"]
 PRODUCT = os.environ["ZUVO_PRODUCT"]
 ROOT = os.environ.get("ZUVO_ROOT", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
@@ -77,21 +79,6 @@ def wine_env(**extra):
     return env
 
 
-def read_text(path):
-    try:
-        with open(path, encoding="utf-8", errors="replace") as f:
-            return f.read()
-    except FileNotFoundError:
-        return ""
-
-
-def wait_for(predicate, seconds, step=0.2):
-    end = time.time() + seconds
-    while time.time() < end:
-        if predicate():
-            return True
-        time.sleep(step)
-    return predicate()
 
 
 # --- windows -------------------------------------------------------------

@@ -23,6 +23,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "setup_e2e"))
+from e2e_support import read_text, wait_for  # noqa: E402
+
 BIN = os.environ["ZUVO_BIN"]
 PRODUCT = os.environ["ZUVO_PRODUCT"]
 ARTIFACTS = os.path.join(os.environ.get("ZUVO_ARTIFACTS", "/tmp"), "setup_wizard")
@@ -95,22 +98,6 @@ def wine_env(**extra):
     return env
 
 
-def read_text(path):
-    try:
-        with open(path, encoding="utf-8", errors="replace") as f:
-            return f.read()
-    except FileNotFoundError:
-        return ""
-
-
-def wait_for(predicate, seconds, step=0.2):
-    end = time.time() + seconds
-    while time.time() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(step)
-    return predicate()
 
 
 # --- the probe and input ---------------------------------------------------
