@@ -26,6 +26,16 @@ bool EnableShutdownPrivilege() {
 
 }  // namespace
 
+std::wstring ShowStateName(int show) {
+  switch (show) {
+    case SW_HIDE: return L"[SW_HIDE]";
+    case SW_SHOWNORMAL: return L"[SW_SHOWNORMAL]";
+    case SW_SHOWMINIMIZED: return L"[SW_SHOWMINIMIZED]";
+    case SW_SHOWMAXIMIZED: return L"[SW_SHOWMAXIMIZED]";
+    default: return L"[show " + std::to_wstring(show) + L"]";
+  }
+}
+
 void OpenFileInFolder(const std::wstring& path) {
   LogLaunch(L"open " + path);
   const std::wstring folder = FolderOf(path);
@@ -33,9 +43,10 @@ void OpenFileInFolder(const std::wstring& path) {
 }
 
 void OpenWebLink(const std::wstring& url) {
-  LogLaunch(L"weblink " + url);
+  constexpr int kShow = SW_SHOWMAXIMIZED;
+  LogLaunch(L"weblink " + url + L" " + ShowStateName(kShow));
   if (LaunchDryRun()) return;
-  ::ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+  ::ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, kShow);
 }
 
 void RebootSystem() {

@@ -11,8 +11,11 @@ namespace zuvo {
 
 // Shell "open" of a file with its folder as working folder; not waited for.
 void OpenFileInFolder(const std::wstring& path);
-// Shell "open" of a web address, maximised; the result is ignored.
+// Shell "open" of a web address, maximised; the result is ignored. The
+// launch log line is "weblink <url> [SW_SHOWMAXIMIZED]".
 void OpenWebLink(const std::wstring& url);
+// How a launch log line names a show state, e.g. "[SW_SHOWMAXIMIZED]".
+std::wstring ShowStateName(int show);
 // The shutdown privilege, then ExitWindowsEx(EWX_REBOOT).
 void RebootSystem();
 

@@ -13,5 +13,12 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring line = self.substr(self.find_last_of(L'\\') + 1);
   for (int i = 1; i < argc; ++i) line += std::wstring(L" ") + argv[i];
   zuvo::AppendUtf8Line(L"ZUVO_MARKER_LOG", line);
+  // ZUVO_MARKER_HOLD names a file: the marker stays while it exists (at most
+  // a minute), so a test can keep an install busy as long as it needs.
+  wchar_t hold[MAX_PATH] = {};
+  if (::GetEnvironmentVariableW(L"ZUVO_MARKER_HOLD", hold, MAX_PATH)) {
+    for (int i = 0; i < 600 && ::GetFileAttributesW(hold) != INVALID_FILE_ATTRIBUTES; ++i) ::Sleep(100);
+    zuvo::AppendUtf8Line(L"ZUVO_MARKER_LOG", line + L" released");
+  }
   return 0;
 }

@@ -731,7 +731,7 @@ def case_every_action():
 
     finish = finish_records()
     want = ["open " + d + "\\marker.exe", "open " + d + "\\readme.txt", "startpage http://127.0.0.1/home",
-            "weblink http://127.0.0.1/finish", "reboot"]
+            "weblink http://127.0.0.1/finish [SW_SHOWMAXIMIZED]", "reboot"]
     check(finish == want, "run program, read-me, start page, dry-run URL and reboot in order (%s)" % finish)
     main = reg_export("HKCU\\Software\\Microsoft\\Internet Explorer\\Main")
     check(reg_text(main.get("hkey_current_user\\software\\microsoft\\internet explorer\\main|start page")) ==

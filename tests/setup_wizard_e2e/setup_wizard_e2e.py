@@ -12,6 +12,12 @@ reads the windows' controls and sets edit text (xdotool types only ASCII).
          only the folder, summary, progress and finish pages); the folder
          checks; the links; a folder in the way gives the failure page and no
          finish step; the headless variant installs without any window
+  edges  search: the registry search's message, its quit flag (two messages,
+         Setup ends), a found folder in the edit box, the drive search with
+         the prefix's z: mapping removed; Esc after each search; a damaged
+         data block gives the failure page; close_rules: the window's close on
+         a page asks, a close during an install kept busy by a component is
+         refused and the install completes
 Waits go by the event log ("setup: ready page N"), not by fixed delays.
 """
 import json
@@ -175,10 +181,10 @@ def wait_ready(index, seconds=60):
     return ok
 
 
-def start_setup(exe, args=()):
+def start_setup(exe, args=(), **extra_env):
     open(EVENTS, "w").close()
-    return subprocess.Popen(["wine", exe] + list(args), env=wine_env(ZUVO_LAUNCH_DRY_RUN="1"), stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+    return subprocess.Popen(["wine", exe] + list(args), env=wine_env(ZUVO_LAUNCH_DRY_RUN="1", **extra_env),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def finish(p, seconds=120):
@@ -386,13 +392,16 @@ def case_walk():
 
 # --- fixtures --------------------------------------------------------------
 
-def pack_fixture(name, drop_pages=(), keep_files=("product/Zuvo.exe",)):
+def pack_fixture(name, drop_pages=(), keep_files=("product/Zuvo.exe",), settings=None, extra_files=(), sections=""):
     """The product's manifest without the given pages and with only the given
     files, packed into WORK/<name>/Setup.exe (its relative paths reach the
-    build tree through links)."""
+    build tree through links). `settings` replaces `key = value` lines,
+    `extra_files` are added to [files] (local paths under WORK/<name>) and
+    `sections` is appended."""
+    settings = settings or {}
     build = os.path.dirname(BIN)
     folder = os.path.join(WORK, name)
-    os.makedirs(folder)
+    os.makedirs(folder, exist_ok=True)
     for d in ("product", "setup-assets", "bin"):
         os.symlink(os.path.join(build, d), os.path.join(folder, d))
     lines, skip = [], False
@@ -405,7 +414,13 @@ def pack_fixture(name, drop_pages=(), keep_files=("product/Zuvo.exe",)):
                 skip = False
             if skip or (line.startswith("file |") and line.split("|")[1].strip() not in keep_files):
                 continue
+            key = line.split("=")[0].strip() if "=" in line and not line.startswith("#") else None
+            if key in settings:
+                line = "%s = %s" % (key, settings[key])
             lines.append(line)
+            if line == "[files]":
+                lines.extend(extra_files)
+    lines.append(sections)
     manifest = os.path.join(folder, "Setup.manifest")
     with open(manifest, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
@@ -440,8 +455,9 @@ def case_sequencing(temp_before):
     check(wait_for(lambda: page_count(5) > before, 30) and wait_ready(5), "sequencing: back on the folder page shows it again")
     check(page_count(0) == welcomes and shown_page() == 5, "sequencing: back does not return to the disabled welcome page")
     screenshot("sequencing-5-folder-again.png")
-    click_id(caption, ID_CANCEL)
-    check(answer_box(6, "sequencing-question.png") is not None, "sequencing: cancel asks 062")
+    # Esc right after the folder search held (and freed) the buttons.
+    subprocess.run(["xdotool", "key", "Escape"], capture_output=True)
+    check(answer_box(6, "sequencing-question.png") is not None, "sequencing: Esc after the folder search asks 062")
     code = finish(p)
     check(code not in (0, None), "sequencing: cancel ends Setup non-zero (got %s)" % code)
     check_nothing_left("sequencing", temp_before, registry=False)
@@ -501,8 +517,9 @@ def case_rules():
     for what, c in (("welcome link", control(items, text="http://127.0.0.1/")), ("author link", control(items, ID_AUTHOR))):
         if check(c is not None, what + " shows"):
             click(c)
-            check(wait_for(lambda: read_text(LAUNCHES).count("weblink http://127.0.0.1/") >= (1 if what == "welcome link" else 2), 10),
-                  what + " goes to the launch log")
+            want = 1 if what == "welcome link" else 2
+            check(wait_for(lambda: read_text(LAUNCHES).splitlines().count("weblink http://127.0.0.1/ [SW_SHOWMAXIMIZED]") >= want, 10),
+                  what + " goes to the launch log, opened maximised (%r)" % read_text(LAUNCHES))
     for index in range(5):
         wait_page(index)
         wait_ready(index)
@@ -535,9 +552,215 @@ def case_rules():
     case_headless()
 
 
+# --- edges -----------------------------------------------------------------
+
+def pages_by_return(last, first=0):
+    """From page `first`, Enter (next) on each page before `last`."""
+    for index in range(first, last):
+        wait_page(index)
+        wait_ready(index)
+        subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+    return wait_page(last) and wait_ready(last)
+
+
+def no_box_for(seconds):
+    return not wait_for(lambda: PRODUCT_NAME in top_titles(), seconds)
+
+
+def edit_text():
+    return (control(controls(LANGS["cn"]["caption"]), ID_EDIT) or {}).get("text")
+
+
+def escape_and_cancel(what, p):
+    """Esc on the page (after a search held the buttons), yes to 062."""
+    subprocess.run(["xdotool", "key", "Escape"], capture_output=True)
+    check(answer_box(6, what + "-question.png") is not None, what + ": Esc asks 062")
+    code = finish(p)
+    check(code not in (0, None), what + ": cancel ends Setup non-zero (got %s)" % code)
+
+
+def search_setting(show, quit, message, drives, files="Zuvo.exe", key="HKEY_LOCAL_MACHINE\\SOFTWARE\\ZuvoNone"):
+    return " | ".join([key, "InstallDir", str(show), str(quit), message, str(drives), files, "0"])
+
+
+def case_search(temp_before):
+    caption = LANGS["cn"]["caption"]
+    # Not found, with its message: one box, then the page stays usable.
+    exe = pack_fixture("search_message", settings={"自动定位默认安装路径": search_setting(1, 0, "没有找到已安装的 Zuvo盒子", 0)})
+    p = start_setup(exe, ["-1"])
+    choose_language("cn", quick=True)
+    pages_by_return(5)
+    text = answer_box(1, "search-not-found-message.png")
+    check(text is not None and "没有找到已安装的 Zuvo盒子" in text, "search: not found shows its message (%s)" % text)
+    check(no_box_for(2) and shown_page() == 5 and edit_text() is not None, "search: one message, the folder page stays")
+    screenshot("search-not-found-page.png")
+    escape_and_cancel("search-not-found", p)
+
+    # With the quit flag: the message twice, then Setup ends; nothing installed.
+    exe = pack_fixture("search_quit", settings={"自动定位默认安装路径": search_setting(1, 1, "请先安装 Zuvo盒子", 0)})
+    p = start_setup(exe, ["-1"])
+    choose_language("cn", quick=True)
+    pages_by_return(5)
+    texts = [answer_box(1, "search-quit-message-%d.png" % n) for n in (1, 2)]
+    check(all(t is not None and "请先安装 Zuvo盒子" in t for t in texts), "search quit: the message shows twice (%s)" % texts)
+    code = finish(p, 60)
+    check(code not in (0, None), "search quit: Setup ends non-zero (got %s)" % code)
+    check("setup: install" not in events(), "search quit: no install ran")
+    check_nothing_left("search quit", temp_before)
+
+    # Found in the registry: the folder page's edit shows it.
+    found = "C:\\找到的 目录\\Zuvo 盒子"
+    subprocess.run(["wine", "reg", "add", "HKLM\\Software\\Zuvo", "/v", "InstallDir", "/d", found, "/f"], capture_output=True, timeout=60)
+    p = start_setup(DIST_SETUP, ["-1"])
+    choose_language("cn", quick=True)
+    pages_by_return(5)
+    shown = wait_for(lambda: edit_text() == found and edit_text(), 20)
+    check(shown == found, "search found: the edit shows %s (got %r)" % (found, edit_text()))
+    screenshot("search-found.png")
+    escape_and_cancel("search-found", p)
+    subprocess.run(["wine", "reg", "delete", "HKLM\\Software\\Zuvo", "/f"], capture_output=True, timeout=60)
+
+
+def case_drive_search():
+    """The drive search over the prefix's drives, with z: (the host's root)
+    unmapped: the folder holding the wanted file lands in the edit box."""
+    global EVENTS, LAUNCHES, PROBE
+    hidden = os.path.join(DRIVE_C, "Zuvo 搜索", "深处")
+    os.makedirs(hidden, exist_ok=True)
+    open(os.path.join(hidden, "zuvo_find_me.dat"), "w").close()
+    exe = pack_fixture("search_drives", settings={"自动定位默认安装路径": search_setting(0, 0, "", 1, "zuvo_find_me.dat")})
+    local = os.path.join(DRIVE_C, "zuvo-e2e")
+    os.makedirs(local, exist_ok=True)
+    shutil.copy(exe, os.path.join(local, "Setup.exe"))
+    shutil.copy(PROBE, os.path.join(local, "wizard_probe.exe"))
+    saved = (EVENTS, LAUNCHES, PROBE)
+    EVENTS, LAUNCHES, PROBE = (os.path.join(local, n) for n in ("events.log", "launch.log", "wizard_probe.exe"))
+    zlink = os.path.join(PREFIX, "dosdevices", "z:")
+    ztarget = os.readlink(zlink) if os.path.islink(zlink) else None
+    if ztarget:
+        os.unlink(zlink)
+    try:
+        log("drives: %s" % sorted(os.listdir(os.path.join(PREFIX, "dosdevices"))))
+        p = start_setup("C:\\zuvo-e2e\\Setup.exe", ["-1"])
+        choose_language("cn", quick=True)
+        pages_by_return(5)
+        want = "C:\\Zuvo 搜索\\深处"
+        got = wait_for(lambda: edit_text() == want and want, 120, 0.5)
+        check(got == want, "drive search: the edit shows %s (got %r)" % (want, edit_text()))
+        screenshot("search-drives-found.png")
+        escape_and_cancel("search-drives", p)
+    finally:
+        if ztarget:
+            os.symlink(ztarget, zlink)
+        EVENTS, LAUNCHES, PROBE = saved
+        shutil.rmtree(local, ignore_errors=True)
+        shutil.rmtree(os.path.join(DRIVE_C, "Zuvo 搜索"), ignore_errors=True)
+
+
+def damage_first_file(exe):
+    """XORs bytes in the middle of the data of file id 1 (Zuvo.exe, the only
+    installed file) of an appended payload: the zlib block check must see it."""
+    import struct
+    import zlib
+    data = bytearray(open(exe, "rb").read())
+    words = struct.unpack("<24I", bytes(data[-96:]))
+    index = zlib.decompress(bytes(data[words[19]:words[19] + words[20]]))
+    for n in range(words[3]):
+        file_id, _, _, offset, length = struct.unpack_from("<5I", index, words[4] + 20 * n)
+        if file_id == 1:
+            check(data[offset + 4] == 0x78, "damaged: the chunk of file 1 starts with a zlib block")
+            for i in range(offset + length // 2, offset + length // 2 + 32):
+                data[i] ^= 0x5A
+            open(exe, "wb").write(bytes(data))
+            return True
+    return check(False, "damaged: the payload has a chunk for file 1")
+
+
+def case_damaged(temp_before):
+    caption = LANGS["cn"]["caption"]
+    exe = pack_fixture("damaged")
+    damage_first_file(exe)
+    shutil.rmtree(DEFAULT_DIR, ignore_errors=True)
+    p = start_setup(exe, ["-1"])
+    choose_language("cn", quick=True)
+    pages_by_return(7)
+    subprocess.run(["xdotool", "key", "Return"], capture_output=True)  # 安装(&I)
+    check(wait_for(lambda: "setup: install failed" in events(), 120), "damaged: the install failed")
+    time.sleep(1)
+    screenshot("install_failure-damaged-page.png")
+    items = controls(caption)
+    check(control(items, text="“Zuvo盒子”安装未完成") is not None, "damaged: the failure page's title")
+    error = [c["text"] for c in items if c["text"].startswith("安装过程中出现错误")]
+    log("damaged: %s" % error)
+    check(bool(error) and len(error[0]) > len("安装过程中出现错误：") + 2, "damaged: the failure page names the engine's error")
+    check(control(items, ID_NEXT) is None and control(items, ID_BACK) is None, "damaged: back and next hidden")
+    click_id(caption, ID_CANCEL)
+    code = finish(p)
+    check(code not in (0, None), "damaged: non-zero exit (got %s)" % code)
+    check("open " not in read_text(LAUNCHES), "damaged: no finish action, Zuvo.exe not started")
+    check(not os.path.exists(os.path.join(DEFAULT_DIR, "Zuvo.exe")), "damaged: the damaged file is not left installed")
+    check(not os.path.exists(desktop_link()), "damaged: no desktop shortcut")
+    check(not uninstall_key_exists(), "damaged: no Uninstall entry")
+    shutil.rmtree(DEFAULT_DIR, ignore_errors=True)
+
+
+def case_close_rules():
+    """The window's close on a page asks 062; during an install kept busy by a
+    component (the marker waits while its hold file exists) close requests
+    are refused without a question and the install completes."""
+    caption = LANGS["cn"]["caption"]
+    folder = os.path.join(WORK, "close_rules")
+    os.makedirs(os.path.join(folder, "pkg"))
+    shutil.copy(os.path.join(BIN, "setup_marker.exe"), os.path.join(folder, "pkg", "busy.exe"))
+    exe = pack_fixture("close_rules", extra_files=["package | pkg/busy.exe"],
+                       sections="[components]\n忙碌组件 | pkg/busy.exe | HKEY_LOCAL_MACHINE\\SOFTWARE\\ZuvoBusyNone | Installed | before\n")
+    markers, hold = os.path.join(WORK, "markers.log"), os.path.join(WORK, "hold")
+    open(hold, "w").close()
+    shutil.rmtree(DEFAULT_DIR, ignore_errors=True)
+    p = start_setup(exe, ["-1"], ZUVO_MARKER_LOG=winpath(markers), ZUVO_MARKER_HOLD=winpath(hold))
+    choose_language("cn", quick=True)
+    pages_by_return(3)
+    probe("close", caption)
+    check(answer_box(7, "close_rules-page-question.png") is not None, "close_rules: the window's close on a page asks 062")
+    check(shown_page() == 3 and control(controls(caption), ID_NEXT) is not None, "close_rules: \"no\" stays on the page")
+    pages_by_return(7, first=3)
+    subprocess.run(["xdotool", "key", "Return"], capture_output=True)  # 安装(&I)
+    busy = wait_for(lambda: "busy.exe" in read_text(markers), 60)
+    check(busy, "close_rules: the component runs and holds the install")
+    if busy:
+        probe("close", caption)
+        subprocess.run(["xdotool", "key", "alt+F4"], capture_output=True)
+        check(no_box_for(3), "close_rules: a close during the install asks nothing")
+        items = controls(caption)
+        check(bool(items) and shown_page() == 8, "close_rules: the wizard stays on the progress page")
+        states = [c["enabled"] for c in items if c["id"] in (ID_BACK, ID_NEXT, ID_CANCEL)]
+        check(len(states) == 3 and not any(states), "close_rules: the three buttons are disabled during the install")
+        screenshot("close_rules-busy-progress.png")
+    os.remove(hold)
+    check(wait_page(9, 120) and wait_ready(9), "close_rules: the install completes and the finish page shows")
+    check("busy.exe released" in read_text(markers), "close_rules: the component ran to its end")
+    check("setup: install failed" not in events(), "close_rules: the install did not fail")
+    screenshot("close_rules-finish.png")
+    click_id(caption, ID_CANCEL)
+    code = finish(p)
+    check(code == 0, "close_rules: 完成 ends Setup with 0 (got %s)" % code)
+    check(os.path.exists(os.path.join(DEFAULT_DIR, "Zuvo.exe")), "close_rules: Zuvo.exe installed")
+
+
+def case_edges():
+    temp_before = temp_setup_folders()
+    for name, run in (("install_failure", lambda: case_damaged(temp_before)), ("search", lambda: case_search(temp_before)),
+                      ("search", case_drive_search), ("close_rules", case_close_rules)):
+        shot_dir[0] = os.path.join(ARTIFACTS, name)
+        try:
+            run()
+        except Exception as e:  # the next case still runs
+            check(False, "harness in %s: %r" % (name, e))
+
+
 def main():
     try:
-        {"walk": case_walk, "rules": case_rules}[run_name]()
+        {"walk": case_walk, "rules": case_rules, "edges": case_edges}[run_name]()
     except Exception as e:  # a harness fault is a failure too
         check(False, "harness: %r" % e)
     log("%d failure(s)" % len(failures))

@@ -5,6 +5,8 @@
 //                                          enabled, checked, screen rectangle
 //   wizard_probe settext <title> <id> <t>  WM_SETTEXT to the visible control with that id
 //   wizard_probe windows                   every visible top-level window: title and class
+//   wizard_probe close <title>             the window's close command (WM_SYSCOMMAND SC_CLOSE,
+//                                          as the caption's close button sends it)
 #include <windows.h>
 
 #include <string>
@@ -106,6 +108,7 @@ int wmain(int argc, wchar_t** argv) {
     for (HWND w : all) Print(Describe(w));
     return 0;
   }
+  if (mode == L"close") return ::PostMessageW(find.found, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
   if (mode == L"settext" && argc == 5) {
     const int id = _wtoi(argv[3]);
     for (HWND w : all)

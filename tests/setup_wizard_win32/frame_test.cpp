@@ -11,68 +11,11 @@
 #include "setup/script/script_keys.h"
 #include "setup/wizard/win32/frm_setup.h"
 #include "setup/wizard/win32/wizard_controls.h"
+#include "tests/setup_wizard_win32/fake_setup.h"
 
 namespace zuvo::setup {
-namespace k = keys;
 namespace {
-
-// The frame over a fake engine: a script with the given pages enabled and
-// components, answers for the question box, and an install of our choosing.
-struct FakeSetup {
-  TCompileInfo script;
-  TINSTALL_PROCESS_PARMS parms;
-  LanguageTexts texts;
-  WizardContext ctx;
-  std::vector<std::wstring> infos, questions;
-  std::vector<bool> answers;  // consumed in order; false when empty
-  std::function<void(IInstallProgress*)> install = [](IInstallProgress*) {};
-
-  explicit FakeSetup(std::initializer_list<const char16_t*> pages) {
-    script.AddSetting(u"", k::kProductName, u"Zuvo测试", kSettingGlobal);
-    for (const char16_t* page : pages) script.AddSetting(page, u"", u"", kSettingPageEnabled);
-    parms.installFolder = u"C:\\windows\\temp\\zuvo wizard test";
-    ctx.script = &script;
-    ctx.parms = &parms;
-    ctx.texts = &texts;
-    ctx.env = [](std::u16string_view) { return std::u16string(); };
-    ctx.runInstall = [this](IInstallProgress* p) { install(p); };
-    ctx.findInRegistry = [](const TCOMPILE_INSSEARCH_PARMS&) { return std::u16string(); };
-    ctx.findOnDisk = [](const TCOMPILE_INSSEARCH_PARMS&, const SearchProgress&) { return std::u16string(); };
-    ctx.quit = [] {};
-    ctx.showInfo = [this](const std::wstring& t) { infos.push_back(t); };
-    ctx.askYesNo = [this](const std::wstring& t) {
-      questions.push_back(t);
-      if (answers.empty()) return false;
-      const bool a = answers.front();
-      answers.erase(answers.begin());
-      return a;
-    };
-    ctx.openWebLink = [](const std::wstring&) {};
-  }
-};
-
-BOOL CALLBACK Collect(HWND w, LPARAM p) {
-  reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
-  return TRUE;
-}
-
-std::vector<HWND> Descendants(HWND root) {
-  std::vector<HWND> out;
-  ::EnumChildWindows(root, Collect, reinterpret_cast<LPARAM>(&out));
-  return out;
-}
-
-// A control with this text whose own visible flag is set (the frame itself
-// is hidden once its modal loop has ended).
-HWND FindVisibleText(HWND root, const std::wstring& text) {
-  for (HWND w : Descendants(root))
-    if (WindowText(w) == text && (::GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE)) return w;
-  return nullptr;
-}
-
-void Post(HWND frame, std::initializer_list<WPARAM> commands) {
-  for (WPARAM c : commands) ::PostMessageW(frame, WM_COMMAND, c, 0);
-}
+using namespace wizard_test;
 
 TEST(WizardFrame, AFailingInstallShowsTheFailurePageAndTheFrameCloses) {
   FakeSetup s({k::kPageSummary});
@@ -124,6 +67,50 @@ TEST(WizardFrame, CloseIsRefusedDuringTheInstallAndTheProgressShows) {
   EXPECT_TRUE(s.questions.empty());
   EXPECT_EQ(percentShown, L"38%");
   EXPECT_EQ(frame.Tag(), kTagClose);
+}
+
+// The folder search holds the buttons; disabling the focused next button
+// took the keyboard focus away, and Esc then did nothing.
+TEST(WizardFrame, EscStillCancelsAfterTheFolderSearchHeldTheButtons) {
+  FakeSetup s({k::kPageFolder});
+  s.script.AddSetting(k::kPageFolder, k::kInstallSearch, u"HKEY_LOCAL_MACHINE\\SOFTWARE\\ZuvoNone,InstallDir,0,0,,0,Zuvo.exe,0",
+                      kSettingPage);
+  int searches = 0;
+  s.ctx.findInRegistry = [&](const TCOMPILE_INSSEARCH_PARMS&) {
+    ++searches;
+    return std::u16string();
+  };
+  s.answers = {false, true};
+  TFrmSetup frame(s.ctx);
+  HWND next = ChildById(frame.Hwnd(), kIdNext);
+  bool clicked = false, focusInFrame = false;
+  int ticksAfterSearch = 0;
+  EveryTick tick([&] {
+    if (!clicked) {  // a click on next leaves the focus on it
+      if (!::IsWindowVisible(frame.Hwnd())) return false;
+      ::SetFocus(next);
+      ::PostMessageW(frame.Hwnd(), WM_COMMAND, MAKEWPARAM(kIdNext, BN_CLICKED), reinterpret_cast<LPARAM>(next));
+      clicked = true;
+      return false;
+    }
+    if (searches == 0 || frame.CurrentIndex() != static_cast<int>(PageKind::kInstallFolder) || ++ticksAfterSearch < 4) return false;
+    HWND focus = ::GetFocus();
+    focusInFrame = focus && (focus == frame.Hwnd() || ::IsChild(frame.Hwnd(), focus));
+    if (!focusInFrame) {
+      ::PostMessageW(frame.Hwnd(), WM_CLOSE, 0, 0);
+      ::PostMessageW(frame.Hwnd(), WM_CLOSE, 0, 0);
+      return true;
+    }
+    for (int i = 0; i < 2; ++i) {  // the first question is answered no, the second yes
+      ::PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+      ::PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+    }
+    return true;
+  });
+  EXPECT_EQ(frame.ShowModal(), TFrmSetup::Outcome::kCancelled);
+  EXPECT_EQ(searches, 1);
+  EXPECT_TRUE(focusInFrame) << "the focus came back to the frame when the search ended";
+  EXPECT_EQ(s.questions.size(), 2u) << "each Esc asks 062";
 }
 
 TEST(WizardFrame, ComponentsListThroughRealNotifications) {

@@ -12,6 +12,10 @@
 #include "setup/wizard/win32/wizard_context.h"
 #include "setup/wizard/wizard_pages.h"
 
+namespace zuvo::browser {
+class IBrowserView;
+}
+
 namespace zuvo::setup {
 
 class TFrmSetup;
@@ -35,6 +39,8 @@ class TfrmBasePage {
   virtual void ShowPage();
   // Next asks the page first (the folder checks); false keeps it shown.
   virtual bool CanGoNext() { return true; }
+  // The browser view of a document page once it is made (null elsewhere).
+  virtual const browser::IBrowserView* DocumentView() const { return nullptr; }
 
   // The picture file; a missing or undecodable one keeps the picture as it was.
   void SetBgFile(const std::u16string& file);

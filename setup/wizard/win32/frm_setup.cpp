@@ -152,13 +152,31 @@ void TFrmSetup::CloseRequest() {
 }
 
 void TFrmSetup::SetBusy(bool busy) {
+  if (busy && busy_ == 0) focusBeforeBusy_ = ::GetFocus();
   busy_ += busy ? 1 : -1;
   HWND buttons[3] = {back_, next_, cancel_};
   for (int i = 0; i < 3; ++i) ::EnableWindow(buttons[i], busy_ == 0 && buttonsHeld_[i]);
+  if (busy_ == 0) RestoreFocus();
   if (busy_ == 0 && closePending_) {
     closePending_ = false;
     CloseRequest();
   }
+}
+
+void TFrmSetup::RestoreFocus() {
+  // Disabling the focused button took the focus away: keys then reach the
+  // frame as system keys, which the dialog manager ignores, so Esc and Enter
+  // did nothing after a search or a browser check until the user clicked.
+  HWND focus = ::GetFocus();
+  if (::GetActiveWindow() != hwnd_ || (focus && (focus == hwnd_ || ::IsChild(hwnd_, focus)))) return;
+  for (HWND candidate : {focusBeforeBusy_, next_, cancel_}) {
+    if (candidate && ::IsWindow(candidate) && ::IsChild(hwnd_, candidate) && ::IsWindowVisible(candidate) &&
+        ::IsWindowEnabled(candidate)) {
+      ::SetFocus(candidate);
+      return;
+    }
+  }
+  ::SetFocus(hwnd_);
 }
 
 void TFrmSetup::PagePaint(const std::shared_ptr<const PagePicture>& picture) {

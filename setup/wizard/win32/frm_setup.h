@@ -61,6 +61,7 @@ class TFrmSetup {
   void NextClick();
   void PreviousClick();
   void CloseRequest();
+  void RestoreFocus();
   void Paint();
 
   WizardContext& ctx_;
@@ -76,6 +77,7 @@ class TFrmSetup {
   Outcome outcome_ = Outcome::kCancelled;
   int busy_ = 0;
   bool closePending_ = false;
+  HWND focusBeforeBusy_ = nullptr;
   bool buttonsHeld_[3] = {};
   std::exception_ptr installError_;
   std::shared_ptr<const PagePicture> remembered_;

@@ -28,9 +28,58 @@ constexpr int kIdCheck2 = 43;
 bool Checked(HWND box) { return ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 void SetChecked(HWND box, bool on) { ::SendMessageW(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
 
-class TfrmStartFolder : public TfrmBasePage {
+// Where a folder page puts its four texts, its edit box and its browse
+// button; the two folder pages differ only in places and text ids.
+struct FolderPageLayout {
+  const char16_t* ids[4];  // title, intro, the folder line, the browse hint
+  RECT intro, line, hint;  // x, y, width, height
+  RECT edit, browse;
+};
+constexpr FolderPageLayout kStartFolderLayout{
+    {u"015", u"016", u"017", u"018"}, {29, 33, 444, 32}, {77, 80, 396, 28}, {29, 120, 439, 34}, {29, 160, 356, 20}, {391, 155, 81, 25}};
+constexpr FolderPageLayout kInstallFolderLayout{
+    {u"022", u"023", u"024", u"025"}, {29, 33, 460, 32}, {79, 76, 417, 29}, {33, 117, 439, 28}, {33, 154, 355, 20}, {394, 149, 81, 25}};
+
+// The start-menu and install-folder pages: a folder in an edit box that the
+// folder dialog can fill.
+class FolderPage : public TfrmBasePage {
  public:
   using TfrmBasePage::TfrmBasePage;
+
+ protected:
+  void AddFolderControls(const FolderPageLayout& l) {
+    AddLabel(10, 16, 14, 0, 0, l.ids[0], DefaultText(l.ids[0]), kLabelBold);
+    const RECT* boxes[3] = {&l.intro, &l.line, &l.hint};
+    const int labelIds[3] = {11, 1, 2};
+    for (int i = 0; i < 3; ++i)
+      AddLabel(labelIds[i], boxes[i]->left, boxes[i]->top, boxes[i]->right, boxes[i]->bottom, l.ids[i + 1],
+               DefaultText(l.ids[i + 1]), kLabelWrap);
+    edit_ = CreateControl(Hwnd(), L"EDIT", kIdEdit, l.edit.left, l.edit.top, l.edit.right, l.edit.bottom, L"",
+                          WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    browse_ = CreatePushButton(Hwnd(), kIdBrowse, l.browse.left, l.browse.top, l.browse.right, l.browse.bottom, L"");
+  }
+  // The browse button takes "057" itself (labels are localised by the base);
+  // both controls follow whether the user may change the folder.
+  void InitFolderControls(bool mayChange) {
+    ::SetWindowTextW(browse_, ctx_.Text(u"057").c_str());
+    ::SendMessageW(edit_, EM_SETREADONLY, !mayChange, 0);
+    ::EnableWindow(browse_, mayChange);
+  }
+  // The folder dialog over the edit box's text; OK puts its value back.
+  void Browse(TStartFolderKindEnum kind, const std::wstring& root) {
+    TfrmSelectFolder dialog(ctx_, frame_.Hwnd());
+    dialog.SetKind(kind);
+    dialog.SetRoot(root);
+    dialog.SetValue(WindowText(edit_));
+    if (dialog.ShowModal()) ::SetWindowTextW(edit_, dialog.Value().c_str());
+  }
+
+  HWND edit_ = nullptr, browse_ = nullptr;
+};
+
+class TfrmStartFolder : public FolderPage {
+ public:
+  using FolderPage::FolderPage;
 
   bool CanGoNext() override {
     if (StartMenuFolderAcceptable(ctx_.parms->startMenuFolder)) return true;
@@ -41,12 +90,7 @@ class TfrmStartFolder : public TfrmBasePage {
 
  protected:
   void CreateControls() override {
-    AddLabel(10, 16, 14, 0, 0, u"015", DefaultText(u"015"), kLabelBold);
-    AddLabel(11, 29, 33, 444, 32, u"016", DefaultText(u"016"), kLabelWrap);
-    AddLabel(1, 77, 80, 396, 28, u"017", DefaultText(u"017"), kLabelWrap);
-    AddLabel(2, 29, 120, 439, 34, u"018", DefaultText(u"018"), kLabelWrap);
-    edit_ = CreateControl(Hwnd(), L"EDIT", kIdEdit, 29, 160, 356, 20, L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
-    browse_ = CreatePushButton(Hwnd(), kIdBrowse, 391, 155, 81, 25, L"");
+    AddFolderControls(kStartFolderLayout);
     check_ = CreateCheckBox(Hwnd(), kIdCheck1, 29, 258, 14, 15);
     label3_ = AddLabel(3, 48, 259, 0, 0, u"056", DefaultText(u"056"));
   }
@@ -56,9 +100,7 @@ class TfrmStartFolder : public TfrmBasePage {
     ::SetWindowTextW(edit_, ToWide(ctx_.parms->startMenuFolder).c_str());
     SetBgFile(Setting(keys::kPicture));
     TfrmBasePage::InitPage();
-    ::SetWindowTextW(browse_, ctx_.Text(u"057").c_str());
-    ::SendMessageW(edit_, EM_SETREADONLY, !mayRename, 0);
-    ::EnableWindow(browse_, mayRename);
+    InitFolderControls(mayRename);
     ::ShowWindow(label3_, showOption && !WindowText(label3_).empty() ? SW_SHOW : SW_HIDE);
     ::ShowWindow(check_, showOption ? SW_SHOW : SW_HIDE);
     SetChecked(check_, ctx_.parms->startMenuShortcuts != 0);
@@ -70,17 +112,11 @@ class TfrmStartFolder : public TfrmBasePage {
       SetChecked(check_, !Checked(check_));
       ctx_.parms->startMenuShortcuts = Checked(check_);
     }
-    if (id == kIdBrowse && code == BN_CLICKED) {
-      TfrmSelectFolder dialog(ctx_, frame_.Hwnd());
-      dialog.SetKind(TStartFolderKindEnum::tfkStart);
-      dialog.SetRoot(CommonProgramsFolder());
-      dialog.SetValue(WindowText(edit_));
-      if (dialog.ShowModal()) ::SetWindowTextW(edit_, dialog.Value().c_str());
-    }
+    if (id == kIdBrowse && code == BN_CLICKED) Browse(TStartFolderKindEnum::tfkStart, CommonProgramsFolder());
   }
 
  private:
-  HWND edit_ = nullptr, browse_ = nullptr, check_ = nullptr, label3_ = nullptr;
+  HWND check_ = nullptr, label3_ = nullptr;
 };
 
 class TfrmComponent : public TfrmBasePage {
@@ -153,9 +189,9 @@ class TfrmComponent : public TfrmBasePage {
   bool filling_ = false;
 };
 
-class TfrmSelectInsFolder : public TfrmBasePage {
+class TfrmSelectInsFolder : public FolderPage {
  public:
-  using TfrmBasePage::TfrmBasePage;
+  using FolderPage::FolderPage;
 
   void ShowPage() override {
     TfrmBasePage::ShowPage();
@@ -182,12 +218,7 @@ class TfrmSelectInsFolder : public TfrmBasePage {
 
  protected:
   void CreateControls() override {
-    AddLabel(10, 16, 14, 0, 0, u"022", DefaultText(u"022"), kLabelBold);
-    AddLabel(11, 29, 33, 460, 32, u"023", DefaultText(u"023"), kLabelWrap);
-    AddLabel(1, 79, 76, 417, 29, u"024", DefaultText(u"024"), kLabelWrap);
-    AddLabel(2, 33, 117, 439, 28, u"025", DefaultText(u"025"), kLabelWrap);
-    edit_ = CreateControl(Hwnd(), L"EDIT", kIdEdit, 33, 154, 355, 20, L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
-    browse_ = CreatePushButton(Hwnd(), kIdBrowse, 394, 149, 81, 25, L"");
+    AddFolderControls(kInstallFolderLayout);
     AddLabel(14, 33, 200, 0, 0, u"048", DefaultText(u"048"));
     needs_ = AddValueLabel(46, 33, 220, 0, 0);
     AddLabel(20, 33, 244, 0, 0, u"049", DefaultText(u"049"));
@@ -199,12 +230,9 @@ class TfrmSelectInsFolder : public TfrmBasePage {
   }
   void InitPage() override {
     SetBgFile(Setting(keys::kPicture));
-    const bool mayChange = SettingYes(keys::kAllowInstallPathChange);
-    ::SetWindowTextW(browse_, ctx_.Text(u"057").c_str());
     TfrmBasePage::InitPage();
     ::SetWindowTextW(edit_, ToWide(ctx_.parms->installFolder).c_str());
-    ::SendMessageW(edit_, EM_SETREADONLY, !mayChange, 0);
-    ::EnableWindow(browse_, mayChange);
+    InitFolderControls(SettingYes(keys::kAllowInstallPathChange));
     search_ = ctx_.script->GetInstallSearch();
     if (!ctx_.script->HasInstallSearch()) search_ = {};
     ::ShowWindow(panel_, search_.searchDrives ? SW_SHOW : SW_HIDE);
@@ -217,12 +245,7 @@ class TfrmSelectInsFolder : public TfrmBasePage {
       Win32FolderProbe probe;
       SetLabelText(drive_, ToWide(DriveFreeText(FromWide(text), probe)));
     }
-    if (id == kIdBrowse && code == BN_CLICKED) {
-      TfrmSelectFolder dialog(ctx_, frame_.Hwnd());
-      dialog.SetKind(TStartFolderKindEnum::tfkFolder);
-      dialog.SetValue(WindowText(edit_));
-      if (dialog.ShowModal()) ::SetWindowTextW(edit_, dialog.Value().c_str());
-    }
+    if (id == kIdBrowse && code == BN_CLICKED) Browse(TStartFolderKindEnum::tfkFolder, L"");
   }
   void OnTimer(UINT_PTR id) override {
     ::KillTimer(Hwnd(), id);
@@ -252,7 +275,7 @@ class TfrmSelectInsFolder : public TfrmBasePage {
  private:
   std::int64_t NeededBytes() const { return GetComponentsSize(*ctx_.script, *ctx_.parms) + ctx_.parms->totalSize; }
 
-  HWND edit_ = nullptr, browse_ = nullptr, needs_ = nullptr, drive_ = nullptr, panel_ = nullptr, searchPath_ = nullptr;
+  HWND needs_ = nullptr, drive_ = nullptr, panel_ = nullptr, searchPath_ = nullptr;
   TCOMPILE_INSSEARCH_PARMS search_;
 };
 

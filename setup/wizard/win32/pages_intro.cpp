@@ -65,6 +65,7 @@ class DocumentPage : public TfrmBasePage {
     const std::wstring file = ToWide(ctx_.script->GetValue(PageCaption(Kind()), fileKey_));
     if (!file.empty() && ::GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) view_->Navigate(file);
   }
+  const browser::IBrowserView* DocumentView() const override { return view_.get(); }
 
  protected:
   void CreateControls() override {
