@@ -169,24 +169,44 @@ TEST(FolderDialog, StartMenuPageRootsAtTheCommonProgramsAndTakesTheName) {
     ::SendMessageW(ButtonById(d, IDOK), BM_CLICK, 0, 0);
   });
   ::RemoveDirectoryW(group.c_str());
-  EXPECT_EQ(rootText, programsName);
+  EXPECT_EQ(rootText, programsName) << "the tree's top is the common programs folder";
   EXPECT_EQ(edit, L"Zuvo 测试组") << "the display name, not a path";
   EXPECT_EQ(s.parms.startMenuFolder, u"Zuvo 测试组");
 }
 
-TEST(FolderDialog, FolderPageTakesAFullPathAndCancelLeavesTheEdit) {
+// The folder page roots the tree at the desktop: the drives lie under one of
+// its folders (the computer). A node's full path goes into the page's edit.
+TEST(FolderDialog, FolderPageRootsAtTheDesktopAndTakesAFullPath) {
+  wchar_t desktop[MAX_PATH] = {};
+  ASSERT_TRUE(::SHGetSpecialFolderPathW(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, TRUE));
   for (bool ok : {false, true}) {
     FakeSetup s({keys::kPageFolder});
     s.script.AddSetting(keys::kPageFolder, keys::kAllowInstallPathChange, u"是", kSettingPage);
     s.parms.installFolder = u"C:\\Zuvo 旧";
-    std::wstring topText;
+    std::wstring topPath, drivePath;
+    bool icons = false;
     const std::wstring edit = BrowseFromPage(s, PageKind::kInstallFolder, [&](HWND d, HWND tree) {
-      HTREEITEM drive = FindNode(tree, TVI_ROOT, L"C:");
-      topText = drive ? L"C:" : L"";
+      HWND value = ChildByClass(d, L"Edit");
+      icons = TreeView_GetImageList(tree, TVSIL_NORMAL) != nullptr;
+      HTREEITEM top = TreeView_GetRoot(tree);
+      TreeView_SelectItem(tree, top);
+      topPath = WindowText(value);
+      // The node whose path is "C:\\", one level below a folder of the desktop.
+      HTREEITEM drive = nullptr;
+      for (HTREEITEM folder = TreeView_GetChild(tree, top); folder && !drive; folder = TreeView_GetNextSibling(tree, folder)) {
+        TreeView_Expand(tree, folder, TVE_EXPAND);
+        for (HTREEITEM item = TreeView_GetChild(tree, folder); item && !drive; item = TreeView_GetNextSibling(tree, item)) {
+          TreeView_SelectItem(tree, item);
+          if (WindowText(value) == L"C:\\") drive = item;
+        }
+      }
+      drivePath = drive ? L"C:\\" : L"";
       TreeView_SelectItem(tree, FindNode(tree, drive, L"windows"));
       ::SendMessageW(ButtonById(d, ok ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
     });
-    EXPECT_EQ(topText, L"C:") << "the drives are at the top of the tree";
+    EXPECT_TRUE(icons) << "the tree shows the shell's icons";
+    EXPECT_EQ(topPath, desktop) << "the tree's top is the desktop";
+    EXPECT_EQ(drivePath, L"C:\\") << "drive C: lies below a folder of the desktop";
     EXPECT_EQ(edit, ok ? L"C:\\windows" : L"C:\\Zuvo 旧");
     EXPECT_EQ(s.parms.installFolder, ok ? u"C:\\windows" : u"C:\\Zuvo 旧");
   }

@@ -1,8 +1,9 @@
 #pragma once
 // TfrmSelectFolder: the folder dialog of the start-menu and install-folder
-// pages, a folder tree under a root with an edit box for the value.
+// pages, the shell's folder tree under a root with an edit box for the value.
 #include <windows.h>
 #include <commctrl.h>
+#include <shtypes.h>
 
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ class TfrmSelectFolder {
   TfrmSelectFolder(const TfrmSelectFolder&) = delete;
   TfrmSelectFolder& operator=(const TfrmSelectFolder&) = delete;
 
-  // Empty root: the drives (the desktop's folders).
+  // A folder path; empty: the desktop.
   void SetRoot(const std::wstring& root) { root_ = root; }
   void SetKind(TStartFolderKindEnum kind) { kind_ = kind; }
   void SetValue(const std::wstring& value) { value_ = value; }
@@ -38,16 +39,24 @@ class TfrmSelectFolder {
   template <typename T>
   friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  HTREEITEM AddNode(HTREEITEM parent, const std::wstring& path, const std::wstring& name);
+  // Takes `pidl` (an absolute item id list) into nodes_.
+  HTREEITEM AddNode(HTREEITEM parent, PIDLIST_ABSOLUTE pidl);
   void Expand(HTREEITEM item);
+  void FreeNodes();
+
+  struct Node {
+    PIDLIST_ABSOLUTE pidl;
+    std::wstring name;  // the display name
+    std::wstring path;  // the file system path; empty for a virtual folder
+    bool expanded;
+  };
 
   WizardContext& ctx_;
   HWND owner_;
   HWND hwnd_ = nullptr, edit_ = nullptr, tree_ = nullptr;
   std::wstring root_, value_;
   TStartFolderKindEnum kind_ = TStartFolderKindEnum::tfkStart;
-  std::vector<std::wstring> paths_;  // by a node's lParam
-  std::vector<bool> expanded_;
+  std::vector<Node> nodes_;  // by a node's lParam
   bool done_ = false, ok_ = false;
 };
 
