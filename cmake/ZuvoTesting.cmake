@@ -20,6 +20,7 @@ function(zuvo_unit_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "wine;${T_LABELS}" TIMEOUT 300
                          WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    zuvo_test_cost(${name})
   else()
     gtest_discover_tests(${name} PROPERTIES LABELS "native;${T_LABELS}"
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -33,4 +34,21 @@ function(zuvo_e2e_test name)
   add_test(NAME ${name} COMMAND ${T_COMMAND})
   set_tests_properties(${name} PROPERTIES LABELS "wine;e2e;${T_LABELS}" TIMEOUT 600
     ENVIRONMENT "ZUVO_BIN=${CMAKE_BINARY_DIR}/bin;ZUVO_PRODUCT=${CMAKE_BINARY_DIR}/product;ZUVO_ROOT=${ZUVO_ROOT};ZUVO_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")
+  zuvo_test_cost(${name})
+endfunction()
+
+# Seconds the long Wine entries take (measured under tools/test-all.sh). A
+# clean clone has no CTest timing history; with these costs a parallel ctest
+# starts the long entries first instead of last.
+set(ZUVO_TEST_COSTS
+)
+function(zuvo_test_cost name)
+  foreach(_entry IN LISTS ZUVO_TEST_COSTS)
+    string(REPLACE "=" ";" _pair "${_entry}")
+    list(GET _pair 0 _name)
+    if(_name STREQUAL name)
+      list(GET _pair 1 _cost)
+      set_tests_properties(${name} PROPERTIES COST ${_cost})
+    endif()
+  endforeach()
 endfunction()
