@@ -129,3 +129,12 @@ zuvo_screenshot() {
   mkdir -p "$(dirname "$1")"
   import -window root "$1" >/dev/null 2>&1 || true
 }
+
+# zuvo_wait_until COMMAND [SECONDS]: polls COMMAND (run by eval) every 0.1 s
+# until it succeeds, up to SECONDS (default 10). For waiting on a program's
+# reaction instead of sleeping a fixed time, which a loaded machine outruns.
+zuvo_wait_until() {
+  local i
+  for i in $(seq 1 $(( ${2:-10} * 10 ))); do eval "$1" && return 0; sleep 0.1; done
+  return 1
+}
