@@ -21,11 +21,13 @@ echo "== Windows tests under Wine"
 . "$root/tools/wine-env.sh"
 export ZUVO_USE_XVFB=1
 unset ZUVO_WINE_READY
-wine_root="${ZUVO_WINE_ROOT:-$broot/wine}"
-mkdir -p "$wine_root"
-template="$(mktemp -d "$wine_root/template.XXXXXX")"
-trap 'rm -rf "$template"' EXIT
-zuvo_wine_template "$template" || exit 1
+# The template and the entries' prefixes live in one folder per run, removed
+# at the end (with what an entry killed on its time-out left behind).
+mkdir -p "${ZUVO_WINE_ROOT:-$broot/wine}"
+wine_run="$(mktemp -d "${ZUVO_WINE_ROOT:-$broot/wine}/run.XXXXXX")"
+trap 'rm -rf "$wine_run"' EXIT
+export ZUVO_WINE_ROOT="$wine_run"
+zuvo_wine_template "$wine_run/template" || exit 1
 jobs="${ZUVO_WINE_JOBS:-$(nproc)}"
 ctest --test-dir "$broot/win32" --output-on-failure -j "$jobs" || status=1
 exit $status
