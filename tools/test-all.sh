@@ -28,6 +28,8 @@ wine_run="$(mktemp -d "${ZUVO_WINE_ROOT:-$broot/wine}/run.XXXXXX")"
 trap 'rm -rf "$wine_run"' EXIT
 export ZUVO_WINE_ROOT="$wine_run"
 zuvo_wine_template "$wine_run/template" || exit 1
-jobs="${ZUVO_WINE_JOBS:-$(nproc)}"
+# The entries mostly wait on their programs, so more run at once than there
+# are cores (measured on 8 cores: -j 8 takes 190 s, -j 12 135 s, load < nproc).
+jobs="${ZUVO_WINE_JOBS:-$(( $(nproc) * 3 / 2 ))}"
 ctest --test-dir "$broot/win32" --output-on-failure -j "$jobs" || status=1
 exit $status
