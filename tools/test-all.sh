@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both trees and runs every test: the native
 # unit tests, then the Windows tests and end-to-end runs under Wine, in
-# parallel, each on a private Xvfb display with a fresh prefix. Exits non-zero
-# on any failure.
+# parallel, each on a private Xvfb display with a fresh prefix
+# (tools/test-wine.sh). Exits non-zero on any failure.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh" || exit 1
@@ -14,22 +14,5 @@ echo "== native tests"
 ctest --test-dir "$broot/native" --output-on-failure -j "$(nproc)" || status=1
 
 echo "== Windows tests under Wine"
-# Every entry makes its own prefix (a copy of one booted template), its own
-# Xvfb display, HOME and wineserver, so entries run side by side: no shared
-# mouse, focus or wineserver. About 0.6 GB disk and a few hundred MB memory
-# per running entry.
-. "$root/tools/wine-env.sh"
-export ZUVO_USE_XVFB=1
-unset ZUVO_WINE_READY
-# The template and the entries' prefixes live in one folder per run, removed
-# at the end (with what an entry killed on its time-out left behind).
-mkdir -p "${ZUVO_WINE_ROOT:-$broot/wine}"
-wine_run="$(mktemp -d "${ZUVO_WINE_ROOT:-$broot/wine}/run.XXXXXX")"
-trap 'rm -rf "$wine_run"' EXIT
-export ZUVO_WINE_ROOT="$wine_run"
-zuvo_wine_template "$wine_run/template" || exit 1
-# The entries mostly wait on their programs, so more run at once than there
-# are cores (measured on 8 cores: -j 8 takes 190 s, -j 12 135 s, load < nproc).
-jobs="${ZUVO_WINE_JOBS:-$(( $(nproc) * 3 / 2 ))}"
-ctest --test-dir "$broot/win32" --output-on-failure -j "$jobs" || status=1
+"$root/tools/test-wine.sh" || status=1
 exit $status
