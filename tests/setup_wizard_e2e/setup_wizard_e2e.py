@@ -540,6 +540,8 @@ def main():
         {"walk": case_walk, "rules": case_rules}[run_name]()
     except Exception as e:  # a harness fault is a failure too
         check(False, "harness: %r" % e)
+    finally:
+        shutil.rmtree(WORK, ignore_errors=True)  # a few hundred MB of packed setups
     log("%d failure(s)" % len(failures))
     return 1 if failures else 0
 
