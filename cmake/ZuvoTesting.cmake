@@ -20,6 +20,7 @@ function(zuvo_unit_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "wine;${T_LABELS}" TIMEOUT 300
                          WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    zuvo_test_cost(${name})
   else()
     gtest_discover_tests(${name} PROPERTIES LABELS "native;${T_LABELS}"
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -33,4 +34,49 @@ function(zuvo_e2e_test name)
   add_test(NAME ${name} COMMAND ${T_COMMAND})
   set_tests_properties(${name} PROPERTIES LABELS "wine;e2e;${T_LABELS}" TIMEOUT 600
     ENVIRONMENT "ZUVO_BIN=${CMAKE_BINARY_DIR}/bin;ZUVO_PRODUCT=${CMAKE_BINARY_DIR}/product;ZUVO_ROOT=${ZUVO_ROOT};ZUVO_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")
+  zuvo_test_cost(${name})
+endfunction()
+
+# Seconds the long Wine entries take (measured under tools/test-all.sh). A
+# clean clone has no CTest timing history; with these costs a parallel ctest
+# starts the long entries first instead of last.
+set(ZUVO_TEST_COSTS
+  setup_wizard_e2e_rules=122
+  client_e2e_accounts_login=106
+  setup_wizard_e2e_walk=95
+  browser_view_wine=68
+  client_e2e_accounts_register=67
+  client_e2e_download_link_safety=60
+  client_e2e_tiles_and_menu=52
+  client_e2e_grid_sizes=48
+  controls_win32_tests=46
+  client_e2e_flash_tab_modes=44
+  client_e2e_first_start=44
+  client_e2e_menus_and_dialogs=42
+  gallery_e2e=40
+  client_e2e_download_flash=39
+  player_e2e_tabs=36
+  setup_e2e_product=32
+  client_e2e_find_games_sections=32
+  client_e2e_download_failures=30
+  player_e2e_toolbar=28
+  browser_view_portal=28
+  setup_e2e_failures=25
+  client_e2e_second_start=24
+  player_e2e_window=22
+  player_e2e_dde=22
+  setup_e2e_every_action=21
+  client_e2e_close_button=21
+  setup_e2e_reinstall=20
+  client_e2e_download_web_games=20
+)
+function(zuvo_test_cost name)
+  foreach(_entry IN LISTS ZUVO_TEST_COSTS)
+    string(REPLACE "=" ";" _pair "${_entry}")
+    list(GET _pair 0 _name)
+    if(_name STREQUAL name)
+      list(GET _pair 1 _cost)
+      set_tests_properties(${name} PROPERTIES COST ${_cost})
+    endif()
+  endforeach()
 endfunction()

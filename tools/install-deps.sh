@@ -8,7 +8,7 @@ SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 packages=(g++-mingw-w64-i686 mingw-w64-tools wine wine32:i386 wine64 xvfb
           libz-mingw-w64-dev zlib1g-dev libstb-dev googletest libgtest-dev
           fonts-wqy-zenhei fonts-wqy-microhei xdotool imagemagick sqlite3 libsqlite3-dev
-          cmake g++ make python3 xauth)
+          cmake g++ make python3 xauth curl)
 
 missing=()
 for p in "${packages[@]}"; do

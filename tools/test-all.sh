@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both trees and runs every test: the native
-# unit tests, then the Windows tests and end-to-end runs under Wine on a
-# private Xvfb display with a fresh prefix. Exits non-zero on any failure.
+# unit tests, then the Windows tests and end-to-end runs under Wine, in
+# parallel, each on a private Xvfb display with a fresh prefix
+# (tools/test-wine.sh). Exits non-zero on any failure.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh" || exit 1
@@ -13,9 +14,5 @@ echo "== native tests"
 ctest --test-dir "$broot/native" --output-on-failure -j "$(nproc)" || status=1
 
 echo "== Windows tests under Wine"
-. "$root/tools/wine-env.sh"
-export ZUVO_USE_XVFB=1
-trap zuvo_wine_teardown EXIT
-zuvo_wine_setup
-ctest --test-dir "$broot/win32" --output-on-failure -j 4 || status=1
+"$root/tools/test-wine.sh" || status=1
 exit $status

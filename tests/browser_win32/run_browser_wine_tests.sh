@@ -6,6 +6,9 @@ set -uo pipefail
 bin="$1"; root="$2"
 art="${ZUVO_ARTIFACTS:-/tmp}/browser"
 mkdir -p "$art"
+# One prefix and display for the test program and the screenshots.
+. "$root/tools/wine-env.sh"
+zuvo_wine_for_script
 status=0
 "$root/tools/wine-run.sh" "$bin/browser_view_wine_test.exe" || status=1
 

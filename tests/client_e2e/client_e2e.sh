@@ -90,6 +90,7 @@ is_red() {
 }
 db() { sqlite3 "$prog/npGameData.DLL" "$1"; }
 enc() { python3 -c 'import sys; sys.path.insert(0, sys.argv[2]); import seed_catalogue as s; print(s.url_encode(sys.argv[1]))' "$1" "$root/tools/seed_catalogue"; }
+game_field() { db "select $1 from Games where G_Name='$(enc "$2")'"; }  # column, game name
 
 # Grid geometry inside the main window: page container at (4, 34); tile
 # picture of slot s at (32 + 116 c, 30 + 121 r), 74 x 74.
@@ -200,8 +201,8 @@ case "$case_name" in
     check 'wait_event "^hidden$" 10' "close with I_Close 1 hides"
     check '[ -z "$(visible_main_window)" ]' "the window is hidden"
     check 'kill -0 $first' "the first copy still runs"
-    (cd "$prog" && timeout 60 wine ./Zuvo.exe); sleep 1
-    check '[ -n "$(visible_main_window)" ]' "Show brings the hidden window back"
+    (cd "$prog" && timeout 60 wine ./Zuvo.exe)
+    check 'zuvo_wait_until main_window_shown 10' "Show brings the hidden window back"
     zuvo_screenshot "$art/second_start.png"
     # 安全退出 (id 107: y 130-154), and a new start at once: the quitting copy
     # lives on for a few seconds, the new one must come up all the same.
@@ -313,8 +314,8 @@ case "$case_name" in
     # To the tray and back with a click on the tray icon.
     click_at 776 14
     check 'wait_event "^hidden$" 10' "close with I_Close 1 hides to the tray"
-    wine "$ZUVO_BIN/tray_click.exe"; sleep 1.5
-    check '[ -n "$(visible_main_window)" ]' "a click on the tray icon shows the window again"
+    wine "$ZUVO_BIN/tray_click.exe"
+    check 'zuvo_wait_until main_window_shown 10' "a click on the tray icon shows the window again"
     main_origin; shot tray_restored.png
     grid_region "$art/tray_restored.png" "$work/grid2.png"
     check 'same_image "$work/grid2.png" "$work/grid0.png"' "after the tray the library page is on screen"
@@ -337,13 +338,13 @@ case "$case_name" in
     zuvo_screenshot "$art/tile_menu.png"
     eval "$(xdotool getmouselocation --shell)"
     xdotool mousemove $((X + 40)) $((Y + 44)); sleep 0.3; xdotool click 1; sleep 1
-    check "[ \"\$(db \"select G_Favorite from Games where G_Name='$(enc '熊猫 跳跳')'\")\" = 2 ]" "收藏游戏 marks the game with a blank as favourite"
+    check 'zuvo_wait_until "[ \"\$(game_field G_Favorite \"熊猫 跳跳\")\" = 2 ]"' "收藏游戏 marks the game with a blank as favourite"
     # 删除游戏 is the sixth item (y 82-106).
     click_at "$(tile_x 2)" "$(tile_y 2)" 3
     eval "$(xdotool getmouselocation --shell)"
     xdotool mousemove $((X + 40)) $((Y + 97)); sleep 0.3; xdotool click 1; sleep 1
-    check "[ \"\$(db \"select G_Del from Games where G_Name='$(enc '熊猫 跳跳')'\")\" = 0 ]" "删除游戏 removes the game from the library"
-    check 'grep -q "^grid 8 1 all$" "$events"' "the grid reloads without it"
+    check 'zuvo_wait_until "[ \"\$(game_field G_Del \"熊猫 跳跳\")\" = 0 ]"' "删除游戏 removes the game from the library"
+    check 'wait_event "^grid 8 1 all$" 10' "the grid reloads without it"
     # The favourites view still lists it.
     click_at $((4 + 32 + 88 + 40)) $((34 + 525 + 12))
     check 'wait_event "^grid 2 1 favourites$" 5' "the favourites view lists the removed favourite"
@@ -370,7 +371,7 @@ case "$case_name" in
     screen_click $((SX + 68)) $((SY + 132))   # 关闭是最小化到托盘 off
     zuvo_screenshot "$art/settings_changed.png"
     screen_click $((SX + 278)) $((SY + 289))  # 保 存
-    check '[ "$(db "select I_Close from Install")" = 0 ]' "saving stores I_Close 0"
+    check 'zuvo_wait_until "[ \"\$(db \"select I_Close from Install\")\" = 0 ]"' "saving stores I_Close 0"
     runvalue="$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Run' /v Zuvo 2>/dev/null | tr -d '\r')"
     check 'echo "$runvalue" | grep -q "\"[A-Z]:.*\\\\Zuvo.exe\""' "the Run value holds the quoted program path"
     # 检测更新 (id 104: y 77-101), each outcome by its own message box text.

@@ -246,22 +246,23 @@ case "$case_name" in
     check 'wait_new "^full-screen 0 801x589$" 5' "full screen off gives 801 x 589 again"
     shot full_screen_off 1
     check '[ "$(window_size "^Zuvo盒子$")" = 801x589 ]' "the main window is 801 x 589 again ($(window_size "^Zuvo盒子$"))"
-    mark; press filling; press filling; press replay; sleep 0.5
+    mark; press filling; press filling; press replay
+    zuvo_wait_until '[ "$(tail -n +$((since + 1)) "$events" | grep -c "^flash call ")" -ge 5 ]' 5
     calls="$(tail -n +$((since + 1)) "$events" | sed -n 's/^flash call //p' | sed 's/|.*\\/|/' | tr '\n' ';')"
     check '[ "$calls" = "ScaleMode 0;ScaleMode 2;LoadMovie 0|1.swf;LoadMovie 0|方块消除.swf;Playing 1;" ]' "fit twice, then replay ($calls)"
     press favorite
     check 'wait_new "^flash favourite 方块消除$" 5' "favourite shows 收藏成功"
     shot favourite 0.5; dismiss_box
-    check '[ "$(db "select G_Favorite from Games where G_Name='"'"'$(enc 方块消除)'"'"'")" = 2 ]' "favourite sets G_Favorite 2"
+    check 'zuvo_wait_until "[ \"\$(db \"select G_Favorite from Games where G_Name='"'"'\$(enc 方块消除)'"'"'\")\" = 2 ]"' "favourite sets G_Favorite 2"
     mark; press popping
     check 'wait_new "^flash popped 方块消除$" 5' "pop out"
     check '[ -n "$(xdotool search --onlyvisible --name "^方块消除$" 2>/dev/null)" ]' "a window titled 方块消除 appears"
     shot popped 1
     check '[ "$(window_size "^方块消除$")" = 700x613 ]' "the popped page is 10500 x 9200 twips ($(window_size "^方块消除$"))"
-    press pop; sleep 1
+    press pop; zuvo_wait_until '[ "$(window_size "^方块消除$")" != 700x613 ]'
     check '[ "$(window_size "^方块消除$")" != 700x613 ]' "full screen on in the popped window ($(window_size "^方块消除$"))"
     shot popped_full 0.5
-    press pop; sleep 1
+    press pop; zuvo_wait_until '[ "$(window_size "^方块消除$")" = 700x613 ]'
     check '[ "$(window_size "^方块消除$")" = 700x613 ]' "full screen off in the popped window"
     press close
     check 'wait_new "^flash closed 方块消除$" 5' "web_close closes the popped page"
@@ -294,15 +295,13 @@ case "$case_name" in
     row="$(db "select G_Type, G_WebUrl, W_Url from Games where G_Name='$(enc "拼图 Puzzle")'")"
     check '[ "$row" = "2|${portal_url}/tarnel/html/pondrix/index.htm|${portal_url}webgames/puzzle/play.html" ]' "type 2, the section page and the game address ($row)"
     check 'same_file "$prog/Jpgs/拼图 Puzzle.jpg" "$work/cache/jpg_puzzle.jpg"' "the thumbnail arrives under the game's name"
-    sleep 1
-    check 'grep -q "Pondrix.exe\" .*webgames/puzzle/play.html" "$work/launch.log"' "the launch log holds the quoted Pondrix.exe path and the address"
+    check 'zuvo_wait_until "grep -q \"Pondrix.exe\\\" .*webgames/puzzle/play.html\" \"\$work/launch.log\""' "the launch log holds the quoted Pondrix.exe path and the address"
     select_tab 0; shot library 1
     check 'grep -q "^grid 2 1 all$" "$events"' "the tile shows"
     select_tab 2
     click_link "Pell Quest"
     check 'wait_event "^find-games image-flash-add Pell Quest 1$" 15' "Pell Quest is recorded"
-    sleep 1
-    check 'grep -q "iexplore.exe.*url_Pellgame" "$work/launch.log"' "Pell Quest gives the Internet Explorer command line"
+    check 'zuvo_wait_until "grep -q iexplore.exe.*url_Pellgame \"\$work/launch.log\""' "Pell Quest gives the Internet Explorer command line"
     click_link "Tom's Garden"
     check 'wait_event "^find-games image-flash-add Toms Garden 1$" 15' "Tom's Garden is stored as Toms Garden"
     check '[ "$(rows_named "Toms Garden")" = 1 ]' "one row named Toms Garden"

@@ -172,17 +172,20 @@ case "$case_name" in
     wait_event "^caption 1 " 20; sleep 1; import -window root "$art/dde_second_tab.png"
     before="$(fetches /webgames/puzzle/play.html)"
     send "$b" >/dev/null; send "$(echo "$b" | tr a-z A-Z | sed 's#^HTTP://127.0.0.1#http://127.0.0.1#')" >/dev/null
-    sleep 2
+    zuvo_wait_until '[ "$(count_events "^select 1$")" -ge 2 ]'; sleep 1
     check '[ "$(count_events "^select 1$")" = 2 ]' "the same address, in any letter case, selects its tab"
     check '[ "$(fetches /webgames/puzzle/play.html)" = "$before" ]' "and fetches nothing again"
-    send "$cn" >/dev/null; sleep 1
+    n="$(count_events "^select 0$")"; send "$cn" >/dev/null
+    zuvo_wait_until '[ "$(count_events "^select 0$")" -gt "$n" ]'; sleep 0.5
     check '[ "$(grep -c "^tab [0-9]* Game$cn\$" "$events")" = 1 ] && grep -q "^select 0$" "$events"' \
       "the Chinese address by DDE selects the tab the command line opened"
     send "$b?x=2" >/dev/null
     check 'wait_event "^tab 2 Game$b\\?x=2\$" 10' "another query opens a new tab"
-    click_at 950 16; sleep 1   # web_min
+    click_at 950 16   # web_min
+    zuvo_wait_until '[ "$(probe iconic "$(player_pid)")" = "iconic 1" ]'
     check '[ "$(probe iconic "$(player_pid)")" = "iconic 1" ]' "web_min minimises the window"
-    send "$b" >/dev/null; sleep 1
+    send "$b" >/dev/null
+    zuvo_wait_until '[ "$(probe iconic "$(player_pid)")" = "iconic 0" ] && [ -n "$(main_window)" ]'
     check '[ "$(probe iconic "$(player_pid)")" = "iconic 0" ] && [ -n "$(main_window)" ]' "a request restores a minimised window"
     n="$(count_events '^tab ')"
     check '[ "$(send "   ")" = "ack 1" ]' "a blank request is acknowledged"
@@ -202,7 +205,8 @@ case "$case_name" in
     probe2_pid=$!
     for i in $(seq 1 300); do [ "$(count_events '^ready$')" = 2 ] && break; sleep 0.1; done
     check '[ "$(count_events "^ready$")" = 2 ]' "a second player started by hand runs"
-    send "$portal/webgames/once/play.html" >/dev/null; sleep 2
+    send "$portal/webgames/once/play.html" >/dev/null
+    wait_event "^tab [0-9]+ Game$portal/webgames/once/play.html$" 10; sleep 1
     check '[ "$(count_events "^tab [0-9]+ Game$portal/webgames/once/play.html$")" = 1 ]' "one request opens one tab in total"
     wine taskkill /f /pid "$(sed -n 's/^pid //p' "$work/probe2.out" | tr -d '\r')" >/dev/null 2>&1
     kill "$probe2_pid" 2>/dev/null
@@ -221,8 +225,7 @@ case "$case_name" in
     w2="$(probe windows "$pid")"  # after the hover, which makes the tooltip window
     click_at $((117 + 129)) 16
     check 'wait_event "^remove 1$" 5' "the selected tab's close button removes just that tab"
-    sleep 1
-    w1="$(probe windows "$pid")"
+    zuvo_wait_until 'w1="$(probe windows "$pid")"; [ $(( ${w2#windows } - ${w1#windows } )) -ge 3 ]'
     # The page, its Picture1 and the browser view.
     check '[ $(( ${w2#windows } - ${w1#windows } )) -ge 3 ]' "the page's windows are gone ($w2 -> $w1)"
     for i in $(seq 1 50); do send "$portal/webgames/puzzle/play.html?n=$i" >/dev/null; done
@@ -240,29 +243,29 @@ case "$case_name" in
     start_player "$portal/webgames/toms-garden/play.html"
     eval "$(geometry)"; h0=$HEIGHT; x0=$X; y0=$Y
     click_at 926 16   # web_tool (Left 914 at this width)
-    sleep 1; eval "$(geometry)"
+    zuvo_wait_until 'eval "$(geometry)"; [ "$HEIGHT" = $((h0 + 67)) ]'
     check '[ "$HEIGHT" = $((h0 + 67)) ]' "the toolbar toggle adds 67 px ($h0 -> $HEIGHT)"
     import -window root "$art/window_toolbar.png"
-    click_at 926 16; sleep 1; eval "$(geometry)"
+    click_at 926 16; zuvo_wait_until 'eval "$(geometry)"; [ "$HEIGHT" = "$h0" ]'
     check '[ "$HEIGHT" = "$h0" ]' "and takes them away again"
     # Drag by the empty strip while restored.
-    eval "$(geometry)"; xdotool mousemove $((X + 600)) $((Y + 18)) mousedown 1 mousemove $((X + 640)) $((Y + 58)) sleep 0.5 mouseup 1; sleep 1
-    eval "$(geometry)"
+    eval "$(geometry)"; xdotool mousemove $((X + 600)) $((Y + 18)) mousedown 1 mousemove $((X + 640)) $((Y + 58)) sleep 0.5 mouseup 1
+    zuvo_wait_until 'eval "$(geometry)"; [ "$X" != "$x0" ] || [ "$Y" != "$y0" ]'
     check '[ "$X" != "$x0" ] || [ "$Y" != "$y0" ]' "a drag on the empty strip moves the restored window"
     x1=$X; y1=$Y; w1=$WIDTH; h1=$HEIGHT
-    click_at 974 16; sleep 1; eval "$(geometry)"
+    click_at 974 16; zuvo_wait_until 'eval "$(geometry)"; [ "$WIDTH" = 1280 ]'
     check '[ "$WIDTH" = 1280 ]' "maximise fills the work area"
     xdotool mousemove $((X + 600)) $((Y + 18)) mousedown 1 mousemove $((X + 650)) $((Y + 70)) sleep 0.5 mouseup 1; sleep 1
     eval "$(geometry)"
     check '[ "$X" = 0 ] && [ "$Y" = 0 ]' "the empty strip does not move a maximised window"
-    click_at $((WIDTH - 62)) 16; sleep 1; eval "$(geometry)"
+    click_at $((WIDTH - 62)) 16; zuvo_wait_until 'eval "$(geometry)"; [ "$X,$Y,$WIDTH,$HEIGHT" = "$x1,$y1,$w1,$h1" ]'
     check '[ "$X,$Y,$WIDTH,$HEIGHT" = "$x1,$y1,$w1,$h1" ]' "restore returns the old rectangle"
     # Corner drag.
     cx=$((X + WIDTH - 2)); cy=$((Y + HEIGHT - 2))
     xdotool mousemove $cx $cy; sleep 0.5; xdotool mousedown 1; sleep 0.3
     for step in 20 40 60 80 100; do xdotool mousemove $((cx + step)) $((cy + step / 2)); sleep 0.1; done
-    sleep 0.3; xdotool mouseup 1; sleep 1
-    eval "$(geometry)"
+    sleep 0.3; xdotool mouseup 1
+    zuvo_wait_until 'eval "$(geometry)"; [ "$WIDTH" -gt "$w1" ]'; sleep 0.5
     check '[ "$WIDTH" -gt "$w1" ]' "a corner drag resizes the window ($w1 -> $WIDTH)"
     import -window root "$art/window_resized.png"
     check '[ "$(pixel "$art/window_resized.png" $((X + WIDTH - 37)) $((Y + 16)))" != "$(pixel "$art/window_resized.png" $((X + WIDTH - 8)) $((Y + 12)))" ]' \
@@ -275,8 +278,8 @@ case "$case_name" in
   toolbar)
     fresh_program
     start_player "$portal/webgames/toms-garden/play.html"
-    click_at 926 16; sleep 1
-    eval "$(geometry)"
+    eval "$(geometry)"; h0=$HEIGHT
+    click_at 926 16; zuvo_wait_until 'eval "$(geometry)"; [ "$HEIGHT" -gt "$h0" ]'
     # Toolbar at the window's bottom: buttons at x 4 + 14 + 102 i, y H - 56 + 26.
     by=$((HEIGHT - 56 + 26))
     for i in 0 1 2; do click_at $((4 + 14 + 102 * i + 48)) $by; done

@@ -346,9 +346,9 @@ def walk_cn(user_copy):
             screenshot("cn-5-folder-typed.png")
         if index == 6:
             click_id(LANGS[lang]["caption"], ID_QUICK_LAUNCH)
-            time.sleep(0.3)
-            q = control(controls(LANGS[lang]["caption"]), ID_QUICK_LAUNCH)
-            check(q is not None and q["checked"] == 0, "Quick Launch unticked")
+            q = wait_for(lambda: (lambda c: c if c is not None and c["checked"] == 0 else None)(
+                control(controls(LANGS[lang]["caption"]), ID_QUICK_LAUNCH)), 10, 0.1)
+            check(q is not None, "Quick Launch unticked")
         if index == 7:
             memo = (control(items, ID_MEMO) or {}).get("text", "").split("\r\n")
             check(memo == ["", "  “Zuvo盒子”安装到“%s”文件夹中。" % target_win, "", "  创建快捷方式到桌面", "",
@@ -763,6 +763,8 @@ def main():
         {"walk": case_walk, "rules": case_rules, "edges": case_edges}[run_name]()
     except Exception as e:  # a harness fault is a failure too
         check(False, "harness: %r" % e)
+    finally:
+        shutil.rmtree(WORK, ignore_errors=True)  # a few hundred MB of packed setups
     log("%d failure(s)" % len(failures))
     return 1 if failures else 0
 
