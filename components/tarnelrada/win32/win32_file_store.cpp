@@ -9,8 +9,15 @@ Win32FileStore::~Win32FileStore() { (void)Finish(); }
 bool Win32FileStore::Create(const std::u16string& path) {
   (void)Finish();
   // Hidden while incomplete; the attribute goes when the file is put in place.
-  file_ = CreateFileW(zuvo::ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                      FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  // A new file rather than an emptied one: Wine empties a file by truncating
+  // it, and ext4 then pushes the whole file to disk when it is closed (a few
+  // milliseconds per download, and deleting it later waits for the disk).
+  // The temporary name is unique, so only a leftover takes the second call.
+  const std::wstring name = zuvo::ToWide(path);
+  constexpr DWORD kFlags = FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN;
+  file_ = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, kFlags, nullptr);
+  if (file_ == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS)
+    file_ = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, kFlags, nullptr);
   return file_ != INVALID_HANDLE_VALUE;
 }
 
