@@ -92,12 +92,11 @@ TransferOutcome RunTransfer(const TransferRequest& request, IHttpSource& source,
   ReadSizer sizer;
   for (;;) {
     if (cancel.IsCancelled()) return Cancelled();
-    // No read may pass a whole reporting step, so that the bar moves in steps.
-    std::size_t want = sizer.Next();
-    if (const std::uint64_t step = meter.StepBytes(); step > 0 && step < want)
-      want = static_cast<std::size_t>(std::max<std::uint64_t>(step, ReadSizer::kMinSize));
+    // Reads are not kept to a reporting step: every read call costs (about
+    // a tenth of a millisecond under Wine), and the meter reports each
+    // hundredth a read passed.
     std::uint64_t before = observer.NowMs();
-    HttpReadResult read = source.Read(buffer.data(), want);
+    HttpReadResult read = source.Read(buffer.data(), sizer.Next());
     sizer.Record(observer.NowMs() - before);
     if (cancel.IsCancelled()) return Cancelled();
     if (!read.ok) return Failed(TransferFailure::kReadFailed, response.status);
@@ -107,7 +106,7 @@ TransferOutcome RunTransfer(const TransferRequest& request, IHttpSource& source,
     if (!files.Write(buffer.data(), read.count)) return Failed(TransferFailure::kWriteFailed, response.status);
     meter.Add(read.count);
     std::uint64_t now = observer.NowMs();
-    if (meter.ReportDue(now)) observer.OnProgress(meter.Snapshot(now));
+    while (auto report = meter.NextReport(now)) observer.OnProgress(*report);
   }
   if (meter.Received() == 0) return Failed(TransferFailure::kNoBytes, response.status);
   if (response.length && meter.Received() < *response.length)
