@@ -87,10 +87,16 @@ TransferOutcome RunTransfer(const TransferRequest& request, IHttpSource& source,
   observer.OnStateChange(kStateReceiving);
   ProgressMeter meter;
   meter.Begin(response.length, observer.NowMs());
+  // Two buffers, taking turns: the store may still be writing the one
+  // before while the next is read. Made before the file, so that they
+  // outlive its last write on every way out.
+  std::vector<std::uint8_t> buffers[2] = {std::vector<std::uint8_t>(ReadSizer::kMaxSize),
+                                          std::vector<std::uint8_t>(ReadSizer::kMaxSize)};
   TemporaryFile temp(files, JoinTargetPath(request.targetFolder, TemporaryFileName(request.token)));
-  std::vector<std::uint8_t> buffer(ReadSizer::kMaxSize);
+  int turn = 0;
   ReadSizer sizer;
   for (;;) {
+    std::vector<std::uint8_t>& buffer = buffers[turn];
     if (cancel.IsCancelled()) return Cancelled();
     // Reads are not kept to a reporting step: every read call costs (about
     // a tenth of a millisecond under Wine), and the meter reports each
@@ -104,6 +110,7 @@ TransferOutcome RunTransfer(const TransferRequest& request, IHttpSource& source,
     // The file is made only once there is something to put in it.
     if (!temp.IsOpen() && !temp.Create()) return Failed(TransferFailure::kCreateFailed, response.status);
     if (!files.Write(buffer.data(), read.count)) return Failed(TransferFailure::kWriteFailed, response.status);
+    turn ^= 1;
     meter.Add(read.count);
     std::uint64_t now = observer.NowMs();
     while (auto report = meter.NextReport(now)) observer.OnProgress(*report);
