@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "components/tarnelrada/core/rada_progress.h"
 
 namespace tarnelrada {
@@ -43,32 +45,64 @@ TEST(RadaProgress, EdgeCasesStayInRange) {
 TEST(RadaProgress, ReportsAreThrottled) {
   ProgressMeter m;
   m.Begin(1000, 0);
-  EXPECT_TRUE(m.ReportDue(0));
-  EXPECT_FALSE(m.ReportDue(50));
-  EXPECT_FALSE(m.ReportDue(99));
-  EXPECT_TRUE(m.ReportDue(100));
-  EXPECT_FALSE(m.ReportDue(150));
+  EXPECT_TRUE(m.NextReport(0));
+  EXPECT_FALSE(m.NextReport(0)) << "one report, not one per call";
+  EXPECT_FALSE(m.NextReport(50));
+  EXPECT_FALSE(m.NextReport(99));
+  EXPECT_TRUE(m.NextReport(100));
+  EXPECT_FALSE(m.NextReport(150));
   m.Begin(1000, 500);                        // a new transfer reports at once
-  EXPECT_TRUE(m.ReportDue(510));
+  EXPECT_TRUE(m.NextReport(510));
 }
 
 TEST(RadaProgress, EveryHundredthOfAKnownLengthIsReportedAtOnce) {
   ProgressMeter m;
   m.Begin(1000, 0);
   EXPECT_EQ(m.StepBytes(), 10u);
-  EXPECT_TRUE(m.ReportDue(0));
+  EXPECT_TRUE(m.NextReport(0));
   m.Add(9);
-  EXPECT_FALSE(m.ReportDue(1));
+  EXPECT_FALSE(m.NextReport(1));
   m.Add(1);
-  EXPECT_TRUE(m.ReportDue(1)) << "a whole hundredth arrived";
-  m.Add(25);
-  EXPECT_TRUE(m.ReportDue(1));
-  m.Add(9);
-  EXPECT_FALSE(m.ReportDue(2)) << "counted from the last report";
+  EXPECT_TRUE(m.NextReport(1)) << "a whole hundredth arrived";
+  m.Add(15);
+  EXPECT_TRUE(m.NextReport(1));
+  m.Add(4);
+  EXPECT_FALSE(m.NextReport(2)) << "the next hundredth is at 30";
   m.Begin(std::nullopt, 0);
   EXPECT_EQ(m.StepBytes(), 0u);
   m.Begin(50, 0);
   EXPECT_EQ(m.StepBytes(), 1u) << "tiny files report every byte at most";
+}
+
+// One large read passing several hundredths: one report per hundredth, the
+// last with everything received, then none until more arrives or time passes.
+TEST(RadaProgress, AReadPassingSeveralHundredthsReportsEachOfThem) {
+  ProgressMeter m;
+  m.Begin(1000, 0);
+  ASSERT_TRUE(m.NextReport(0));
+  m.Add(35);
+  std::vector<float> fractions;
+  while (auto r = m.NextReport(40)) {
+    fractions.push_back(r->fraction);
+    EXPECT_EQ(r->bytes, 1000);
+    ASSERT_LT(fractions.size(), 10u);
+  }
+  EXPECT_EQ(fractions, (std::vector<float>{0.01f, 0.02f, 0.035f}));
+  m.Add(4);
+  EXPECT_FALSE(m.NextReport(41)) << "the last report counted all 35 bytes";
+  m.Add(1);
+  auto r = m.NextReport(42);
+  ASSERT_TRUE(r);
+  EXPECT_FLOAT_EQ(r->fraction, 0.04f);
+  // Without a length, a large read still gives a single report.
+  m.Begin(std::nullopt, 0);
+  ASSERT_TRUE(m.NextReport(0));
+  m.Add(1'000'000);
+  EXPECT_FALSE(m.NextReport(50));
+  r = m.NextReport(100);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->bytes, 1'000'000);
+  EXPECT_FALSE(m.NextReport(100));
 }
 
 TEST(RadaReadSizer, GrowsOnAFastLinkAndShrinksOnASlowOne) {

@@ -66,10 +66,21 @@ class FakeFiles : public IFileStore {
   bool Write(const std::uint8_t* data, std::size_t size) override {
     if (failWrite || writesBeforeFailure == 0) return false;
     if (writesBeforeFailure > 0) --writesBeforeFailure;
+    // As the real store may: a block is written only at the next call.
+    if (writeLate) {
+      WritePending();
+      pending_ = data;
+      pendingSize_ = size;
+      return true;
+    }
     files[open_].append(reinterpret_cast<const char*>(data), size);
     return true;
   }
-  bool Finish() override { return true; }
+  bool Finish() override {
+    WritePending();
+    return true;
+  }
+  bool writeLate = false;
   bool Replace(const std::u16string& from, const std::u16string& to) override {
     if (failReplace || !files.count(from)) return false;
     files[to] = files[from];
@@ -79,7 +90,13 @@ class FakeFiles : public IFileStore {
   void Remove(const std::u16string& path) override { files.erase(path); }
 
  private:
+  void WritePending() {
+    if (pending_ && files.count(open_)) files[open_].append(reinterpret_cast<const char*>(pending_), pendingSize_);
+    pending_ = nullptr;
+  }
   std::u16string open_;
+  const std::uint8_t* pending_ = nullptr;
+  std::size_t pendingSize_ = 0;
 };
 
 class FakeObserver : public ITransferObserver {
@@ -122,6 +139,19 @@ TEST_F(TransferTest, WholeFileLandsUnderItsNameWithProgressToTheEnd) {
     EXPECT_GE(observer.progress[i].fraction, observer.progress[i - 1].fraction);
   EXPECT_EQ(observer.states, (std::vector<std::int32_t>{kStateConnecting, kStateReceiving, kStateFinished}));
   EXPECT_EQ(http.closes, 1);
+}
+
+// The store may still be writing a block when the transfer returns: the
+// transfer must not read into that block before the next write.
+TEST_F(TransferTest, BlocksWrittenLateArriveIntact) {
+  std::string body(2'500'000, '\0');
+  for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7 % 251);
+  http.replies[u"http://h/g.swf"] = {200, u"", body};
+  http.chunk = 300'000;
+  files.writeLate = true;
+  ASSERT_EQ(Run(u"http://h/g.swf").failure, TransferFailure::kNone);
+  ASSERT_EQ(files.files.size(), 1u);
+  EXPECT_TRUE(files.files[u"C:\\Zuvo\\Games\\g.swf"] == body);
 }
 
 // A fast transfer of a known length reports every hundredth, however little

@@ -210,7 +210,12 @@ TEST_F(DownloaderTest, LargerFileReportsRisingProgressInSmallSteps) {
                                                tarnelrada::kStateFinished}));
   EXPECT_EQ(events_.progressBeforeFinished, events_.progress.size()) << "progress after the finished state";
   for (const auto& p : events_.progress) EXPECT_EQ(p.bytes, 3000000);
-  EXPECT_EQ(ReadFileBytes(folder_ + L"two.bin").size(), 3000000u);
+  // The portal serves byte i as i mod 256; the file is written behind the reads.
+  const std::string data = ReadFileBytes(folder_ + L"two.bin");
+  ASSERT_EQ(data.size(), 3000000u);
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < data.size(); ++i) wrong += static_cast<unsigned char>(data[i]) != i % 256;
+  EXPECT_EQ(wrong, 0u);
 }
 
 TEST_F(DownloaderTest, UnknownLengthReportsZeroFractionAndTheBytesSoFar) {

@@ -17,17 +17,17 @@ void ProgressMeter::Begin(std::optional<std::uint64_t> total, std::uint64_t nowM
   received_ = 0;
   startMs_ = nowMs;
   lastReportMs_.reset();
-  lastReportBytes_ = 0;
+  nextStepBytes_ = StepBytes();
 }
 
-ProgressSnapshot ProgressMeter::Snapshot(std::uint64_t nowMs) const {
+ProgressSnapshot ProgressMeter::SnapshotAt(std::uint64_t received, std::uint64_t nowMs) const {
   ProgressSnapshot s;
   if (total_ && *total_ > 0)
-    s.fraction = static_cast<float>(std::min(1.0, static_cast<double>(received_) / static_cast<double>(*total_)));
+    s.fraction = static_cast<float>(std::min(1.0, static_cast<double>(received) / static_cast<double>(*total_)));
   // Less than a millisecond counts as one, so the first report has a speed.
   std::uint64_t elapsed = std::max<std::uint64_t>(nowMs > startMs_ ? nowMs - startMs_ : 0, 1);
-  s.speed = ClampToInt32(static_cast<std::uint64_t>(static_cast<double>(received_) * 1000.0 / static_cast<double>(elapsed)));
-  s.bytes = ClampToInt32(total_ ? *total_ : received_);
+  s.speed = ClampToInt32(static_cast<std::uint64_t>(static_cast<double>(received) * 1000.0 / static_cast<double>(elapsed)));
+  s.bytes = ClampToInt32(total_ ? *total_ : received);
   return s;
 }
 
@@ -36,14 +36,22 @@ std::uint64_t ProgressMeter::StepBytes() const {
   return std::max<std::uint64_t>(*total_ / kReportSteps, 1);
 }
 
-bool ProgressMeter::ReportDue(std::uint64_t nowMs) {
+std::optional<ProgressSnapshot> ProgressMeter::NextReport(std::uint64_t nowMs) {
   const std::uint64_t step = StepBytes();
-  const bool stepDone = step > 0 && received_ - lastReportBytes_ >= step;
-  const bool timeDone = !lastReportMs_ || nowMs - *lastReportMs_ >= kReportIntervalMs;
-  if (!stepDone && !timeDone) return false;
+  if (step > 0 && received_ >= nextStepBytes_) {
+    const std::uint64_t boundary = nextStepBytes_;
+    nextStepBytes_ += step;
+    // More hundredths passed: this one is reported at its boundary.
+    if (received_ >= nextStepBytes_) {
+      lastReportMs_ = nowMs;
+      return SnapshotAt(boundary, nowMs);
+    }
+  } else if (lastReportMs_ && nowMs - *lastReportMs_ < kReportIntervalMs) {
+    return std::nullopt;
+  }
   lastReportMs_ = nowMs;
-  lastReportBytes_ = received_;
-  return true;
+  if (step > 0) nextStepBytes_ = (received_ / step + 1) * step;
+  return SnapshotAt(received_, nowMs);
 }
 
 void ReadSizer::Record(std::uint64_t elapsedMs) {

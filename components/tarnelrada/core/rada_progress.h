@@ -27,20 +27,24 @@ class ProgressMeter {
   void Add(std::uint64_t received) { received_ += received; }
   std::uint64_t Received() const { return received_; }
   std::optional<std::uint64_t> Total() const { return total_; }
-  ProgressSnapshot Snapshot(std::uint64_t nowMs) const;
-  // True when a report is due; remembers that one was made.
-  [[nodiscard]] bool ReportDue(std::uint64_t nowMs);
+  ProgressSnapshot Snapshot(std::uint64_t nowMs) const { return SnapshotAt(received_, nowMs); }
+  // The next report due, if any, remembered as made; call until none is
+  // left. A read that passed several hundredths gives one report at each of
+  // them (those bytes had arrived by then), so the bar moves in steps however
+  // much a read brings.
+  [[nodiscard]] std::optional<ProgressSnapshot> NextReport(std::uint64_t nowMs);
   // Bytes between two reports by length: a hundredth of the total (at least
-  // 1); 0 when the total is unknown. Reads are kept to this size so that no
-  // read skips a step.
+  // 1); 0 when the total is unknown.
   std::uint64_t StepBytes() const;
 
  private:
+  ProgressSnapshot SnapshotAt(std::uint64_t received, std::uint64_t nowMs) const;
+
   std::optional<std::uint64_t> total_;
   std::uint64_t received_ = 0;
   std::uint64_t startMs_ = 0;
   std::optional<std::uint64_t> lastReportMs_;
-  std::uint64_t lastReportBytes_ = 0;
+  std::uint64_t nextStepBytes_ = 0;        // the next hundredth to report
 };
 
 // How much to ask for in the next read. A read returns only when that much has

@@ -87,17 +87,22 @@ TransferOutcome RunTransfer(const TransferRequest& request, IHttpSource& source,
   observer.OnStateChange(kStateReceiving);
   ProgressMeter meter;
   meter.Begin(response.length, observer.NowMs());
+  // Two buffers, taking turns: the store may still be writing the one
+  // before while the next is read. Made before the file, so that they
+  // outlive its last write on every way out.
+  std::vector<std::uint8_t> buffers[2] = {std::vector<std::uint8_t>(ReadSizer::kMaxSize),
+                                          std::vector<std::uint8_t>(ReadSizer::kMaxSize)};
   TemporaryFile temp(files, JoinTargetPath(request.targetFolder, TemporaryFileName(request.token)));
-  std::vector<std::uint8_t> buffer(ReadSizer::kMaxSize);
+  int turn = 0;
   ReadSizer sizer;
   for (;;) {
+    std::vector<std::uint8_t>& buffer = buffers[turn];
     if (cancel.IsCancelled()) return Cancelled();
-    // No read may pass a whole reporting step, so that the bar moves in steps.
-    std::size_t want = sizer.Next();
-    if (const std::uint64_t step = meter.StepBytes(); step > 0 && step < want)
-      want = static_cast<std::size_t>(std::max<std::uint64_t>(step, ReadSizer::kMinSize));
+    // Reads are not kept to a reporting step: every read call costs (about
+    // a tenth of a millisecond under Wine), and the meter reports each
+    // hundredth a read passed.
     std::uint64_t before = observer.NowMs();
-    HttpReadResult read = source.Read(buffer.data(), want);
+    HttpReadResult read = source.Read(buffer.data(), sizer.Next());
     sizer.Record(observer.NowMs() - before);
     if (cancel.IsCancelled()) return Cancelled();
     if (!read.ok) return Failed(TransferFailure::kReadFailed, response.status);
@@ -105,9 +110,10 @@ TransferOutcome RunTransfer(const TransferRequest& request, IHttpSource& source,
     // The file is made only once there is something to put in it.
     if (!temp.IsOpen() && !temp.Create()) return Failed(TransferFailure::kCreateFailed, response.status);
     if (!files.Write(buffer.data(), read.count)) return Failed(TransferFailure::kWriteFailed, response.status);
+    turn ^= 1;
     meter.Add(read.count);
     std::uint64_t now = observer.NowMs();
-    if (meter.ReportDue(now)) observer.OnProgress(meter.Snapshot(now));
+    while (auto report = meter.NextReport(now)) observer.OnProgress(*report);
   }
   if (meter.Received() == 0) return Failed(TransferFailure::kNoBytes, response.status);
   if (response.length && meter.Received() < *response.length)

@@ -40,8 +40,11 @@ class IFileStore {
   virtual ~IFileStore() = default;
   // Creates (or empties) the file for writing.
   [[nodiscard]] virtual bool Create(const std::u16string& path) = 0;
+  // May go on writing after it returns: the caller leaves `data` unchanged
+  // until the next Write or Finish has returned. False when this write or an
+  // earlier one failed.
   [[nodiscard]] virtual bool Write(const std::uint8_t* data, std::size_t size) = 0;
-  // Closes the file; false when the data could not be flushed.
+  // Completes the writes and closes the file; false when any of it failed.
   [[nodiscard]] virtual bool Finish() = 0;
   // Moves `from` to `to`, replacing a file of that name.
   [[nodiscard]] virtual bool Replace(const std::u16string& from, const std::u16string& to) = 0;

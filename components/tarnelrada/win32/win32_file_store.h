@@ -1,6 +1,14 @@
 #pragma once
 // The files of a transfer: the temporary file and the rename into place.
+//
+// Writes go to disk on a thread of the store's own, one at a time, while the
+// transfer reads the next block: writing a large file into the system's cache
+// costs about a third of a fast local download, and this way it overlaps the
+// reads instead of adding to them.
 #include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
 
 #include "components/tarnelrada/core/rada_transfer.h"
 
@@ -20,7 +28,20 @@ class Win32FileStore final : public IFileStore {
   void Remove(const std::u16string& path) override;
 
  private:
+  static DWORD WINAPI WriterMain(void* store);
+  void WriterLoop();
+  // Waits until the writer holds no block; false when a write failed.
+  bool WaitIdle();
+
   HANDLE file_ = INVALID_HANDLE_VALUE;
+  HANDLE writer_ = nullptr;
+  SRWLOCK lock_ = SRWLOCK_INIT;
+  CONDITION_VARIABLE changed_ = CONDITION_VARIABLE_INIT;
+  // Guarded by lock_: the block handed to the writer, and its state.
+  const std::uint8_t* pending_ = nullptr;
+  std::size_t pendingSize_ = 0;
+  bool failed_ = false;
+  bool stop_ = false;
 };
 
 }  // namespace tarnelrada
