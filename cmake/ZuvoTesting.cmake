@@ -42,6 +42,7 @@ endfunction()
 # starts the long entries first instead of last.
 set(ZUVO_TEST_COSTS
   setup_wizard_e2e_rules=122
+  setup_wizard_e2e_edges=115
   client_e2e_accounts_login=106
   setup_wizard_e2e_walk=95
   browser_view_wine=68
