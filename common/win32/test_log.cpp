@@ -28,4 +28,15 @@ void AppendUtf8Line(const wchar_t* envName, const std::wstring& line) {
 
 void LogEvent(const std::wstring& line) { AppendUtf8Line(L"ZUVO_EVENT_LOG", line); }
 
+bool EventLogOn() { return ::GetEnvironmentVariableW(L"ZUVO_EVENT_LOG", nullptr, 0) != 0; }
+
+void LogMsSinceProcessStart(const std::wstring& prefix, const std::wstring& what) {
+  if (!EventLogOn()) return;
+  FILETIME created{}, exited{}, kernel{}, user{}, now{};
+  ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+  ::GetSystemTimeAsFileTime(&now);
+  const auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  LogEvent(prefix + L" " + what + L" " + std::to_wstring((ticks(now) - ticks(created)) / 10000));
+}
+
 }  // namespace zuvo

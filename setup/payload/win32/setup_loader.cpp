@@ -1,5 +1,6 @@
 #include "setup/payload/win32/setup_loader.h"
 
+#include "common/win32/test_log.h"
 #include "setup/payload/setup_files_script.h"
 #include "setup/payload/win32/message_pump.h"
 #include "setup/payload/win32/temp_files.h"
@@ -12,11 +13,14 @@ bool LoadPayloadAndSetupFiles(PayloadSession& session, TCompileInfo& script, Loa
   session.Load();
   if (!session.Present()) return false;
   ParseScriptBytes(script, session.ScriptBytes());
+  LogMsSinceProcessStart(L"setup: timing", L"script-parsed");
   session.SetVolumePrompt(script.GetProductName(), ShowVolumePrompt);
   if (script.ShowLoadProgress() && callbacks.onShowLoading) callbacks.onShowLoading();
+  LogMsSinceProcessStart(L"setup: timing", L"loading-shown");
 
   const std::u16string folder = CreateSetupTempFolder();
   const std::vector<PlannedSetupFile> plan = RewriteSetupFiles(script, folder);
+  LogMsSinceProcessStart(L"setup: timing", L"setup-folder-made");
   ProgressCounter progress;
   progress.Reset(script.GetSetupFilesSize());
   progress.callback = [&callbacks](const std::u16string& name, std::int64_t total, std::int64_t done) {
@@ -25,6 +29,7 @@ bool LoadPayloadAndSetupFiles(PayloadSession& session, TCompileInfo& script, Loa
   };
   session.ExtractSetupFiles(plan, progress);
   session.Close();
+  LogMsSinceProcessStart(L"setup: timing", L"setup-files-written");
   return true;
 }
 
