@@ -25,9 +25,9 @@ void PayloadSession::Load() {
   OpenedPayloadSource opened = OpenPayloadSource(location_.setupFolder, location_.setupPath);
   kind_ = opened.kind;
   source_ = std::move(opened.source);
-  LogMsSinceProcessStart(L"setup: timing", L"payload-opened");
+  QueueMsSinceProcessStart(L"setup: timing", L"payload-opened");
   index_ = PayloadIndex::Read(*source_, kind_);
-  LogMsSinceProcessStart(L"setup: timing", L"index-read");
+  QueueMsSinceProcessStart(L"setup: timing", L"index-read");
   if (!index_.Present()) return;
   codecPath_ = WriteTempLibrary(index_.Image(PayloadImage::Codec));
   mediaPath_ = WriteTempLibrary(index_.Image(PayloadImage::Media));
@@ -36,7 +36,7 @@ void PayloadSession::Load() {
   sevenZipPath_ = WriteTempLibrary(index_.Image(PayloadImage::SevenZip));
   libraries_.SetSevenZipPath(sevenZipPath_);
   if (index_.Coding() == ChunkCoding::Codec) libraries_.LoadCodec(codecPath_);
-  LogMsSinceProcessStart(L"setup: timing", L"libraries-written");
+  QueueMsSinceProcessStart(L"setup: timing", L"libraries-written");
 }
 
 void PayloadSession::SetVolumePrompt(std::u16string caption, VolumePrompt prompt) {
@@ -81,7 +81,7 @@ void PayloadSession::ExtractSetupFiles(const std::vector<PlannedSetupFile>& plan
     progress.currentName = file.newPath;
     AddTempFile(file.newPath);
     ExtractFile(file.id, file.newPath, &progress, file.size);
-    LogMsSinceProcessStart(L"setup: timing setup-file", ToWide(file.newPath.substr(file.newPath.find_last_of(u'\\') + 1)));
+    QueueMsSinceProcessStart(L"setup: timing setup-file", ToWide(file.newPath.substr(file.newPath.find_last_of(u'\\') + 1)));
   }
 }
 

@@ -33,7 +33,7 @@ TFrmSetup::TFrmSetup(WizardContext& ctx, HWND owner) : ctx_(ctx), owner_(owner) 
   back_ = CreatePushButton(hwnd_, kIdPrevious, 252, 303, 75, 25, ctx_.Text(u"038"));
   next_ = CreatePushButton(hwnd_, kIdNext, 332, 303, 75, 25, ctx_.Text(u"039"));
   cancel_ = CreatePushButton(hwnd_, kIdCancel, 423, 303, 75, 25, ctx_.Text(u"060"));
-  LogTiming(L"frame-made");
+  NoteTiming(L"frame-made");
   CreatePages();
 }
 
@@ -47,7 +47,7 @@ void TFrmSetup::CreatePages() {
   for (const auto& record : pageList_) {
     pages_.push_back(CreateWizardPage(record.kind, *this, ctx_));
     pages_.back()->Build(parent_);
-    LogTiming((L"page-built-" + std::to_wstring(pages_.size() - 1)).c_str());
+    NoteTiming(L"page-built-" + std::to_wstring(pages_.size() - 1));
   }
   ShowAuthorLink();
 }
@@ -63,9 +63,9 @@ void TFrmSetup::ShowAuthorLink() {
 TFrmSetup::Outcome TFrmSetup::ShowModal() {
   ::ShowWindow(hwnd_, SW_SHOW);
   ::SetForegroundWindow(hwnd_);
-  LogTiming(L"frame-shown");
+  NoteTiming(L"frame-shown");
   GotoPage(0);  // the welcome page, enabled or not
-  LogTiming(L"welcome-entered");
+  NoteTiming(L"welcome-entered");
   RunModalLoop(hwnd_, owner_, ended_);  // the destructor removes the window
   return outcome_;
 }

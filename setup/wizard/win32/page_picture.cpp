@@ -35,9 +35,9 @@ std::shared_ptr<const PagePicture> LoadPagePicture(const std::wstring& path) {
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   if (bytes.size() != size) return nullptr;
-  LogTiming((L"picture-read " + file.filename().wstring()).c_str());
+  NoteTiming(L"picture-read " + file.filename().wstring());
   auto image = browser::DecodeImage(bytes);
-  LogTiming((L"picture-decoded " + file.filename().wstring()).c_str());
+  NoteTiming(L"picture-decoded " + file.filename().wstring());
   if (!image) return nullptr;
   return std::make_shared<DecodedPicture>(std::move(image));
 }

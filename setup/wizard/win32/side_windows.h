@@ -15,8 +15,9 @@ namespace zuvo::setup {
 
 class TfrmBackground {
  public:
-  // Loads the picture (背景图片; missing: the bare form colour).
-  explicit TfrmBackground(const std::wstring& pictureFile);
+  // Shows the picture (背景图片) loaded by LoadPagePicture; null: the bare
+  // form colour.
+  explicit TfrmBackground(std::shared_ptr<const PagePicture> picture);
   ~TfrmBackground();
   TfrmBackground(const TfrmBackground&) = delete;
   TfrmBackground& operator=(const TfrmBackground&) = delete;

@@ -49,6 +49,8 @@ void DestroyTopLevelNow(HWND window, const std::function<void()>& beforeDestroy)
 
 void LogTiming(const wchar_t* what) { LogMsSinceProcessStart(L"setup: timing", what); }
 
+void NoteTiming(const std::wstring& what) { QueueMsSinceProcessStart(L"setup: timing", what); }
+
 void PaintPictureBackdrop(HWND container, HWND child, HDC dc, const PagePicture* picture) {
   RECT rc;
   ::GetClientRect(child, &rc);
