@@ -6,10 +6,9 @@
 #   bench/setup_install/run.sh [rounds]      (default 5)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-broot="${ZUVO_BUILD_ROOT:-$root/build}"
-rounds="${1:-5}"
 . "$root/bench/wine_bench.sh"
 zuvo_wine_bench_start setup-bench setup_install_bench product_setup
+rounds="${1:-5}"
 
 # 2,000 files of 1-4 KB in 20 folders, packed like the product.
 mkdir -p "$work/small/files"

@@ -10,11 +10,12 @@
 #   bench/setup_start/run.sh [rounds]      (default 5)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-broot="${ZUVO_BUILD_ROOT:-$root/build}"
-rounds="${1:-5}"
 . "$root/bench/wine_bench.sh"
 zuvo_wine_bench_start setup-start bare_window product_setup
 export ZUVO_BROWSER_ENGINE=builtin
+# Another Setup.exe of the same product to time instead (an older build).
+setup_exe="${ZUVO_SETUP_EXE:-$broot/win32/dist/Setup.exe}"
+rounds="${1:-5}"
 
 # timing VALUE NAME FILE: the number after "setup: timing NAME" (or NAME) in FILE.
 timing() { grep -a -o "$1 [0-9]*" "$2" 2>/dev/null | tail -1 | awk '{print $2}'; }
@@ -28,7 +29,7 @@ setup_run() {
   local events="$work/events-$RANDOM.log" start end
   : > "$events"
   start=$(date +%s%3N)
-  ZUVO_EVENT_LOG="$(winepath -w "$events")" wine "$broot/win32/dist/Setup.exe" "$@" >/dev/null 2>&1 &
+  ZUVO_EVENT_LOG="$(winepath -w "$events")" wine "$setup_exe" "$@" >/dev/null 2>&1 &
   local pid=$!
   wait_for language-dialog-shown "$events" 120 || { echo "no language dialog" >&2; kill "$pid"; return 1; }
   end=$(date +%s%3N)
