@@ -128,7 +128,7 @@ void TfrmLanguage::LocalizeForm() {
   text(u"040", cancel_);
 }
 
-bool TfrmLanguage::ShowModal(HWND owner) {
+bool TfrmLanguage::ShowModal(HWND owner, const std::function<void()>& onShown) {
   hwnd_ = MakeDialogWindow(kLanguageClass, L"语言选择", 396, 141, owner, this);
   label_ = CreateLabel(hwnd_, 1, 64, 17, 320, 37, ToWide(DefaultText(u"053")), kLabelWrap);
   combo_ = CreateControl(hwnd_, WC_COMBOBOXW, kIdCombo, 73, 69, 289, 200, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
@@ -147,6 +147,7 @@ bool TfrmLanguage::ShowModal(HWND owner) {
   ::UpdateWindow(hwnd_);
   LogEvent(L"setup: language dialog shown");
   LogTiming(L"language-dialog-shown");
+  if (onShown) onShown();
   RunModalLoop(hwnd_, owner, done_);
   LogTiming(L"language-dialog-closed");
   chooser_.Close(accepted_);

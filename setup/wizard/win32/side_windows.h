@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,7 +54,9 @@ class TfrmLanguage {
   TfrmLanguage(const TfrmLanguage&) = delete;
   TfrmLanguage& operator=(const TfrmLanguage&) = delete;
   // True when closed with OK. Any other close restores the language.
-  bool ShowModal(HWND owner);
+  // onShown (may be empty) runs once the dialog is painted, before it waits
+  // for the user.
+  bool ShowModal(HWND owner, const std::function<void()>& onShown = {});
   HWND Hwnd() const { return hwnd_; }
 
  private:
