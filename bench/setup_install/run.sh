@@ -6,19 +6,9 @@
 #   bench/setup_install/run.sh [rounds]      (default 5)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-broot="${ZUVO_BUILD_ROOT:-$root/build}"
+. "$root/bench/wine_bench.sh"
+zuvo_wine_bench_start setup-bench setup_install_bench product_setup
 rounds="${1:-5}"
-log="$(mktemp)"
-if ! cmake --build "$broot/win32" --target setup_install_bench product_setup -j "${ZUVO_JOBS:-4}" >"$log" 2>&1; then
-  cat "$log" >&2; rm -f "$log"; exit 1
-fi
-rm -f "$log"
-work="$(mktemp -d /tmp/zuvo-setup-bench.XXXXXX)"
-. "$root/tools/wine-env.sh"
-trap 'zuvo_wine_teardown; rm -rf "$work"' EXIT
-zuvo_wine_setup
-# As in the installer tests: no menu builder run for every link saved.
-export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 
 # 2,000 files of 1-4 KB in 20 folders, packed like the product.
 mkdir -p "$work/small/files"

@@ -10,18 +10,12 @@
 #   bench/setup_start/run.sh [rounds]      (default 5)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-broot="${ZUVO_BUILD_ROOT:-$root/build}"
+. "$root/bench/wine_bench.sh"
+zuvo_wine_bench_start setup-start bare_window product_setup
+export ZUVO_BROWSER_ENGINE=builtin
+# Another Setup.exe of the same product to time instead (an older build).
+setup_exe="${ZUVO_SETUP_EXE:-$broot/win32/dist/Setup.exe}"
 rounds="${1:-5}"
-log="$(mktemp)"
-if ! cmake --build "$broot/win32" --target bare_window product_setup -j "${ZUVO_JOBS:-4}" >"$log" 2>&1; then
-  cat "$log" >&2; rm -f "$log"; exit 1
-fi
-rm -f "$log"
-work="$(mktemp -d /tmp/zuvo-setup-start.XXXXXX)"
-. "$root/tools/wine-env.sh"
-trap 'zuvo_wine_teardown; rm -rf "$work"' EXIT
-zuvo_wine_setup
-export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d" ZUVO_BROWSER_ENGINE=builtin
 
 # timing VALUE NAME FILE: the number after "setup: timing NAME" (or NAME) in FILE.
 timing() { grep -a -o "$1 [0-9]*" "$2" 2>/dev/null | tail -1 | awk '{print $2}'; }
@@ -35,7 +29,7 @@ setup_run() {
   local events="$work/events-$RANDOM.log" start end
   : > "$events"
   start=$(date +%s%3N)
-  ZUVO_EVENT_LOG="$(winepath -w "$events")" wine "$broot/win32/dist/Setup.exe" "$@" >/dev/null 2>&1 &
+  ZUVO_EVENT_LOG="$(winepath -w "$events")" wine "$setup_exe" "$@" >/dev/null 2>&1 &
   local pid=$!
   wait_for language-dialog-shown "$events" 120 || { echo "no language dialog" >&2; kill "$pid"; return 1; }
   end=$(date +%s%3N)
@@ -45,6 +39,7 @@ setup_run() {
   sleep 0.3
   xdotool key Escape; sleep 0.8; xdotool key Return  # cancel, then "yes" to the question
   wait "$pid" || true
+  cp "$events" "$work/last-setup-events.log"
   local shown closed painted hidden
   shown=$(timing language-dialog-shown "$events"); closed=$(timing language-dialog-closed "$events")
   painted=$(timing welcome-painted "$events"); hidden=$(timing loading-closed "$events")
@@ -68,6 +63,9 @@ echo "median Setup start-up: ${ms} ms"
 awk -v s="$ms" -v b="$mb" 'BEGIN { r = s / b; printf "ratio Setup / bare window: %.2f (goal <= 2.0: %s)\n", r, (r <= 2.0 ? "met" : "NOT met") }'
 # Under Xvfb no window manager runs, and Wine waits for one to withdraw each
 # hidden top-level window before it goes on; this shows that share.
+echo "steps of the last Setup run (ms since its process was created):"
+grep -a "setup: timing" "$work/last-setup-events.log" | sed 's/^setup: timing /  /'
+
 mh=$(median "${hides[@]}")
 echo "median time closing the language dialog and the loading window: ${mh} ms"
 awk -v s="$ms" -v h="$mh" -v b="$mb" 'BEGIN { printf "ratio without that wait: %.2f\n", (s - h) / b }'

@@ -19,11 +19,6 @@ std::map<HWND, ViewGetter>& Pages() {
   return pages;
 }
 
-bool EventLogOn() {
-  wchar_t buf[4];
-  return ::GetEnvironmentVariableW(L"ZUVO_EVENT_LOG", buf, 4) > 0;
-}
-
 // The selected page: pages overlap in their container and the selected one
 // is on top, so the first registered visible page in z-order.
 zuvo::browser::IBrowserView* SelectedView() {

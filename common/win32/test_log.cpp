@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <mutex>
+
 namespace zuvo {
 
 void AppendLogLine(const wchar_t* envName, std::string_view bytes) {
@@ -19,13 +21,53 @@ void AppendLogLine(const wchar_t* envName, std::string_view bytes) {
   ::CloseHandle(f);
 }
 
-void AppendUtf8Line(const wchar_t* envName, const std::wstring& line) {
+
+namespace {
+
+std::mutex gQueueLock;  // steps may be timed on worker threads
+
+std::string& QueuedLines() {
+  static std::string lines;  // each ends in a line feed
+  return lines;
+}
+
+std::string Utf8(const std::wstring& line) {
   const int n = ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, nullptr, 0, nullptr, nullptr);
   std::string utf8(n > 0 ? n - 1 : 0, '\0');
   if (n > 1) ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, utf8.data(), n, nullptr, nullptr);
-  AppendLogLine(envName, utf8);
+  return utf8;
 }
 
-void LogEvent(const std::wstring& line) { AppendUtf8Line(L"ZUVO_EVENT_LOG", line); }
+std::wstring MsSinceProcessStartLine(const std::wstring& prefix, const std::wstring& what) {
+  FILETIME created{}, exited{}, kernel{}, user{}, now{};
+  ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+  ::GetSystemTimeAsFileTime(&now);
+  const auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  return prefix + L" " + what + L" " + std::to_wstring((ticks(now) - ticks(created)) / 10000);
+}
+
+}  // namespace
+
+void LogEvent(const std::wstring& line) {
+  std::lock_guard<std::mutex> guard(gQueueLock);
+  std::string& queued = QueuedLines();
+  AppendLogLine(L"ZUVO_EVENT_LOG", queued + Utf8(line));
+  queued.clear();
+}
+
+void AppendUtf8Line(const wchar_t* envName, const std::wstring& line) { AppendLogLine(envName, Utf8(line)); }
+
+bool EventLogOn() { return ::GetEnvironmentVariableW(L"ZUVO_EVENT_LOG", nullptr, 0) != 0; }
+
+void LogMsSinceProcessStart(const std::wstring& prefix, const std::wstring& what) {
+  if (EventLogOn()) LogEvent(MsSinceProcessStartLine(prefix, what));
+}
+
+void QueueMsSinceProcessStart(const std::wstring& prefix, const std::wstring& what) {
+  if (!EventLogOn()) return;
+  const std::string line = Utf8(MsSinceProcessStartLine(prefix, what)) + '\n';
+  std::lock_guard<std::mutex> guard(gQueueLock);
+  QueuedLines() += line;
+}
 
 }  // namespace zuvo

@@ -19,6 +19,18 @@ void CheckRange(const std::vector<std::uint8_t>& image, std::uint64_t offset, st
 
 std::string FileText(std::uint32_t fileId) { return "file " + std::to_string(fileId); }
 
+// The end of the last range the trailer places in the index: the index's
+// inflated size when the trailer is sound (checked after inflating).
+std::uint64_t IndexEndFromTrailer(const PayloadTrailer& t) {
+  std::uint64_t end = std::uint64_t(t[kChunkTableOffsetWord]) + std::uint64_t(t[kChunkCountWord]) * kChunkRecordSize;
+  end = std::max(end, std::uint64_t(t[kScriptOffsetWord]) + t[kScriptSizeWord]);
+  for (PayloadImage image : {PayloadImage::Codec, PayloadImage::SevenZip, PayloadImage::Media, PayloadImage::Uninstaller}) {
+    const ImageWords w = WordsOf(image);
+    end = std::max(end, std::uint64_t(t[w.offsetWord]) + t[w.sizeWord]);
+  }
+  return end;
+}
+
 }  // namespace
 
 PayloadIndex PayloadIndex::Read(ByteSource& source, PayloadSourceKind kind) {
@@ -36,7 +48,7 @@ PayloadIndex PayloadIndex::Read(ByteSource& source, PayloadSourceKind kind) {
   if (!trailer.Present()) throw PayloadError("the trailer at the end of the file marks no payload");
   ValidateTrailer(trailer, size);
   const std::vector<std::uint8_t> packed = ReadRange(source, trailer[kIndexOffsetWord], trailer[kIndexSizeWord]);
-  PayloadIndex index = FromImage(trailer, InflateBounded(packed, kMaxIndexSize));
+  PayloadIndex index = FromImage(trailer, InflateBounded(packed, kMaxIndexSize, IndexEndFromTrailer(trailer)));
   index.CheckChunkTable(kind, size);
   return index;
 }

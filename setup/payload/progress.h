@@ -25,4 +25,24 @@ struct ProgressCounter {
   }
 };
 
+// Says when a progress report is worth showing: the first one, the last one
+// (done reaches total) and otherwise one per interval. Each shown report
+// repaints a window and pumps messages, which under Wine costs more than
+// writing a small file.
+class ProgressThrottle {
+ public:
+  explicit ProgressThrottle(std::uint64_t intervalMs) : intervalMs_(intervalMs) {}
+  bool Due(std::int64_t total, std::int64_t done, std::uint64_t nowMs) {
+    if (shownOnce_ && done < total && nowMs - lastMs_ < intervalMs_) return false;
+    shownOnce_ = true;
+    lastMs_ = nowMs;
+    return true;
+  }
+
+ private:
+  std::uint64_t intervalMs_;
+  std::uint64_t lastMs_ = 0;
+  bool shownOnce_ = false;
+};
+
 }  // namespace zuvo::setup

@@ -17,6 +17,7 @@ struct BoundedInflater::State {
   z_stream z{};
   bool ready = false;
   std::vector<std::uint8_t> scratch;  // counting pass output, thrown away
+  int passes = 0;
 };
 
 BoundedInflater::BoundedInflater() : state_(new State) {
@@ -72,7 +73,7 @@ std::uint64_t InflateInto(z_stream& z, std::uint8_t* out, std::uint64_t room, bo
 // allocated once at the exact size and the stream inflated again. Growing by
 // doubling instead would hold up to twice the cap, and more while copying.
 void BoundedInflater::Inflate(std::span<const std::uint8_t> stream, std::uint64_t maxSize,
-                              std::vector<std::uint8_t>& out) {
+                              std::vector<std::uint8_t>& out, std::uint64_t sizeHint) {
   z_stream& z = state_->z;
   if (stream.size() > 0xFFFFFFFFull) throw PayloadError("a compressed stream is too long");
   auto restart = [&] {
@@ -81,8 +82,9 @@ void BoundedInflater::Inflate(std::span<const std::uint8_t> stream, std::uint64_
     z.avail_in = static_cast<uInt>(stream.size());
   };
   restart();
+  state_->passes = 1;
 
-  const std::uint64_t guess = std::max<std::uint64_t>(4096, std::uint64_t(stream.size()) * 4);
+  const std::uint64_t guess = std::max<std::uint64_t>({4096, std::uint64_t(stream.size()) * 4, sizeHint});
   const std::uint64_t room = std::min<std::uint64_t>(std::max<std::uint64_t>(out.capacity(), guess), maxSize);
   if (out.capacity() < room) {
     std::vector<std::uint8_t>().swap(out);
@@ -105,6 +107,7 @@ void BoundedInflater::Inflate(std::span<const std::uint8_t> stream, std::uint64_
       out.reserve(static_cast<std::size_t>(total));
       out.resize(static_cast<std::size_t>(total));
       restart();
+      state_->passes = 2;
       produced = InflateInto(z, out.data(), total, ended);
       if (produced != total || !ended) throw PayloadError("a compressed block is corrupt");
     }
@@ -113,10 +116,13 @@ void BoundedInflater::Inflate(std::span<const std::uint8_t> stream, std::uint64_
   out.resize(static_cast<std::size_t>(produced));
 }
 
-std::vector<std::uint8_t> InflateBounded(std::span<const std::uint8_t> stream, std::uint64_t maxSize) {
+int BoundedInflater::LastPasses() const { return state_->passes; }
+
+std::vector<std::uint8_t> InflateBounded(std::span<const std::uint8_t> stream, std::uint64_t maxSize,
+                                         std::uint64_t sizeHint) {
   BoundedInflater inflater;
   std::vector<std::uint8_t> out;
-  inflater.Inflate(stream, maxSize, out);
+  inflater.Inflate(stream, maxSize, out, sizeHint);
   return out;
 }
 

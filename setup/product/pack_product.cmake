@@ -1,6 +1,6 @@
 # Writes the product's manifest (every file of the product folder in its
 # subfolder) and packs build/win32/dist/Setup.exe when any input is newer
-# than it. Run with -D BINARY_DIR= TEMPLATE= PACKER= STUB=.
+# than it. Run with -D BINARY_DIR= TEMPLATE= PACKER= STUB= STRIP=.
 set(product ${BINARY_DIR}/product)
 set(manifest ${BINARY_DIR}/Setup.manifest)
 set(out ${BINARY_DIR}/dist/Setup.exe)
@@ -37,6 +37,22 @@ if(NOT old STREQUAL text)
   file(WRITE ${manifest} "${text}")
 endif()
 list(APPEND newest ${manifest})
+
+# The program images Setup carries in its index, without debug information:
+# Setup inflates the whole index before its first window, and the debug
+# sections would be most of it.
+file(MAKE_DIRECTORY ${BINARY_DIR}/setup-images)
+foreach(image uninstall.exe kelzip.dll setupmusic.dll)
+  set(from ${BINARY_DIR}/bin/${image})
+  set(to ${BINARY_DIR}/setup-images/${image})
+  if(NOT EXISTS ${to} OR ${from} IS_NEWER_THAN ${to})
+    execute_process(COMMAND ${STRIP} --strip-debug -o ${to} ${from} RESULT_VARIABLE rc ERROR_VARIABLE log)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "stripping ${from} failed:\n${log}")
+    endif()
+  endif()
+  list(APPEND newest ${to})
+endforeach()
 
 set(assets ${BINARY_DIR}/setup-assets)
 list(APPEND newest ${assets}/assets.stamp)

@@ -362,6 +362,30 @@ TEST(BoundedInflate, SizesAroundTheGuessAndTheCap) {
   }
 }
 
+// A stream that expands past the first guess is counted, then inflated
+// again; a size hint spares that second pass. A hint too small, too large or
+// past the cap still gives the exact bytes and never raises the cap.
+TEST(BoundedInflate, SizeHintSparesTheCountingPass) {
+  const Bytes data(1u << 20, 7);  // expands far past four times its stream
+  const Bytes packed = DeflateZlib(data);
+  struct Case {
+    std::uint64_t hint;
+    int passes;
+  };
+  for (const Case c : {Case{0, 2}, Case{data.size() / 2, 2}, Case{data.size(), 1}, Case{data.size() * 3, 1}}) {
+    SCOPED_TRACE(c.hint);
+    BoundedInflater inflater;
+    Bytes out;
+    inflater.Inflate(packed, kMaxIndexSize, out, c.hint);
+    EXPECT_EQ(out, data);
+    EXPECT_EQ(inflater.LastPasses(), c.passes);
+  }
+  EXPECT_THROW(InflateBounded(packed, data.size() - 1, data.size() * 2), PayloadError);
+  testing::ResetHeapPeak();
+  EXPECT_EQ(InflateBounded(packed, data.size(), kMaxIndexSize), data);
+  EXPECT_LE(testing::HeapPeakSinceReset(), data.size() + (256u << 10));
+}
+
 // With volumes a file has one record per volume it touches.
 TEST(CorruptPayload, TwoRecordsOfOneFileInOneVolumeAreRefused) {
   static const Bytes a = MixedBytes(100'000, 1);

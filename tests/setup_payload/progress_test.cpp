@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "payload_test_support.h"
+#include "setup/payload/progress.h"
 
 namespace zuvo::setup {
 namespace {
@@ -56,6 +57,30 @@ TEST(Progress, WithoutACallbackOnlyCounts) {
   EXPECT_EQ(progress.done, 10);
   progress.Reset(3);
   EXPECT_EQ(progress.done, 0);
+}
+
+// Reports shown: the first, then one per interval, and always the last, even
+// when it comes at once. A total of 0 counts as done.
+TEST(Progress, ThrottleShowsFirstLastAndOnePerInterval) {
+  struct Step {
+    std::int64_t total, done;
+    std::uint64_t nowMs;
+    bool due;
+  };
+  const Step steps[] = {
+      {100, 10, 1000, true},   // first
+      {100, 20, 1010, false},  // within the interval
+      {100, 30, 1029, false},
+      {100, 40, 1030, true},   // interval passed
+      {100, 50, 1031, false},
+      {100, 100, 1032, true},  // the last report always shows
+      {0, 0, 1033, true},
+  };
+  ProgressThrottle throttle(30);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(::testing::Message() << s.done << "/" << s.total << " at " << s.nowMs);
+    EXPECT_EQ(throttle.Due(s.total, s.done, s.nowMs), s.due);
+  }
 }
 
 }  // namespace

@@ -402,7 +402,7 @@ def pack_fixture(name, drop_pages=(), keep_files=("product/Zuvo.exe",), settings
     build = os.path.dirname(BIN)
     folder = os.path.join(WORK, name)
     os.makedirs(folder, exist_ok=True)
-    for d in ("product", "setup-assets", "bin"):
+    for d in ("product", "setup-assets", "setup-images", "bin"):
         os.symlink(os.path.join(build, d), os.path.join(folder, d))
     lines, skip = [], False
     with open(os.path.join(build, "Setup.manifest"), encoding="utf-8") as f:

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,10 +14,49 @@
 #include "setup/wizard/win32/frm_setup.h"
 #include "setup/wizard/win32/wizard_controls.h"
 #include "tests/setup_wizard_win32/fake_setup.h"
+#include "tools/skin/codec/bmp_writer.h"
 
 namespace zuvo::setup {
 namespace {
 using namespace wizard_test;
+
+// A page reads its picture at its first paint, yet as if each file had been
+// loaded when set: the last one that decodes wins, and a damaged or missing
+// file set after it keeps it.
+TEST(WizardFrame, APagePictureSetBeforeItsFirstPaintKeepsTheLastGoodOne) {
+  const auto write = [](const wchar_t* name, const skin::Bytes& bytes) {
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring path = std::wstring(temp) + L"zuvo_frame_" + std::to_wstring(::GetCurrentProcessId()) + name;
+    std::ofstream(std::filesystem::path(path), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return FromWide(path);
+  };
+  const std::u16string wide = write(L"wide.bmp", skin::EncodeBmp24(skin::Image(40, 10)));
+  const std::u16string narrow = write(L"narrow.bmp", skin::EncodeBmp24(skin::Image(20, 10)));
+  const std::u16string damaged = write(L"damaged.bmp", skin::Bytes(300, 0x37));
+  const std::u16string missing = write(L"gone.bmp", {}).append(u".missing");
+
+  FakeSetup s({k::kPageWelcome});
+  TFrmSetup frame(s.ctx);
+  TfrmBasePage* page = frame.Page(static_cast<int>(PageKind::kWelcome));
+  struct Case {
+    std::vector<std::u16string> files;
+    int width;  // 0: no picture
+  };
+  const Case cases[] = {
+      {{damaged, missing}, 0},
+      {{wide}, 40},
+      {{damaged}, 40},           // keeps the last good one
+      {{narrow, damaged}, 20},   // the later good one, not the damaged last
+      {{wide, missing, u""}, 40},
+  };
+  for (const Case& c : cases) {
+    for (const std::u16string& file : c.files) page->SetBgFile(file);
+    const auto& picture = page->Picture();
+    EXPECT_EQ(picture ? picture->Width() : 0, c.width) << ToWide(c.files.front());
+  }
+}
 
 TEST(WizardFrame, AFailingInstallShowsTheFailurePageAndTheFrameCloses) {
   FakeSetup s({k::kPageSummary});

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "common/win32/test_log.h"
 #include "setup/payload/payload_error.h"
 #include "setup/payload/win32/temp_files.h"
 #include "setup/payload/win32/win32_file.h"
@@ -24,7 +25,9 @@ void PayloadSession::Load() {
   OpenedPayloadSource opened = OpenPayloadSource(location_.setupFolder, location_.setupPath);
   kind_ = opened.kind;
   source_ = std::move(opened.source);
+  QueueMsSinceProcessStart(L"setup: timing", L"payload-opened");
   index_ = PayloadIndex::Read(*source_, kind_);
+  QueueMsSinceProcessStart(L"setup: timing", L"index-read");
   if (!index_.Present()) return;
   codecPath_ = WriteTempLibrary(index_.Image(PayloadImage::Codec));
   mediaPath_ = WriteTempLibrary(index_.Image(PayloadImage::Media));
@@ -33,6 +36,7 @@ void PayloadSession::Load() {
   sevenZipPath_ = WriteTempLibrary(index_.Image(PayloadImage::SevenZip));
   libraries_.SetSevenZipPath(sevenZipPath_);
   if (index_.Coding() == ChunkCoding::Codec) libraries_.LoadCodec(codecPath_);
+  QueueMsSinceProcessStart(L"setup: timing", L"libraries-written");
 }
 
 void PayloadSession::SetVolumePrompt(std::u16string caption, VolumePrompt prompt) {
@@ -77,6 +81,7 @@ void PayloadSession::ExtractSetupFiles(const std::vector<PlannedSetupFile>& plan
     progress.currentName = file.newPath;
     AddTempFile(file.newPath);
     ExtractFile(file.id, file.newPath, &progress, file.size);
+    QueueMsSinceProcessStart(L"setup: timing setup-file", ToWide(file.newPath.substr(file.newPath.find_last_of(u'\\') + 1)));
   }
 }
 

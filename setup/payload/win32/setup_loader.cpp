@@ -1,5 +1,8 @@
 #include "setup/payload/win32/setup_loader.h"
 
+#include <windows.h>
+
+#include "common/win32/test_log.h"
 #include "setup/payload/setup_files_script.h"
 #include "setup/payload/win32/message_pump.h"
 #include "setup/payload/win32/temp_files.h"
@@ -7,24 +10,35 @@
 
 namespace zuvo::setup {
 
+namespace {
+// The loading bar moves about thirty times a second at most.
+constexpr std::uint64_t kLoadProgressIntervalMs = 30;
+}  // namespace
+
 bool LoadPayloadAndSetupFiles(PayloadSession& session, TCompileInfo& script, LoadCallbacks& callbacks) {
   script.Clear();
   session.Load();
   if (!session.Present()) return false;
   ParseScriptBytes(script, session.ScriptBytes());
+  QueueMsSinceProcessStart(L"setup: timing", L"script-parsed");
   session.SetVolumePrompt(script.GetProductName(), ShowVolumePrompt);
   if (script.ShowLoadProgress() && callbacks.onShowLoading) callbacks.onShowLoading();
+  QueueMsSinceProcessStart(L"setup: timing", L"loading-shown");
 
   const std::u16string folder = CreateSetupTempFolder();
   const std::vector<PlannedSetupFile> plan = RewriteSetupFiles(script, folder);
+  QueueMsSinceProcessStart(L"setup: timing", L"setup-folder-made");
   ProgressCounter progress;
   progress.Reset(script.GetSetupFilesSize());
-  progress.callback = [&callbacks](const std::u16string& name, std::int64_t total, std::int64_t done) {
+  ProgressThrottle throttle(kLoadProgressIntervalMs);
+  progress.callback = [&callbacks, &throttle](const std::u16string& name, std::int64_t total, std::int64_t done) {
+    if (!throttle.Due(total, done, ::GetTickCount64())) return;
     if (callbacks.onLoadProgress) callbacks.onLoadProgress(name, total, done);
     PumpMessages();
   };
   session.ExtractSetupFiles(plan, progress);
   session.Close();
+  QueueMsSinceProcessStart(L"setup: timing", L"setup-files-written");
   return true;
 }
 

@@ -41,8 +41,21 @@ void TfrmBasePage::ShowPage() {
 
 void TfrmBasePage::SetBgFile(const std::u16string& file) {
   if (file.empty()) return;
-  if (auto picture = LoadPagePicture(ToWide(file))) picture_ = std::move(picture);
+  pendingFiles_.push_back(file);
   if (hwnd_) ::InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+const std::shared_ptr<const PagePicture>& TfrmBasePage::Picture() {
+  // The last file that decodes wins, as if each had been loaded when set.
+  while (!pendingFiles_.empty()) {
+    std::shared_ptr<const PagePicture> picture = LoadPagePicture(ToWide(pendingFiles_.back()));
+    pendingFiles_.pop_back();
+    if (picture) {
+      picture_ = std::move(picture);
+      pendingFiles_.clear();
+    }
+  }
+  return picture_;
 }
 
 HWND TfrmBasePage::AddLabel(int id, int x, int y, int width, int height, std::u16string_view hint, std::u16string_view design,
@@ -68,9 +81,10 @@ void TfrmBasePage::Paint() {
   PAINTSTRUCT ps;
   HDC dc = ::BeginPaint(hwnd_, &ps);
   ::FillRect(dc, &ps.rcPaint, ::GetSysColorBrush(COLOR_BTNFACE));
-  if (picture_) picture_->Draw(dc, 0, 0);
+  const std::shared_ptr<const PagePicture>& picture = Picture();
+  if (picture) picture->Draw(dc, 0, 0);
   ::EndPaint(hwnd_, &ps);
-  if (picture_) frame_.PagePaint(picture_);
+  if (picture) frame_.PagePaint(picture);
   if (!painted_) {
     painted_ = true;
     if (kind_ == PageKind::kWelcome) LogTiming(L"welcome-painted");
@@ -83,7 +97,7 @@ LRESULT TfrmBasePage::Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(); return 0;
     case kMsgPaintBackdrop:
-      PaintPictureBackdrop(hwnd_, reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp), picture_.get());
+      PaintPictureBackdrop(hwnd_, reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp), Picture().get());
       return 1;
     case WM_COMMAND: OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp)); return 0;
     case WM_NOTIFY: return OnNotify(reinterpret_cast<NMHDR*>(lp));

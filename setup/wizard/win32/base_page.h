@@ -43,8 +43,10 @@ class TfrmBasePage {
   virtual const browser::IBrowserView* DocumentView() const { return nullptr; }
 
   // The picture file; a missing or undecodable one keeps the picture as it was.
+  // It is read and decoded when the page first needs it (its first paint), so
+  // building the ten pages decodes no picture a user may never see.
   void SetBgFile(const std::u16string& file);
-  const std::shared_ptr<const PagePicture>& Picture() const { return picture_; }
+  const std::shared_ptr<const PagePicture>& Picture();
 
  protected:
   virtual void CreateControls() = 0;
@@ -75,6 +77,7 @@ class TfrmBasePage {
   PageKind kind_;
   HWND hwnd_ = nullptr;
   std::shared_ptr<const PagePicture> picture_;
+  std::vector<std::u16string> pendingFiles_;  // set but not yet loaded, in order
   bool painted_ = false;
   struct LabelRecord {
     HWND hwnd;

@@ -33,6 +33,7 @@ TFrmSetup::TFrmSetup(WizardContext& ctx, HWND owner) : ctx_(ctx), owner_(owner) 
   back_ = CreatePushButton(hwnd_, kIdPrevious, 252, 303, 75, 25, ctx_.Text(u"038"));
   next_ = CreatePushButton(hwnd_, kIdNext, 332, 303, 75, 25, ctx_.Text(u"039"));
   cancel_ = CreatePushButton(hwnd_, kIdCancel, 423, 303, 75, 25, ctx_.Text(u"060"));
+  NoteTiming(L"frame-made");
   CreatePages();
 }
 
@@ -46,6 +47,7 @@ void TFrmSetup::CreatePages() {
   for (const auto& record : pageList_) {
     pages_.push_back(CreateWizardPage(record.kind, *this, ctx_));
     pages_.back()->Build(parent_);
+    NoteTiming(L"page-built-" + std::to_wstring(pages_.size() - 1));
   }
   ShowAuthorLink();
 }
@@ -61,7 +63,9 @@ void TFrmSetup::ShowAuthorLink() {
 TFrmSetup::Outcome TFrmSetup::ShowModal() {
   ::ShowWindow(hwnd_, SW_SHOW);
   ::SetForegroundWindow(hwnd_);
+  NoteTiming(L"frame-shown");
   GotoPage(0);  // the welcome page, enabled or not
+  NoteTiming(L"welcome-entered");
   RunModalLoop(hwnd_, owner_, ended_);  // the destructor removes the window
   return outcome_;
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/browser/win32/image_cache.h"
+#include "setup/wizard/win32/wizard_window.h"
 
 namespace zuvo::setup {
 namespace {
@@ -34,7 +35,9 @@ std::shared_ptr<const PagePicture> LoadPagePicture(const std::wstring& path) {
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   if (bytes.size() != size) return nullptr;
+  NoteTiming(L"picture-read " + file.filename().wstring());
   auto image = browser::DecodeImage(bytes);
+  NoteTiming(L"picture-decoded " + file.filename().wstring());
   if (!image) return nullptr;
   return std::make_shared<DecodedPicture>(std::move(image));
 }

@@ -37,9 +37,8 @@ LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 // --- background ---
 
-TfrmBackground::TfrmBackground(const std::wstring& pictureFile) {
+TfrmBackground::TfrmBackground(std::shared_ptr<const PagePicture> picture) : picture_(std::move(picture)) {
   RegisterWindowClassOnce(kBackgroundClass, &TfrmBackground::Proc, ::GetSysColorBrush(COLOR_BTNFACE));
-  picture_ = LoadPagePicture(pictureFile);
   RECT work{};
   ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   hwnd_ = ::CreateWindowExW(0, kBackgroundClass, L"背景窗口", WS_OVERLAPPEDWINDOW, work.left, work.top, work.right - work.left,
@@ -77,7 +76,9 @@ LRESULT CALLBACK TfrmBackground::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 TfrmLoading::TfrmLoading(const std::wstring& caption, const std::wstring& text) {
   RegisterWindowClassOnce(kLoadingClass, PlainProc, ::GetSysColorBrush(COLOR_BTNFACE));
   hwnd_ = MakeDialogWindow(kLoadingClass, caption, 382, 122, nullptr, nullptr);
+  NoteTiming(L"loading-window-made");
   CreateLabel(hwnd_, 1, 24, 32, 0, 0, text, kLabelPlain, 370);
+  NoteTiming(L"loading-label-made");
   bar_ = CreateControl(hwnd_, PROGRESS_CLASSW, 2, 24, 56, 337, 17, L"", 0);
   ::SendMessageW(bar_, PBM_SETRANGE32, 0, 0);
 }
@@ -88,6 +89,7 @@ TfrmLoading::~TfrmLoading() {
 
 void TfrmLoading::Show() {
   ::ShowWindow(hwnd_, SW_SHOW);
+  NoteTiming(L"loading-window-mapped");
   ::UpdateWindow(hwnd_);
   LogEvent(L"setup: loading window shown");
 }
@@ -126,23 +128,26 @@ void TfrmLanguage::LocalizeForm() {
   text(u"040", cancel_);
 }
 
-bool TfrmLanguage::ShowModal(HWND owner) {
+bool TfrmLanguage::ShowModal(HWND owner, const std::function<void()>& onShown) {
   hwnd_ = MakeDialogWindow(kLanguageClass, L"语言选择", 396, 141, owner, this);
   label_ = CreateLabel(hwnd_, 1, 64, 17, 320, 37, ToWide(DefaultText(u"053")), kLabelWrap);
   combo_ = CreateControl(hwnd_, WC_COMBOBOXW, kIdCombo, 73, 69, 289, 200, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
   ok_ = CreateControl(hwnd_, L"BUTTON", IDOK, 192, 104, 75, 25, ToWide(DefaultText(u"058")), WS_TABSTOP | BS_DEFPUSHBUTTON);
   cancel_ = CreatePushButton(hwnd_, IDCANCEL, 280, 104, 75, 25, ToWide(DefaultText(u"040")));
+  NoteTiming(L"language-dialog-made");
   for (const auto& item : chooser_.Items()) ::SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(item).c_str()));
   if (chooser_.Selected() >= 0) {
     ::SendMessageW(combo_, CB_SETCURSEL, chooser_.Selected(), 0);
     LocalizeForm();
   }
+  NoteTiming(L"language-dialog-filled");
   ::ShowWindow(hwnd_, SW_SHOW);
   ::SetForegroundWindow(hwnd_);
   ::SetFocus(combo_);
   ::UpdateWindow(hwnd_);
   LogEvent(L"setup: language dialog shown");
   LogTiming(L"language-dialog-shown");
+  if (onShown) onShown();
   RunModalLoop(hwnd_, owner, done_);
   LogTiming(L"language-dialog-closed");
   chooser_.Close(accepted_);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,9 @@ namespace zuvo::setup {
 
 class TfrmBackground {
  public:
-  // Loads the picture (背景图片; missing: the bare form colour).
-  explicit TfrmBackground(const std::wstring& pictureFile);
+  // Shows the picture (背景图片) loaded by LoadPagePicture; null: the bare
+  // form colour.
+  explicit TfrmBackground(std::shared_ptr<const PagePicture> picture);
   ~TfrmBackground();
   TfrmBackground(const TfrmBackground&) = delete;
   TfrmBackground& operator=(const TfrmBackground&) = delete;
@@ -52,7 +54,9 @@ class TfrmLanguage {
   TfrmLanguage(const TfrmLanguage&) = delete;
   TfrmLanguage& operator=(const TfrmLanguage&) = delete;
   // True when closed with OK. Any other close restores the language.
-  bool ShowModal(HWND owner);
+  // onShown (may be empty) runs once the dialog is painted, before it waits
+  // for the user.
+  bool ShowModal(HWND owner, const std::function<void()>& onShown = {});
   HWND Hwnd() const { return hwnd_; }
 
  private:

@@ -1,5 +1,6 @@
 #include "setup/wizard/win32/wizard_window.h"
 
+#include "common/win32/test_log.h"
 #include "setup/wizard/win32/wizard_controls.h"
 
 namespace zuvo::setup {
@@ -46,14 +47,9 @@ void DestroyTopLevelNow(HWND window, const std::function<void()>& beforeDestroy)
   if (shown) ::RedrawWindow(nullptr, &rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
-void LogTiming(const wchar_t* what) {
-  FILETIME created{}, exited{}, kernel{}, user{}, now{};
-  ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
-  ::GetSystemTimeAsFileTime(&now);
-  const auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
-  const ULONGLONG ms = (ticks(now) - ticks(created)) / 10000;
-  LogEvent(std::wstring(L"setup: timing ") + what + L" " + std::to_wstring(ms));
-}
+void LogTiming(const wchar_t* what) { LogMsSinceProcessStart(L"setup: timing", what); }
+
+void NoteTiming(const std::wstring& what) { QueueMsSinceProcessStart(L"setup: timing", what); }
 
 void PaintPictureBackdrop(HWND container, HWND child, HDC dc, const PagePicture* picture) {
   RECT rc;

@@ -47,6 +47,8 @@ void DestroyTopLevelNow(HWND window, const std::function<void()>& beforeDestroy 
 // "setup: timing <what> <ms>": milliseconds since this process was created
 // (GetProcessTimes), for the start-up benchmark.
 void LogTiming(const wchar_t* what);
+// The same for a small step: kept in memory until the next event is written.
+void NoteTiming(const std::wstring& what);
 
 // A container's answer to kMsgPaintBackdrop: the form colour, and the
 // picture drawn as it lies under the child.
