@@ -1,6 +1,7 @@
 #include "client/win32/download_ports.h"
 
 #include "client/core/settings.h"
+#include "client/core/url_builders.h"
 #include "client/win32/msqlite.h"
 #include "client/win32/test_hooks.h"
 #include "common/win32/test_log.h"
@@ -71,6 +72,7 @@ void WinFileOps::Remove(const std::u16string& path) { (void)::DeleteFileW(ToWide
 
 GameStorePort::Found CatalogGameStore::Find(const std::u16string& name) {
   auto rows = AppCatalog().findByName(name);
+  LogTiming(L"catalog-find");
   if (!rows.ok()) return {};
   if (rows.rows.empty()) return {true, false, {}};
   return {true, true, rows.rows.front().wUrl};
@@ -78,7 +80,9 @@ GameStorePort::Found CatalogGameStore::Find(const std::u16string& name) {
 
 bool CatalogGameStore::InsertFlashLocal(const std::u16string& name, const std::u16string& introduction,
                                         const std::u16string& pageUrl) {
-  return AppCatalog().insertFlashLocal(name, introduction, pageUrl) == OpStatus::kOk;
+  const bool ok = AppCatalog().insertFlashLocal(name, introduction, pageUrl) == OpStatus::kOk;
+  LogTiming(L"catalog-insert");
+  return ok;
 }
 
 bool CatalogGameStore::InsertFlashOnline(const std::u16string& name, const std::u16string& movieUrl,
@@ -89,6 +93,22 @@ bool CatalogGameStore::InsertFlashOnline(const std::u16string& name, const std::
 bool CatalogGameStore::InsertWeb(const std::u16string& name, const std::u16string& gameUrl,
                                  const std::u16string& pageUrl) {
   return AppCatalog().insertWeb(name, gameUrl, pageUrl) == OpStatus::kOk;
+}
+
+PageDownload::PageDownload(Commands run, bool withProgress)
+    : run_(std::move(run)) {
+  RadaDownloader::Events events;
+  if (withProgress)
+    events.progress = [this](float f, std::int32_t s, std::int32_t b) { if (flow_) run_(flow_->OnProgress(f, s, b)); };
+  events.error = [this](std::int32_t code) { if (flow_) run_(flow_->OnError(code)); };
+  events.complete = [this](std::int32_t count) { if (flow_) run_(flow_->OnComplete(count)); };
+  downloader_.SetEvents(std::move(events));
+}
+
+void PageDownload::Start(HWND page, UINT_PTR timerId, FlowHost host) {
+  timer_ = std::make_unique<WindowTimer>(page, timerId);
+  flow_ = std::make_unique<DownloadFlow>(FlowConfig{host, gSettings.appDir, SubMain::GetSiteUrl()}, downloader_,
+                                         *timer_, files_, store_);
 }
 
 void LogFlowCommand(const std::wstring& page, const FlowCommand& c) {

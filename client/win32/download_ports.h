@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "client/core/download_flow.h"
@@ -20,7 +21,8 @@ class RadaDownloader final : public DownloaderPort, private tarnelrada::IRadaEve
     std::function<void(std::int32_t)> error;
     std::function<void(std::int32_t)> complete;
   };
-  explicit RadaDownloader(Events events);
+  explicit RadaDownloader(Events events = {});
+  void SetEvents(Events events) { events_ = std::move(events); }
   ~RadaDownloader();
   RadaDownloader(const RadaDownloader&) = delete;
   RadaDownloader& operator=(const RadaDownloader&) = delete;
@@ -66,6 +68,35 @@ class CatalogGameStore final : public GameStorePort {
   bool InsertFlashOnline(const std::u16string& name, const std::u16string& movieUrl, const std::u16string& introduction,
                          const std::u16string& pageUrl) override;
   bool InsertWeb(const std::u16string& name, const std::u16string& gameUrl, const std::u16string& pageUrl) override;
+};
+
+// One page's download: its own downloader control (DL_Winsock), a one-shot
+// timer on the page's window (Swf_Timer), file moves and the catalogue,
+// driven by one flow whose commands go back to the page.
+class PageDownload {
+ public:
+  using Commands = std::function<void(FlowCommands)>;
+  // `withProgress`: the page shows the downloader's progress events.
+  PageDownload(Commands run, bool withProgress);
+  ~PageDownload() { downloader_.SetEvents({}); }  // no event reaches a flow being destroyed
+  PageDownload(const PageDownload&) = delete;
+  PageDownload& operator=(const PageDownload&) = delete;
+
+  // Once the page's window exists.
+  void Start(HWND page, UINT_PTR timerId, FlowHost host);
+  explicit operator bool() const { return flow_ != nullptr; }
+  DownloadFlow* operator->() const { return flow_.get(); }
+  void DisarmTimer() {
+    if (timer_) timer_->Disarm();
+  }
+
+ private:
+  Commands run_;
+  RadaDownloader downloader_;
+  std::unique_ptr<WindowTimer> timer_;
+  WinFileOps files_;
+  CatalogGameStore store_;
+  std::unique_ptr<DownloadFlow> flow_;
 };
 
 // Event-log lines for the flow's commands (test hook; off without ZUVO_EVENT_LOG).

@@ -1,5 +1,9 @@
 #include "client/win32/flash_game.h"
 
+#include <commctrl.h>
+
+#include <iterator>
+
 #include "client/core/settings.h"
 #include "client/core/url_builders.h"
 #include "client/win32/gdi_paint.h"
@@ -14,7 +18,6 @@ namespace zuvo::client {
 namespace {
 
 constexpr wchar_t kStripClass[] = L"ZuvoFlashStrip";
-constexpr COLORREF kFrameColor = RGB(40, 112, 186);
 constexpr COLORREF kStripFallback = RGB(214, 232, 248);
 
 int Px(int twips) { return twips / kTwipsPerPixel; }
@@ -46,6 +49,19 @@ LRESULT CALLBACK StripProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (look && look->right && *look->right) DrawImage(dc, *look->right, look->rightLeft, 0);
     });
     return 0;
+  }
+  if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == TTN_SHOW) {
+    // Test hook: the text of the tip as the tooltip shows it.
+    const NMHDR* n = reinterpret_cast<const NMHDR*>(lParam);
+    wchar_t text[80] = L"";
+    TOOLINFOW ti{};
+    ti.cbSize = TTTOOLINFOW_V1_SIZE;
+    ti.uFlags = TTF_IDISHWND;
+    ti.hwnd = hwnd;
+    ti.uId = n->idFrom;
+    ti.lpszText = text;
+    ::SendMessageW(n->hwndFrom, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&ti));
+    LogEvent(std::wstring(L"flash tooltip ") + text);
   }
   if (msg == WM_NCDESTROY) delete reinterpret_cast<StripPaint*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   return ::DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -156,26 +172,35 @@ void FlashGame::MakeControls() {
 #endif
   });
 
-  // The frame's buttons act only on a popped-out page; unloading waits for
-  // the click to finish.
-  web_close = MakeSkinButton(hwnd_, 0, 6, {L"pondrix\\close.bmp"}, [this] { RunSoon([this] { Unload(); }); });
+  // The frame: its title bar drags a popped-out page; the frame's buttons lie
+  // on it and act only on a popped-out page. Unloading waits for the click
+  // to finish.
+  WebBForm = ctl::BForm::Create(hwnd_, 0, 0, Px(kFlashDesignWidth));
+  if (WebBForm) {
+    WebBForm->MouseMove.connect([](std::int16_t&, std::int16_t&, float&, float&) {
+      ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    });
+  }
+  web_close = MakeSkinButton(hwnd_, 0, 6, {L"pondrix\\close.bmp"}, [this] { UnloadSoon(); });
   // The key-help panel starts on top of the toolbar; the two clip each other.
   for (HWND strip : {Pic_Btn, Pic_Say})
     ::SetWindowLongPtrW(strip, GWL_STYLE, ::GetWindowLongPtrW(strip, GWL_STYLE) | WS_CLIPSIBLINGS);
   ::SetWindowPos(Pic_Say, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   web_min = MakeSkinButton(hwnd_, 0, 6, {L"pondrix\\min2.bmp"}, [this] { ::ShowWindow(hwnd_, SW_MINIMIZE); });
-  if (web_close) ::ShowWindow(web_close->hWnd(), SW_HIDE);
-  if (web_min) ::ShowWindow(web_min->hWnd(), SW_HIDE);
+  for (ctl::iButton* b : {web_close.get(), web_min.get()}) {
+    if (!b) continue;
+    ::ShowWindow(b->hWnd(), SW_HIDE);
+    ::SetWindowPos(b->hWnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   SetPopTooltip();
 }
 
 void FlashGame::SetPopTooltip() {
   if (!Eject_Tool_Pop) return;
-  RECT r{};
-  ::GetWindowRect(Eject_Tool_Pop->hWnd(), &r);
-  ::MapWindowPoints(nullptr, Pic_Btn, reinterpret_cast<POINT*>(&r), 2);
+  // The button is a window of its own: the tip is laid over that window, or
+  // the mouse over it would never reach the tooltip.
   popTip_ = std::make_unique<clsTooltip>();
-  popTip_->AddTool_ForRect(Pic_Btn, 1, r, ToWide(FullScreenTooltip(modes_.fullScreen())));
+  popTip_->AddTool_ForWindow(Pic_Btn, Eject_Tool_Pop->hWnd(), ToWide(FullScreenTooltip(modes_.fullScreen())));
 }
 
 void FlashGame::URL(const std::wstring& name, const std::wstring& introduce, const std::wstring& swfUrl) {
@@ -187,6 +212,18 @@ void FlashGame::URL(const std::wstring& name, const std::wstring& introduce, con
     const auto icon = static_cast<LPARAM>(::GetClassLongPtrW(main, GCLP_HICON));
     ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, icon);
     ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, icon);
+  }
+  // The window-style object is attached when the page becomes a window of
+  // its own: inside the strip the container places the page, and edge
+  // resizing would move it in screen coordinates.
+  objStyle = std::make_unique<ctl::cSetStyle>();
+  objStyle->CloseClick.connect([this] {
+    LogEvent(L"flash close-click " + name_);
+    UnloadSoon();
+  });
+  if (WebBForm) {
+    WebBForm->SetCaption(FromWide(name));
+    WebBForm->SetfrmHwnd(hwnd_);
   }
   LogEvent(L"flash open " + name + L"|" + swfUrl);
   OpenFlashMovie(*player_, gSettings.appDir, FromWide(GameAddress()));
@@ -230,6 +267,8 @@ void FlashGame::ApplyLayout(const FlashTabLayout& l) {
   };
   if (FlashReplay) FlashReplay->SetBounds(RECT{Px(l.flash.left), Px(l.flash.top), Px(l.flash.left + l.flash.width),
                                                Px(l.flash.top + l.flash.height)});
+  // A game placed at the top covers the frame's title bar.
+  if (WebBForm) ::ShowWindow(WebBForm->hWnd(), l.flash.top > 0 ? SW_SHOWNA : SW_HIDE);
   place(Pic_Btn, l.toolbar);
   place(Pic_Say, l.toolbar);
   if (StripPaint* look = Look(Pic_Btn)) {
@@ -275,6 +314,11 @@ void FlashGame::Form_Resize() {
   ::GetClientRect(hwnd_, &rc);
   const int w = Twips(rc.right), h = Twips(rc.bottom);
   // The rounded region belongs to the popped-out window; full screen has none.
+  if (WebBForm) {
+    RECT bar{};
+    ::GetWindowRect(WebBForm->hWnd(), &bar);
+    ::MoveWindow(WebBForm->hWnd(), 0, 0, rc.right, bar.bottom - bar.top, TRUE);
+  }
   if (modes_.popped() && !modes_.fullScreen()) RectRgn(hwnd_, rc.right + 1, rc.bottom + 1, 6, 6);
   else if (modes_.popped()) ::SetWindowRgn(hwnd_, nullptr, TRUE);
   switch (layoutKind_) {
@@ -323,6 +367,7 @@ void FlashGame::ApplySteps(const std::vector<FlashModeStep>& steps) {
       layoutKind_ = LayoutKind::Normal;
       const int index = host_.Tabs().IndexOfForm(*this);
       if (index >= 0) host_.Tabs().ReleaseForm(index);
+      if (objStyle) objStyle->SetWindowStyle(hwnd_);
       if (Eject_Tool_Popping) ::ShowWindow(Eject_Tool_Popping->hWnd(), SW_HIDE);
       if (web_close) ::ShowWindow(web_close->hWnd(), SW_SHOW);
       if (web_min) ::ShowWindow(web_min->hWnd(), SW_SHOW);
@@ -330,6 +375,7 @@ void FlashGame::ApplySteps(const std::vector<FlashModeStep>& steps) {
       LogEvent(L"flash popped " + name_);
     }
     Form_Resize();
+    if (s.releaseFromStrip) LogFrame();
   }
   if (FlashReplay) ::SetFocus(FlashReplay->Window());
 }
@@ -364,20 +410,33 @@ void FlashGame::Eject_Tool_Favorite_Click() {
 void FlashGame::Eject_Tool_Filling_Click() { ApplyFitMode(*player_, Eject_Tool_Filling && Eject_Tool_Filling->Value()); }
 
 void FlashGame::PaintFrame(HDC dc, const RECT& client) {
-  RECT band{0, 0, client.right, Px(495)};
   FillColor(dc, client, kStripFallback);
-  FillColor(dc, band, kFrameColor);
-  ::SetBkMode(dc, TRANSPARENT);
-  ::SetTextColor(dc, RGB(255, 255, 255));
-  ::SelectObject(dc, UiFont(13, true));
-  RECT text{12, 0, client.right - 100, band.bottom};
-  ::DrawTextW(dc, name_.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+  // The frame's side and bottom edges (Printform of the title bar).
+  if (WebBForm) WebBForm->PaintEdges(dc, client.right, client.bottom);
+}
+
+// Test hook: the frame's title bar and whether the window has a system frame.
+void FlashGame::LogFrame() {
+  RECT bar{};
+  if (WebBForm) ::GetWindowRect(WebBForm->hWnd(), &bar);
+  const LONG_PTR style = ::GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  const bool framed = (style & (WS_CAPTION | WS_THICKFRAME | WS_CHILD)) != 0;
+  LogEvent(L"flash frame " + name_ + L" bar " + std::to_wstring(bar.right - bar.left) + L"x" +
+           std::to_wstring(bar.bottom - bar.top) + (framed ? L" style framed" : L" style borderless"));
+}
+
+void FlashGame::UnloadSoon() {
+  // The close notice and the close button both end here; one unload.
+  if (unloadPosted_) return;
+  unloadPosted_ = true;
+  RunSoon([this] { Unload(); });
 }
 
 void FlashGame::OnDestroy() {
   const std::optional<int> select = modes_.SelectOnClose(host_.Closing());
   if (modes_.fullScreen() && !modes_.popped() && !host_.Closing()) host_.SetFullScreen(false);
   LogEvent(L"flash closed " + name_);
+  objStyle.reset();
   FlashReplay.reset();
   if (select) host_.SelectTabSoon(*select);
 }
@@ -392,16 +451,12 @@ LRESULT FlashGame::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       PaintBuffered(hwnd_, [this](HDC dc, const RECT& rc) { PaintFrame(dc, rc); });
       return 0;
-    case WM_LBUTTONDOWN:
-      // The frame band drags a popped-out page.
-      if (modes_.popped() && static_cast<short>(HIWORD(lParam)) < Px(495)) {
-        ::ReleaseCapture();
-        ::SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
-        return 0;
-      }
+    case WM_NCLBUTTONDOWN:
+      // The title bar drags only a page of its own; in the strip it stays put.
+      if (wParam == HTCAPTION && !modes_.popped()) return 0;
       break;
     case WM_CLOSE:
-      Unload();
+      UnloadSoon();
       return 0;
     default:
       break;

@@ -14,7 +14,9 @@
 #include "client/win32/game_pages_host.h"
 #include "client/win32/skin_image.h"
 #include "client/win32/tooltip.h"
+#include "controls/win32/bform.h"
 #include "controls/win32/ibutton.h"
+#include "controls/win32/set_style.h"
 #include "platform/flash/flash_player.h"
 
 namespace zuvo::client {
@@ -51,6 +53,8 @@ class FlashGame final : public GamePageWindow {
   void ApplySteps(const std::vector<FlashModeStep>& steps);
   void SetPopTooltip();
   void PaintFrame(HDC dc, const RECT& client);
+  void UnloadSoon();
+  void LogFrame();
   void LogButtons();
 
   class PlayerPort;
@@ -69,6 +73,10 @@ class FlashGame final : public GamePageWindow {
   std::unique_ptr<ctl::iButton> Eject_Tool_Pop, Eject_Tool_Popping, Eject_Tool_Replay, Eject_Tool_Favorite,
       Eject_Tool_Filling, Eject_Tool_Closed;
   std::unique_ptr<ctl::iButton> web_close, web_min;
+  // Borderless behaviour of the popped-out window (close notice, edges) and its frame.
+  std::unique_ptr<ctl::cSetStyle> objStyle;
+  std::unique_ptr<ctl::BForm> WebBForm;
+  bool unloadPosted_ = false;
   std::unique_ptr<clsTooltip> popTip_;
   SkinImage btnMiddle_, btnMiddleFull_, imgLeft_, imgRight_, toolBgL_;
 };

@@ -11,6 +11,7 @@
 #include "client/win32/menu_owner.h"
 #include "client/win32/msqlite.h"
 #include "client/win32/skin_button.h"
+#include "client/win32/test_hooks.h"
 #include "client/win32/window_class.h"
 #include "wide.h"
 #include "zuvo/utf.h"
@@ -73,13 +74,18 @@ void MainMe::SetStatus(const std::wstring& text) {
 void MainMe::ShowGameList(bool favourites) {
   std::vector<std::u16string> names;
   auto catalog = AppCatalog();
+  LogTiming(L"lib-a");
   auto rows = favourites ? catalog.listFavourites() : catalog.listAll();
+  LogTiming(L"lib-listed");
   names.reserve(rows.rows.size());
   for (const auto& r : rows.rows) names.push_back(r.Name());
   grid_.Load(names);
   thumbs_.clear();
+  LogTiming(L"lib-loaded");
   AddKnobTips();
+  LogTiming(L"lib-tips");
   RedrawAll();
+  LogTiming(L"lib-redrawn");
   LogEvent(L"grid " + std::to_wstring(grid_.TileCount()) + L" " + std::to_wstring(grid_.PageCount()) +
            (favourites ? L" favourites" : L" all"));
 }
@@ -94,14 +100,18 @@ void MainMe::ShowView(bool favourites) {
   for (ctl::iButton* button : {Btn_GameAll.get(), Btn_GameSc.get()}) {
     if (!button) continue;
     const bool heldDown = (button == Btn_GameSc.get()) == favourites;
-    button->SetLocked(heldDown);
-    button->SetcForeColor(heldDown ? kHeldDownCaption : kViewCaption);
+    // Each change repaints the button: only what differs is set.
+    if (button->Locked() != heldDown) button->SetLocked(heldDown);
+    const COLORREF caption = heldDown ? kHeldDownCaption : kViewCaption;
+    if (button->cForeColor() != caption) button->SetcForeColor(caption);
   }
   ShowGameList(favourites);
 }
 
 void MainMe::AddKnobTips() {
-  tips_ = std::make_unique<clsTooltip>();
+  // One tooltip window for the page; its tools follow the knobs.
+  if (tips_) tips_->RemoveTools(hwnd_);
+  else tips_ = std::make_unique<clsTooltip>();
   for (int k = 0; k < grid_.KnobCount() && grid_.KnobExists(k); ++k) {
     const GridRect r = KnobRect(k);
     tips_->AddTool_ForRect(hwnd_, static_cast<UINT_PTR>(grid_.KnobPage(k) + 1), RECT{r.left, r.top, r.right, r.bottom},
@@ -192,7 +202,8 @@ void MainMe::DrawPageKnobs() {
 void MainMe::RedrawAll() {
   if (!hwnd_) return;
   ::InvalidateRect(hwnd_, nullptr, FALSE);
-  ::UpdateWindow(hwnd_);
+  // A hidden page paints when it is shown.
+  if (::IsWindowVisible(hwnd_)) ::UpdateWindow(hwnd_);
 }
 
 LRESULT CALLBACK MainMe::OwnProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

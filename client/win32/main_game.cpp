@@ -23,9 +23,7 @@ const wchar_t* const kSectionNames[kSectionCount] = {L"hot", L"pondrix", L"flash
 }  // namespace
 
 MainGame::MainGame(IGamePagesHost& host)
-    : host_(host),
-      DL_WinSock({nullptr, [this](std::int32_t code) { if (flow_) Run(flow_->OnError(code)); },
-                  [this](std::int32_t count) { if (flow_) Run(flow_->OnComplete(count)); }}) {}
+    : host_(host), flow_([this](FlowCommands commands) { Run(std::move(commands)); }, false) {}
 
 MainGame* MainGame::Create(IGamePagesHost& host) {
   auto* page = new MainGame(host);
@@ -35,10 +33,7 @@ MainGame* MainGame::Create(IGamePagesHost& host) {
     delete page;
     return nullptr;
   }
-  page->timer_ = std::make_unique<WindowTimer>(page->hwnd_, kUnusedTimer);
-  page->flow_ = std::make_unique<DownloadFlow>(
-      FlowConfig{FlowHost::FindGames, gSettings.appDir, SubMain::GetSiteUrl()}, page->DL_WinSock, *page->timer_,
-      page->files_, page->store_);
+  page->flow_.Start(page->hwnd_, kUnusedTimer, FlowHost::FindGames);
   page->Form_Load();
   return page;
 }
@@ -77,7 +72,17 @@ void MainGame::Form_Load() {
 void MainGame::Layout() {
   RECT rc{};
   ::GetClientRect(hwnd_, &rc);
-  if (txt_search) ::MoveWindow(txt_search, rc.right - 190, 14, 138, 20, TRUE);
+  if (txt_search) {
+    ::MoveWindow(txt_search, rc.right - 190, 14, 138, 20, TRUE);
+    // Test hook: the box's screen place and the grey of its placeholder.
+    RECT box{};
+    ::GetWindowRect(txt_search, &box);
+    const COLORREF grey = ::GetSysColor(COLOR_GRAYTEXT);
+    LogEvent(L"find-games search-box " + std::to_wstring(box.left) + L" " + std::to_wstring(box.top) + L" " +
+             std::to_wstring(box.right - box.left) + L" " + std::to_wstring(box.bottom - box.top) + L" grey " +
+             std::to_wstring(GetRValue(grey)) + L" " + std::to_wstring(GetGValue(grey)) + L" " +
+             std::to_wstring(GetBValue(grey)));
+  }
   if (Btn_search) ::SetWindowPos(Btn_search->hWnd(), nullptr, rc.right - 46, 12, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   if (WB.Window()) ::MoveWindow(WB.Window(), 0, kBarHeight, rc.right, std::max(0L, rc.bottom - kBarHeight), TRUE);
 }

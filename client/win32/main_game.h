@@ -53,11 +53,7 @@ class MainGame final : public GamePageWindow, public BrowserEvents {
   BrowserPage WB;
   std::wstring lastPageUrl_;
 
-  RadaDownloader DL_WinSock;
-  std::unique_ptr<WindowTimer> timer_;
-  WinFileOps files_;
-  CatalogGameStore store_;
-  std::unique_ptr<DownloadFlow> flow_;
+  PageDownload flow_;  // DL_WinSock and the download flow
 };
 
 }  // namespace zuvo::client

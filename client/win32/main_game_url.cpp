@@ -1,6 +1,7 @@
 #include "client/win32/main_game_url.h"
 
 #include "client/core/game_link.h"
+#include "client/core/panel_browser.h"
 #include "client/core/settings.h"
 #include "client/core/url_builders.h"
 #include "client/win32/flash_game.h"
@@ -10,13 +11,13 @@
 #include "client/win32/test_hooks.h"
 #include "client/win32/window_class.h"
 #include "common/win32/test_log.h"
-#include "controls/core/rounding.h"
 #include "wide.h"
 
 namespace zuvo::client {
 namespace {
 
 constexpr wchar_t kPanelClass[] = L"ZuvoDownloadPanel";
+constexpr wchar_t kPicWBClass[] = L"ZuvoPageFrame";
 constexpr UINT_PTR kSwfTimer = 7;
 constexpr int kPanelHeight = 84;
 constexpr COLORREF kPanelFallback = RGB(226, 238, 250);
@@ -31,10 +32,7 @@ RECT ContainerRect(HWND container) {
 }  // namespace
 
 MainGameUrl::MainGameUrl(IGamePagesHost& host)
-    : host_(host),
-      DL_Winsock({[this](float f, std::int32_t s, std::int32_t b) { if (flow_) Run(flow_->OnProgress(f, s, b)); },
-                  [this](std::int32_t code) { if (flow_) Run(flow_->OnError(code)); },
-                  [this](std::int32_t count) { if (flow_) Run(flow_->OnComplete(count)); }}) {}
+    : host_(host), flow_([this](FlowCommands commands) { Run(std::move(commands)); }, true) {}
 
 MainGameUrl* MainGameUrl::Create(IGamePagesHost& host) {
   auto* page = new MainGameUrl(host);
@@ -43,15 +41,16 @@ MainGameUrl* MainGameUrl::Create(IGamePagesHost& host) {
     return nullptr;
   }
   HWND h = page->hwnd_;
-  page->Swf_Timer = std::make_unique<WindowTimer>(h, kSwfTimer);
-  page->flow_ = std::make_unique<DownloadFlow>(
-      FlowConfig{FlowHost::DownloadTab, gSettings.appDir, SubMain::GetSiteUrl()}, page->DL_Winsock, *page->Swf_Timer,
-      page->files_, page->store_);
+  page->flow_.Start(h, kSwfTimer, FlowHost::DownloadTab);
 
   RECT rc{};
   ::GetClientRect(h, &rc);
-  (void)page->WB.Create(h, rc);
+  RegisterClassOnce(kPicWBClass, PicWBProc, IDC_ARROW, nullptr);
+  page->PicWB = ::CreateWindowExW(0, kPicWBClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
+                                  rc.right, rc.bottom, h, nullptr, ::GetModuleHandleW(nullptr), page);
+  (void)page->WB.Create(page->PicWB ? page->PicWB : h, rc);
   page->WB.SetEvents(page);
+  page->PicWB_Resize();
 #if ZUVO_HAVE_BROWSER
   RegisterLinkPage(h, [page] { return page->WB.View(); });
 #endif
@@ -89,12 +88,26 @@ void MainGameUrl::Layout() {
   RECT rc{};
   ::GetClientRect(hwnd_, &rc);
   const int w = rc.right, h = rc.bottom;
-  // The browser is 40 twips larger and 23 twips up and left, so its border lies outside.
-  const int grow = ctl::TwipsToPx(40), shift = ctl::TwipsToPx(23);
-  if (WB.Window()) ::MoveWindow(WB.Window(), -shift, -shift, w + grow, h + grow, TRUE);
+  // Form_Resize: the browser's frame fills the page; PicWB_Resize places the browser.
+  if (PicWB) ::MoveWindow(PicWB, 0, 0, w, h, TRUE);
   if (PicRada) ::MoveWindow(PicRada, 0, h - kPanelHeight, w, kPanelHeight, TRUE);
   if (ProgressBar1) ::MoveWindow(ProgressBar1->hWnd(), 96, 34, std::max(50, w - 96 - 330), 16, TRUE);
   if (WBRada.Window()) ::MoveWindow(WBRada.Window(), w - 316, 6, 306, 46, TRUE);
+}
+
+void MainGameUrl::PicWB_Resize() {
+  if (!PicWB || !WB.Window()) return;
+  RECT inner{};
+  ::GetClientRect(PicWB, &inner);
+  const PanelBrowserPlace p = BrowserPlaceInPanel(inner.right, inner.bottom);
+  ::MoveWindow(WB.Window(), p.left, p.top, p.width, p.height, TRUE);
+  // Test hook: where the browser really lies in its frame.
+  RECT wb{};
+  ::GetWindowRect(WB.Window(), &wb);
+  ::MapWindowPoints(nullptr, PicWB, reinterpret_cast<POINT*>(&wb), 2);
+  LogEvent(L"download-tab browser-frame " + std::to_wstring(inner.right) + L"x" + std::to_wstring(inner.bottom) +
+           L" browser " + std::to_wstring(wb.left) + L" " + std::to_wstring(wb.top) + L" " +
+           std::to_wstring(wb.right - wb.left) + L"x" + std::to_wstring(wb.bottom - wb.top));
 }
 
 RECT MainGameUrl::StopRect() const {
@@ -134,12 +147,19 @@ void MainGameUrl::PaintPanel(HDC dc, const RECT& client) {
   ::DrawTextW(dc, L"删除下载", -1, &del, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
 }
 
-// Test hook: the screen centre of "删除下载".
+// Test hook: the screen centres of "删除下载" and of the stop label, and the
+// screen place of the loading animation.
 void MainGameUrl::LogDeleteLabel() {
-  RECT r = DelRect();
-  ::MapWindowPoints(PicRada, nullptr, reinterpret_cast<POINT*>(&r), 2);
-  LogEvent(L"download-tab delete-label " + std::to_wstring((r.left + r.right) / 2) + L" " +
-           std::to_wstring((r.top + r.bottom) / 2));
+  auto centre = [this](RECT r) {
+    ::MapWindowPoints(PicRada, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return std::to_wstring((r.left + r.right) / 2) + L" " + std::to_wstring((r.top + r.bottom) / 2);
+  };
+  LogEvent(L"download-tab delete-label " + centre(DelRect()));
+  LogEvent(L"download-tab stop-label-at " + centre(StopRect()));
+  RECT anim{};
+  if (WBLoading.Window()) ::GetWindowRect(WBLoading.Window(), &anim);
+  LogEvent(L"download-tab loading-at " + std::to_wstring(anim.left) + L" " + std::to_wstring(anim.top) + L" " +
+           std::to_wstring(anim.right - anim.left) + L" " + std::to_wstring(anim.bottom - anim.top));
 }
 
 void MainGameUrl::PanelClick(int x, int y) {
@@ -171,6 +191,7 @@ void MainGameUrl::LB_Stop_Click() {
 
 void MainGameUrl::LBDel_Click() {
   flow_->Cancel();
+  DropPreparedFlashPage();
   LogEvent(L"download-tab delete");
   // Removing the tab unloads this page: not inside the click.
   RunSoon([this] {
@@ -200,6 +221,8 @@ void MainGameUrl::Execute(const FlowCommand& c) {
 #endif
   switch (c.kind) {
     case Kind::ShowPanel:
+      // A Flash game ends in a Flash page: it is built while the files download.
+      RunSoon([this] { PrepareFlashPage(); });
       LB_GameName = ToWide(c.text);
       LB_Speed.clear();
       LB_cbSize.clear();
@@ -225,6 +248,7 @@ void MainGameUrl::Execute(const FlowCommand& c) {
       ::InvalidateRect(PicRada, nullptr, FALSE);
       break;
     case Kind::PanelError:
+      DropPreparedFlashPage();
       LB_GameName = L"“" + ToWide(c.name) + L"”下载失败：" + ToWide(c.text);
 #if ZUVO_HAVE_BROWSER
       if (loading) loading->Stop();
@@ -244,7 +268,9 @@ void MainGameUrl::Execute(const FlowCommand& c) {
       ReplaceByFlashPage(c);
       break;
     case Kind::ImageFlashAdd:
+      LogTiming(L"library-add-start");
       if (host_.Library()) host_.Library()->Image_Flash_Add(ToWide(c.name), ToWide(c.text));
+      LogTiming(L"library-added");
       break;
     case Kind::ImageFlashRun:
       if (host_.Library()) host_.Library()->Image_Flash_Run(ToWide(c.name));
@@ -252,16 +278,38 @@ void MainGameUrl::Execute(const FlowCommand& c) {
   }
 }
 
+void MainGameUrl::PrepareFlashPage() {
+  if (preparedFlash_ || !flow_ || !flow_->busy()) return;
+  preparedFlash_ = FlashGame::Create(host_);
+  preparedFlashWindow_ = preparedFlash_ ? preparedFlash_->Window() : nullptr;
+  LogTiming(L"flash-prepared");
+}
+
+FlashGame* MainGameUrl::TakePreparedFlashPage() {
+  FlashGame* page = (preparedFlash_ && ::IsWindow(preparedFlashWindow_)) ? preparedFlash_ : nullptr;
+  preparedFlash_ = nullptr;
+  preparedFlashWindow_ = nullptr;
+  return page;
+}
+
+void MainGameUrl::DropPreparedFlashPage() {
+  if (FlashGame* page = TakePreparedFlashPage()) page->Unload();
+}
+
 void MainGameUrl::ReplaceByFlashPage(const FlowCommand& c) {
   const int index = host_.Tabs().IndexOfForm(*this);
-  FlashGame* game = FlashGame::Create(host_);
+  FlashGame* game = TakePreparedFlashPage();
+  if (!game) game = FlashGame::Create(host_);
   if (!game) return;
+  LogTiming(L"flash-created");
   game->URL(ToWide(c.name), ToWide(c.introduction), ToWide(c.swfUrl));
+  LogTiming(L"flash-url");
   if (index < 0) {
     host_.Tabs().Select(host_.Tabs().AddForm(ToWide(c.name), ToWide(c.name), *game, true));
   } else {
     // The item keeps its key (the game's name), so the library finds the game's tab.
     host_.Tabs().ReplaceForm(index, *game);
+    LogTiming(L"form-replaced");
     host_.Tabs().Select(index);
   }
   LogEvent(L"download-tab replaced " + ToWide(c.name));
@@ -297,7 +345,8 @@ void MainGameUrl::OnDocumentComplete(const std::wstring& url, int frameIndex) {
 void MainGameUrl::OnDestroy() {
   // Form_Unload: the transfer stops, the pause timer goes with it.
   if (flow_) flow_->Cancel();
-  if (Swf_Timer) Swf_Timer->Disarm();
+  flow_.DisarmTimer();
+  DropPreparedFlashPage();
 #if ZUVO_HAVE_BROWSER
   UnregisterLinkPage(hwnd_);
 #endif
@@ -324,12 +373,21 @@ LRESULT MainGameUrl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   return GamePageWindow::Handle(msg, wParam, lParam);
 }
 
-LRESULT CALLBACK MainGameUrl::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+LRESULT CALLBACK MainGameUrl::PicWBProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* self = CreatedFor<MainGameUrl>(hwnd, msg, lParam);
+  if (self && msg == WM_SIZE) {
+    try {
+      self->PicWB_Resize();
+    } catch (...) {
+    }
+    return 0;
   }
-  auto* self = reinterpret_cast<MainGameUrl*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (msg == WM_ERASEBKGND) return 1;  // the browser covers it all
+  return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK MainGameUrl::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* self = CreatedFor<MainGameUrl>(hwnd, msg, lParam);
   if (!self || msg == WM_NCDESTROY) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
   try {
     switch (msg) {

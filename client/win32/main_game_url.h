@@ -18,6 +18,8 @@
 
 namespace zuvo::client {
 
+class FlashGame;
+
 class MainGameUrl final : public GamePageWindow, public BrowserEvents {
  public:
   // A hidden page in the host's container; it deletes itself with its window.
@@ -46,13 +48,19 @@ class MainGameUrl final : public GamePageWindow, public BrowserEvents {
   void LBDel_Click();
   void LogDeleteLabel();
   void ReplaceByFlashPage(const FlowCommand& command);
+  void PrepareFlashPage();
+  FlashGame* TakePreparedFlashPage();
+  void DropPreparedFlashPage();
+  void PicWB_Resize();
   static LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK PicWBProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   RECT StopRect() const;
   RECT DelRect() const;
 
   IGamePagesHost& host_;
   std::wstring url_;
   BrowserPage WB, WBRada, WBLoading;
+  HWND PicWB = nullptr;  // frames WB so that the browser's border lies outside
   HWND PicRada = nullptr;
   std::unique_ptr<ctl::ProgressBar> ProgressBar1;
   std::wstring LB_GameName, LB_Speed, LB_cbSize, LB_Stop = L"暂停下载";
@@ -60,11 +68,11 @@ class MainGameUrl final : public GamePageWindow, public BrowserEvents {
   HCURSOR handCursor_ = nullptr;
   HFONT underlined_ = nullptr;
 
-  RadaDownloader DL_Winsock;
-  std::unique_ptr<WindowTimer> Swf_Timer;
-  WinFileOps files_;
-  CatalogGameStore store_;
-  std::unique_ptr<DownloadFlow> flow_;
+  PageDownload flow_;  // DL_Winsock, Swf_Timer and the download flow
+  // The Flash page made while the movie downloads, so the hand-over only
+  // opens the game; its window tells whether it still exists.
+  FlashGame* preparedFlash_ = nullptr;
+  HWND preparedFlashWindow_ = nullptr;
 };
 
 }  // namespace zuvo::client

@@ -27,4 +27,35 @@ void clsTooltip::AddTool_ForRect(HWND hWndParent, UINT_PTR uID, const RECT& pRec
   ::SendMessageW(hwnd_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
+void clsTooltip::AddTool_ForWindow(HWND hWndParent, HWND control, const std::wstring& sTip) {
+  if (!hwnd_) return;
+  std::wstring text = sTip;
+  TOOLINFOW ti{};
+  ti.cbSize = TTTOOLINFOW_V1_SIZE;
+  ti.uFlags = TTF_SUBCLASS | TTF_IDISHWND;
+  ti.hwnd = hWndParent;
+  ti.uId = reinterpret_cast<UINT_PTR>(control);
+  ti.hinst = ::GetModuleHandleW(nullptr);
+  ti.lpszText = text.data();
+  ::SendMessageW(hwnd_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+void clsTooltip::RemoveTools(HWND owner) {
+  if (!hwnd_) return;
+  // Deleting shifts the indexes down: walk from the last tool.
+  for (LRESULT i = ::SendMessageW(hwnd_, TTM_GETTOOLCOUNT, 0, 0) - 1; i >= 0; --i) {
+    wchar_t text[256] = L"";  // the control copies the tip here
+    TOOLINFOW ti{};
+    ti.cbSize = TTTOOLINFOW_V1_SIZE;
+    ti.lpszText = text;
+    if (!::SendMessageW(hwnd_, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&ti))) continue;
+    if (ti.hwnd != owner) continue;
+    TOOLINFOW del{};
+    del.cbSize = TTTOOLINFOW_V1_SIZE;
+    del.hwnd = ti.hwnd;
+    del.uId = ti.uId;
+    ::SendMessageW(hwnd_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&del));
+  }
+}
+
 }  // namespace zuvo::client

@@ -9,4 +9,14 @@ namespace zuvo::client {
 [[nodiscard]] bool RegisterClassOnce(const wchar_t* name, WNDPROC proc, const wchar_t* cursor = IDC_ARROW,
                                      HBRUSH background = nullptr);
 
+// The object a window was created for (CreateWindowEx's last argument), kept
+// with the window from WM_NCCREATE on; null before and for other windows.
+template <typename T>
+T* CreatedFor(HWND hwnd, UINT msg, LPARAM lParam) {
+  if (msg == WM_NCCREATE)
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+  return reinterpret_cast<T*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
 }  // namespace zuvo::client
