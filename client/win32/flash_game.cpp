@@ -343,15 +343,15 @@ void FlashGame::ApplySteps(const std::vector<FlashModeStep>& steps) {
       ::GetClientRect(host_.PageContainer(), &rc);
       ::MoveWindow(hwnd_, 0, 0, rc.right, rc.bottom, TRUE);
     }
-    // Placed explicitly too: without a window manager maximising may not move the window.
+    // The borderless page is placed over the whole screen rather than
+    // maximised: Wine hands a maximised window to the window manager, and
+    // without one (a bare X display) it keeps its size.
     if (s.maximisePage) {
       ::GetWindowRect(hwnd_, &poppedRect_);
-      ::ShowWindow(hwnd_, SW_MAXIMIZE);
       ::SetWindowPos(hwnd_, nullptr, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
                      SWP_NOZORDER);
     }
     if (s.restorePage) {
-      ::ShowWindow(hwnd_, SW_RESTORE);
       if (poppedRect_.right > poppedRect_.left)
         ::SetWindowPos(hwnd_, nullptr, poppedRect_.left, poppedRect_.top, poppedRect_.right - poppedRect_.left,
                        poppedRect_.bottom - poppedRect_.top, SWP_NOZORDER);

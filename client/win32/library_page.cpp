@@ -74,18 +74,18 @@ void MainMe::SetStatus(const std::wstring& text) {
 void MainMe::ShowGameList(bool favourites) {
   std::vector<std::u16string> names;
   auto catalog = AppCatalog();
-  LogTiming(L"lib-a");
+  LogTiming(L"library-listing");
   auto rows = favourites ? catalog.listFavourites() : catalog.listAll();
-  LogTiming(L"lib-listed");
+  LogTiming(L"library-listed");
   names.reserve(rows.rows.size());
   for (const auto& r : rows.rows) names.push_back(r.Name());
   grid_.Load(names);
   thumbs_.clear();
-  LogTiming(L"lib-loaded");
+  LogTiming(L"library-grid");
   AddKnobTips();
-  LogTiming(L"lib-tips");
+  LogTiming(L"library-tips");
   RedrawAll();
-  LogTiming(L"lib-redrawn");
+  LogTiming(L"library-redrawn");
   LogEvent(L"grid " + std::to_wstring(grid_.TileCount()) + L" " + std::to_wstring(grid_.PageCount()) +
            (favourites ? L" favourites" : L" all"));
 }

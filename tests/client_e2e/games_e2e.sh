@@ -355,9 +355,11 @@ case "$case_name" in
     select_tab 0; click_at 73 101
     wait_event_count "^download-tab complete .*/tarnel/games/fangkuai.html$" 2 10
     mark; click_link "开始游戏"; wait_new "^download-tab replaced 方块消除$" 10; sleep 1
+    press trigger  # the key help covers the toolbar
     mark; press popping; wait_new "^flash popped 方块消除$" 5; sleep 1
-    w="$(xdotool search --onlyvisible --name "^方块消除$" 2>/dev/null | head -1)"
-    xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus "$w"; sleep 0.3; xdotool key alt+F4
+    # A click on the game makes the popped window the active one (there is no window manager).
+    xy="$(window_place "^方块消除$")"; xdotool mousemove $(( ${xy% *} + 350 )) $(( ${xy#* } + 300 )); sleep 0.3
+    xdotool click 1; sleep 0.5; xdotool key alt+F4
     check 'wait_new "^flash close-click 方块消除$" 5 && wait_new "^flash closed 方块消除$" 5' "Alt+F4 closes the popped page through the close notice"
     check '[ "$(count_events "^flash closed 方块消除$")" = 3 ]' "the page is unloaded once"
     shot closed 0.5
