@@ -202,6 +202,16 @@ void MainGameUrl::LBDel_Click() {
 
 void MainGameUrl::Run(FlowCommands commands) {
   for (const FlowCommand& c : commands) {
+    // The downloader reports every block; a report that changes nothing on
+    // the panel is not drawn again (a 50 MB movie gives thousands).
+    if (c.kind == FlowCommand::Kind::Progress) {
+      const std::wstring shown = std::to_wstring(c.value) + L"|" + ToWide(c.text) + L"|" + ToWide(c.speed) + L"|" +
+                                 ToWide(c.size);
+      if (shown == shownProgress_) continue;
+      shownProgress_ = shown;
+    } else if (c.kind == FlowCommand::Kind::ShowPanel) {
+      shownProgress_.clear();
+    }
     LogFlowCommand(L"download-tab", c);
     // A message box or the tab's replacement must not run inside the
     // browser's or the downloader's event.
@@ -241,9 +251,10 @@ void MainGameUrl::Execute(const FlowCommand& c) {
     case Kind::Progress:
       LB_Speed = ToWide(c.speed);
       LB_cbSize = ToWide(c.size);
+      // Each setting redraws the bar at once: only what changed is set.
       if (ProgressBar1) {
-        ProgressBar1->SetValue(c.value);
-        ProgressBar1->SetText(c.text);
+        if (ProgressBar1->Value() != c.value) ProgressBar1->SetValue(c.value);
+        if (ProgressBar1->Text() != c.text) ProgressBar1->SetText(c.text);
       }
       ::InvalidateRect(PicRada, nullptr, FALSE);
       break;

@@ -64,6 +64,7 @@ class MainGameUrl final : public GamePageWindow, public BrowserEvents {
   HWND PicRada = nullptr;
   std::unique_ptr<ctl::ProgressBar> ProgressBar1;
   std::wstring LB_GameName, LB_Speed, LB_cbSize, LB_Stop = L"暂停下载";
+  std::wstring shownProgress_;  // value, text, speed and size last drawn
   SkinImage panelBg_, loadingBg_;
   HCURSOR handCursor_ = nullptr;
   HFONT underlined_ = nullptr;
