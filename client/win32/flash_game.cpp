@@ -433,6 +433,13 @@ void FlashGame::UnloadSoon() {
 }
 
 void FlashGame::OnDestroy() {
+  // A page made in advance and dropped (its download failed) was never
+  // in the strip: it selects nothing.
+  if (!item_) {
+    objStyle.reset();
+    FlashReplay.reset();
+    return;
+  }
   const std::optional<int> select = modes_.SelectOnClose(host_.Closing());
   if (modes_.fullScreen() && !modes_.popped() && !host_.Closing()) host_.SetFullScreen(false);
   LogEvent(L"flash closed " + name_);

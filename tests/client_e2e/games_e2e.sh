@@ -416,6 +416,7 @@ case "$case_name" in
       link="${pair%%:*}"; text="${pair#*:}"
       mark; click_link "测试：$link"
       check "wait_new '^download-tab panel-error $text\$' 20" "$link shows $text in the panel"
+      check '! tail -n +$((since + 1)) "$events" | grep -q "^select "' "the download tab stays selected"
       shot "panel_$link" 0.5
     done
     mark; n="$(request_count /fail/404.swf)"
