@@ -20,7 +20,7 @@
 
 #include "client/core/catalog.h"
 #include "client/core/sql_statements.h"
-#include "client/win32/sqlite_dynamic_api.h"
+#include "client/win32/services/sqlite_dynamic_api.h"
 
 using namespace zuvo::client;
 

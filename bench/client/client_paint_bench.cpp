@@ -10,8 +10,8 @@
 
 #include "client/core/settings.h"
 #include "client/core/sqlite_session.h"
-#include "client/win32/library_page.h"
-#include "client/win32/msqlite.h"
+#include "client/win32/windows/library_page.h"
+#include "client/win32/services/msqlite.h"
 #include "wide.h"
 
 using namespace zuvo;

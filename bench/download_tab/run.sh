@@ -42,6 +42,15 @@ print("tab  (movie StartDownload -> Flash page handed over): %.3f s median" % ta
 print("bare (StartDownload -> RadaComplete):                 %.3f s median" % bare_s)
 print("  of which the tab's transfer (StartDownload -> RadaComplete): %.3f s, the work after it: %.3f s"
       % (transfer, tab_s - transfer))
+steps = {}
+for t in tab:
+    if "steps" in t:
+        for kv in t[t.index("steps") + 1:]:
+            k, v = kv.split("=")
+            steps.setdefault(k, []).append(float(v))
+if steps:
+    print("  after the transfer, median ms to each mark: " +
+          ", ".join("%s %.1f" % (k, statistics.median(v)) for k, v in sorted(steps.items(), key=lambda kv: statistics.median(kv[1]))))
 print("ratio bare/tab: %.2f (goal >= 0.90)" % (bare_s / tab_s))
 print("link click -> Flash tab (information, includes the thumbnail and the 1 s pause): %.3f s median" % click)
 PY

@@ -4,9 +4,9 @@
 #include <commctrl.h>
 
 #include "client/core/settings.h"
-#include "client/win32/client_forms.h"
-#include "client/win32/main_frm.h"
-#include "client/win32/process_settings.h"
+#include "client/win32/windows/client_forms.h"
+#include "client/win32/windows/main_frm.h"
+#include "client/win32/services/process_settings.h"
 
 namespace zuvo::client::SubMain {
 

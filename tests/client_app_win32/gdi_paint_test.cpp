@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "client/win32/gdi_paint.h"
+#include "client/win32/chrome/gdi_paint.h"
 
 using namespace zuvo::client;
 

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "client/win32/chain_probe.h"
-#include "client/win32/menu_owner.h"
-#include "client/win32/tile_hook.h"
+#include "client/win32/services/chain_probe.h"
+#include "client/win32/chrome/menu_owner.h"
+#include "client/win32/chrome/tile_hook.h"
 #include "tests/client_app_win32/test_windows.h"
 
 using namespace zuvo::client;

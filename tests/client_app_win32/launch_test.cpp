@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "client/core/settings.h"
-#include "client/win32/launch_process.h"
-#include "client/win32/library_page.h"
-#include "client/win32/msqlite.h"
+#include "client/win32/services/launch_process.h"
+#include "client/win32/windows/library_page.h"
+#include "client/win32/services/msqlite.h"
 #include "tests/client_app_win32/test_windows.h"
 #include "wide.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/win32/cache_purge_wininet.h"
-#include "client/win32/settings_registry.h"
+#include "client/win32/services/settings_registry.h"
 
 using namespace zuvo::client;
 

@@ -10,8 +10,8 @@
 #include <iterator>
 
 #include "client/core/percent_codec.h"
-#include "client/win32/secret_protect_dpapi.h"
-#include "client/win32/sqlite_dynamic_api.h"
+#include "client/win32/services/secret_protect_dpapi.h"
+#include "client/win32/services/sqlite_dynamic_api.h"
 #include "tests/client_win32/test_folder.h"
 #include "zuvo/utf.h"
 

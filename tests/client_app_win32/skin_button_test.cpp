@@ -5,8 +5,8 @@
 #include <string>
 
 #include "client/core/settings.h"
-#include "client/win32/skin_button.h"
-#include "client/win32/skin_image.h"
+#include "client/win32/chrome/skin_button.h"
+#include "client/win32/chrome/skin_image.h"
 #include "wide.h"
 
 using namespace zuvo::client;

@@ -75,6 +75,8 @@ click_at() {  # x y in the main window
   eval "$(xdotool getwindowgeometry --shell "$w")"
   xdotool mousemove $((X + $1)) $((Y + $2)); sleep 0.3; xdotool click 1; sleep 0.8
 }
+window_place() { local w; w="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)"; [ -n "$w" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$w")"; echo "$X $Y"; }
 window_size() { local w; w="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)"; [ -n "$w" ] || return 1
   eval "$(xdotool getwindowgeometry --shell "$w")"; echo "${WIDTH}x${HEIGHT}"; }
 # The corner pop-up (5 s after start, for 10 s) may cover the panel's labels.
@@ -103,6 +105,24 @@ press() {
   [ -n "$xy" ] || { echo "no place for $1"; return 1; }
   xdotool mousemove ${xy% *} ${xy#* }; sleep 0.3; xdotool click 1; sleep 0.8
 }
+# Pixels of a screen region "X Y W H": a hash, and the darkest pixel (by its brightest channel).
+region_hash() { set -- $1; import -window root -crop "${3}x${4}+${1}+${2}" +repage rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+region_darkest() { set -- $1; import -window root -crop "${3}x${4}+${1}+${2}" +repage rgb:- 2>/dev/null |
+  python3 -c 'import sys; b = sys.stdin.buffer.read(); print(min(max(b[i:i + 3]) for i in range(0, len(b) - 2, 3)))'; }
+# region_ink "X Y W H": how many pixels are not near white (text; a caret is about one column).
+region_ink() { set -- $1; import -window root -crop "${3}x${4}+${1}+${2}" +repage rgb:- 2>/dev/null |
+  python3 -c 'import sys; b = sys.stdin.buffer.read(); print(sum(1 for i in range(0, len(b) - 2, 3) if max(b[i:i + 3]) < 200))'; }
+# region_moves "X Y W H": the region shows more than one picture over about 1.5 s.
+region_moves() {
+  local i hashes=""; for i in 1 2 3 4 5 6; do hashes="$hashes $(region_hash "$1")"; sleep 0.2; done
+  [ "$(echo $hashes | tr ' ' '\n' | sort -u | wc -l)" -gt 1 ]
+}
+# hover NAME: the mouse rests on a Flash page's button until its tip shows.
+hover() {
+  local xy; xy="$(sed -n "s/^flash button $1 //p" "$events" | tail -1)"
+  [ -n "$xy" ] || { echo "no place for $1"; return 1; }
+  xdotool mousemove $(( ${xy% *} + 1 )) ${xy#* }; sleep 0.2; xdotool mousemove ${xy% *} ${xy#* }; sleep 1.5
+}
 # Section buttons of the find-games bar: hot, pondrix, flash, feature.
 section_button() { click_at $((60 + 100 * $1)) 58; }
 held_pattern() { local p="" i; for i in 0 1 2 3; do [ "$i" = "$1" ] && p="${p}1" || p="${p}0"; done; echo "$p"; }
@@ -128,6 +148,21 @@ case "$case_name" in
     check 'wait_event "^find-games complete .*/tarnel/html/topleft/0.html$" 15' "a click on 找游戏 shows the Flash section"
     check 'grep -q "^find-games held 0010$" "$events"' "the Flash section button is held at load"
     shot bar 1
+    # The placeholder is written in the system's grey text colour; a click clears it and typing is black.
+    box="$(sed -n 's/^find-games search-box \([-0-9]* [-0-9]* [0-9]* [0-9]*\) grey .*/\1/p' "$events" | tail -1)"
+    grey="$(sed -n 's/^find-games search-box .* grey //p' "$events" | tail -1)"
+    grey_max="$(echo $grey | tr ' ' '\n' | sort -n | tail -1)"
+    inner="$(echo $box | awk '{print $1 + 3, $2 + 3, $3 - 6, $4 - 6}')"
+    dark="$(region_darkest "$inner")"
+    check '[ -n "$dark" ] && [ "$dark" -ge $((grey_max - 24)) ] && [ "$dark" -le $((grey_max + 24)) ]' "the placeholder is grey ($dark, grey $grey)"
+    ink="$(region_ink "$inner")"
+    click_at 674 58; sleep 0.3
+    cleared="$(region_ink "$inner")"
+    check '[ "$cleared" -le 40 ] && [ "$ink" -gt 100 ]' "a click clears the placeholder (ink $ink -> $cleared, the caret)"
+    xdotool type --delay 30 "abc"; sleep 0.3
+    check '[ "$(region_darkest "$inner")" -le 40 ] && [ "$(region_ink "$inner")" -gt $((cleared + 20)) ]' "typed text is black ($(region_darkest "$inner"))"
+    shot search_typed 0
+    xdotool key ctrl+a BackSpace
     i=0
     for section in hot pondrix flash feature; do
       section_button "$i"
@@ -179,6 +214,9 @@ case "$case_name" in
     open_game_tab "方块消除"
     click_link "开始游戏"
     check 'wait_event "^download-tab panel 您正在下载“方块消除”游戏，请耐心等待...$" 10' "the panel names the game"
+    # The page's browser lies in its frame 40 twips larger and 23 twips up and left: its border is outside.
+    frame="$(sed -n 's/^download-tab browser-frame //p' "$events" | tail -1)"
+    check 'echo "$frame" | python3 -c "import sys; f = sys.stdin.read().split(); w, h = map(int, f[0].split(\"x\")); bw, bh = map(int, f[4].split(\"x\")); sys.exit(0 if f[2:4] == [\"-2\", \"-2\"] and (bw, bh) == (w + 3, h + 3) and w > 700 else 1)"' "the browser lies (-2, -2) in its frame, 3 pixels larger ($frame)"
     check 'wait_event "^download-tab replaced 方块消除$" 20' "the tab turns into the Flash page"
     check 'same_file "$prog/Jpgs/方块消除.jpg" "$work/cache/jpg_fangkuai.jpg"' "the thumbnail equals the portal's"
     check 'same_file "$prog/Games/方块消除.swf" "$work/cache/swf_fangkuai.swf"' "the movie equals the portal's"
@@ -199,7 +237,21 @@ case "$case_name" in
     mark
     click_link "测试：慢速影片"
     check 'wait_new "^download-tab stage movie$" 10' "the movie stage starts after the pause"
-    sleep 4; zuvo_screenshot "$art/$case_name-progress.png"
+    # The stop label freezes the loading animation only; the transfer goes on.
+    close_corner_popup
+    anim="$(sed -n 's/^download-tab loading-at //p' "$events" | tail -1)"
+    stop_xy="$(sed -n 's/^download-tab stop-label-at //p' "$events" | tail -1)"
+    check 'region_moves "$anim"' "the loading animation runs ($anim)"
+    xdotool mousemove ${stop_xy% *} ${stop_xy#* }; sleep 0.3; xdotool click 1
+    check 'wait_new "^download-tab stop-label 开始下载$" 3' "the stop label reads 开始下载"
+    n="$(count_events "^download-tab progress ")"; sleep 0.3
+    check '! region_moves "$anim"' "stopped, the animation stands still"
+    check '[ "$(count_events "^download-tab progress ")" -gt "$n" ]' "stopped, the transfer goes on"
+    shot stopped 0
+    xdotool mousemove ${stop_xy% *} ${stop_xy#* }; sleep 0.3; xdotool click 1
+    check 'wait_new "^download-tab stop-label 暂停下载$" 3' "the stop label reads 暂停下载 again"
+    check 'region_moves "$anim"' "clicked again, the animation runs again"
+    sleep 1; zuvo_screenshot "$art/$case_name-progress.png"
     check 'wait_new "^download-tab replaced 慢速影片游戏$" 30' "the slow game arrives"
     values="$(tail -n +"$((since + 1))" "$events" | sed -n 's/^download-tab progress \([0-9]*\) .*/\1/p' | tr '\n' ' ')"
     check 'python3 -c "import sys; v=[int(x) for x in sys.argv[1:]]; sys.exit(0 if len(set(v)) > 3 and v == sorted(v) and v[-1] == 100 else 1)" $values' "progress values rise to 100 ($values)"
@@ -237,11 +289,16 @@ case "$case_name" in
     shot toolbar 0.5
     press closed; check 'wait_new "^flash key-help shown$" 5' "closed brings the key help back"
     press trigger
+    mark; hover pop
+    check 'wait_new "^flash tooltip 全屏$" 5' "the full-screen button's tip reads 全屏"
     mark; press pop
     check 'wait_new "^full-screen 1 1280x900$" 5' "full screen on maximises the main window"
     check 'wait_new "^flash layout .* game 1280x848$" 5' "the game fills the screen above the toolbar"
     shot full_screen 1
     check '[ "$(window_size "^Zuvo盒子$")" = 1280x900 ]' "the main window covers the screen ($(window_size "^Zuvo盒子$"))"
+    mark; hover pop
+    check 'wait_new "^flash tooltip 退出全屏$" 5' "in full screen the tip reads 退出全屏"
+    shot tooltip_exit 0
     mark; press pop
     check 'wait_new "^full-screen 0 801x589$" 5' "full screen off gives 801 x 589 again"
     shot full_screen_off 1
@@ -259,6 +316,21 @@ case "$case_name" in
     check '[ -n "$(xdotool search --onlyvisible --name "^方块消除$" 2>/dev/null)" ]' "a window titled 方块消除 appears"
     shot popped 1
     check '[ "$(window_size "^方块消除$")" = 700x613 ]' "the popped page is 10500 x 9200 twips ($(window_size "^方块消除$"))"
+    # The frame's title bar drags the popped window; the window has no system frame.
+    before_xy="$(window_place "^方块消除$")"; bx="${before_xy% *}"; by="${before_xy#* }"
+    drag_bar() {  # dx dy, in six steps, from a point of the title bar
+      local xy; xy="$(window_place "^方块消除$")"
+      xdotool mousemove $(( ${xy% *} + 200 )) $(( ${xy#* } + 14 )); sleep 0.3; xdotool mousedown 1; sleep 0.3
+      for step in 1 2 3 4 5 6; do xdotool mousemove_relative -- $(( $1 / 6 )) $(( $2 / 6 )); sleep 0.1; done
+      xdotool mouseup 1; sleep 0.8
+    }
+    drag_bar 60 30; zuvo_wait_until '[ "$(window_place "^方块消除$")" = "$((bx + 60)) $((by + 30))" ]'
+    after_xy="$(window_place "^方块消除$")"
+    check '[ "$after_xy" = "$((bx + 60)) $((by + 30))" ]' "the title bar drags the window by (60, 30) ($before_xy -> $after_xy)"
+    drag_bar -60 -30  # back: the buttons are pressed where the page logged them
+    zuvo_wait_until '[ "$(window_place "^方块消除$")" = "$before_xy" ]'
+    check '[ "$(window_place "^方块消除$")" = "$before_xy" ]' "and back ($(window_place "^方块消除$"))"
+    check 'grep -q "^flash frame 方块消除 bar 700x33 style borderless$" <(tail -n +$((since + 1)) "$events")' "the popped page has the frame's bar and no system frame"
     press pop; zuvo_wait_until '[ "$(window_size "^方块消除$")" != 700x613 ]'
     check '[ "$(window_size "^方块消除$")" != 700x613 ]' "full screen on in the popped window ($(window_size "^方块消除$"))"
     shot popped_full 0.5
@@ -282,6 +354,17 @@ case "$case_name" in
     shot flash_in_strip 1
     mark; click_at 602 20
     check 'wait_new "^flash closed 方块消除$" 5 && wait_new "^select 2$" 5' "closing the Flash tab selects 找游戏"
+    # The system close command (Alt+F4) on a popped-out page raises the close notice, which unloads it.
+    select_tab 0; click_at 73 101
+    wait_event_count "^download-tab complete .*/tarnel/games/fangkuai.html$" 2 10
+    mark; click_link "开始游戏"; wait_new "^download-tab replaced 方块消除$" 10; sleep 1
+    press trigger  # the key help covers the toolbar
+    mark; press popping; wait_new "^flash popped 方块消除$" 5; sleep 1
+    # A click on the game makes the popped window the active one (there is no window manager).
+    xy="$(window_place "^方块消除$")"; xdotool mousemove $(( ${xy% *} + 350 )) $(( ${xy#* } + 300 )); sleep 0.3
+    xdotool click 1; sleep 0.5; xdotool key alt+F4
+    check 'wait_new "^flash close-click 方块消除$" 5 && wait_new "^flash closed 方块消除$" 5' "Alt+F4 closes the popped page through the close notice"
+    check '[ "$(count_events "^flash closed 方块消除$")" = 3 ]' "the page is unloaded once"
     shot closed 0.5
     quit_client
     ;;
@@ -334,6 +417,7 @@ case "$case_name" in
       link="${pair%%:*}"; text="${pair#*:}"
       mark; click_link "测试：$link"
       check "wait_new '^download-tab panel-error $text\$' 20" "$link shows $text in the panel"
+      check '! tail -n +$((since + 1)) "$events" | grep -q "^select "' "the download tab stays selected"
       shot "panel_$link" 0.5
     done
     mark; n="$(request_count /fail/404.swf)"
@@ -431,8 +515,12 @@ for line in sys.stdin:
     w = line.split()
     if w[:1] == ["timing"]:
         t.setdefault(w[1], []).append(float(w[2]))
-print("tab %.3f click_to_tab %.3f transfer %.3f" % ((t["handed-over"][-1] - t["download-start"][-1]) / 1000,
-      (t["handed-over"][-1] - t["click"][0]) / 1000, (t["download-complete"][-1] - t["download-start"][-1]) / 1000))'
+done = t["download-complete"][-1]
+# Where the work after the transfer goes: each mark after the movie completed, in ms from there.
+steps = " ".join("%s=%.1f" % (k, v[-1] - done) for k, v in sorted(t.items(), key=lambda kv: kv[1][-1])
+                 if v[-1] > done)
+print("tab %.3f click_to_tab %.3f transfer %.3f steps %s" % ((t["handed-over"][-1] - t["download-start"][-1]) / 1000,
+      (t["handed-over"][-1] - t["click"][0]) / 1000, (done - t["download-start"][-1]) / 1000, steps))'
     quit_client
     ;;
   *) echo "unknown case $case_name"; exit 2 ;;

@@ -1,4 +1,4 @@
-#include "client/win32/cdecl_caller.h"
+#include "client/win32/services/cdecl_caller.h"
 
 #include <gtest/gtest.h>
 

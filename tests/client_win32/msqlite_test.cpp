@@ -1,8 +1,8 @@
-#include "client/win32/msqlite.h"
+#include "client/win32/services/msqlite.h"
 
 #include <gtest/gtest.h>
 
-#include "client/win32/process_settings.h"
+#include "client/win32/services/process_settings.h"
 #include "tests/client_win32/test_folder.h"
 
 namespace zuvo::client {

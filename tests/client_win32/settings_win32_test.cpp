@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "client/core/title_bar_style.h"
-#include "client/win32/api_bar.h"
-#include "client/win32/process_settings.h"
+#include "client/win32/chrome/api_bar.h"
+#include "client/win32/services/process_settings.h"
 #include "tests/client_win32/test_folder.h"
 
 namespace zuvo::client {
