@@ -11,6 +11,8 @@ namespace zuvo::setup {
 
 namespace {
 constexpr std::size_t kScratchSize = 64 * 1024;
+// Deflate cannot expand a stream more than about 1032 times.
+constexpr std::uint64_t kMaxHintRatio = 1032;
 }  // namespace
 
 struct BoundedInflater::State {
@@ -84,7 +86,10 @@ void BoundedInflater::Inflate(std::span<const std::uint8_t> stream, std::uint64_
   restart();
   state_->passes = 1;
 
-  const std::uint64_t guess = std::max<std::uint64_t>({4096, std::uint64_t(stream.size()) * 4, sizeHint});
+  // A hint comes from data that may be damaged: believe it only up to what
+  // the stream can hold, so a few bad bytes cannot claim the whole cap.
+  const std::uint64_t believable = std::min<std::uint64_t>(sizeHint, std::uint64_t(stream.size()) * kMaxHintRatio);
+  const std::uint64_t guess = std::max<std::uint64_t>({4096, std::uint64_t(stream.size()) * 4, believable});
   const std::uint64_t room = std::min<std::uint64_t>(std::max<std::uint64_t>(out.capacity(), guess), maxSize);
   if (out.capacity() < room) {
     std::vector<std::uint8_t>().swap(out);

@@ -384,6 +384,12 @@ TEST(BoundedInflate, SizeHintSparesTheCountingPass) {
   testing::ResetHeapPeak();
   EXPECT_EQ(InflateBounded(packed, data.size(), kMaxIndexSize), data);
   EXPECT_LE(testing::HeapPeakSinceReset(), data.size() + (256u << 10));
+  // A hint from a damaged trailer claims the whole cap for a small stream: the
+  // first buffer stays within what the stream can expand to.
+  const Bytes small = DeflateZlib(Bytes(1000, 1));
+  testing::ResetHeapPeak();
+  EXPECT_EQ(InflateBounded(small, kMaxIndexSize, kMaxIndexSize), Bytes(1000, 1));
+  EXPECT_LE(testing::HeapPeakSinceReset(), small.size() * 1032 + (256u << 10));
 }
 
 // With volumes a file has one record per volume it touches.
