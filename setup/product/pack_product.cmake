@@ -40,19 +40,25 @@ list(APPEND newest ${manifest})
 
 # The program images Setup carries in its index, without debug information:
 # Setup inflates the whole index before its first window, and the debug
-# sections would be most of it.
+# sections would be most of it. Setup's own program goes without them too:
+# its sections are not page-aligned in the file, so Wine reads the whole
+# image (debug sections included, about 36 MB) at every start.
 file(MAKE_DIRECTORY ${BINARY_DIR}/setup-images)
-foreach(image uninstall.exe kelzip.dll setupmusic.dll)
-  set(from ${BINARY_DIR}/bin/${image})
-  set(to ${BINARY_DIR}/setup-images/${image})
+function(strip_image from to)
   if(NOT EXISTS ${to} OR ${from} IS_NEWER_THAN ${to})
     execute_process(COMMAND ${STRIP} --strip-debug -o ${to} ${from} RESULT_VARIABLE rc ERROR_VARIABLE log)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "stripping ${from} failed:\n${log}")
     endif()
   endif()
-  list(APPEND newest ${to})
+endfunction()
+foreach(image uninstall.exe kelzip.dll setupmusic.dll)
+  strip_image(${BINARY_DIR}/bin/${image} ${BINARY_DIR}/setup-images/${image})
+  list(APPEND newest ${BINARY_DIR}/setup-images/${image})
 endforeach()
+set(stub ${BINARY_DIR}/setup-images/setup_stub.exe)
+strip_image(${STUB} ${stub})
+list(APPEND newest ${stub})
 
 set(assets ${BINARY_DIR}/setup-assets)
 list(APPEND newest ${assets}/assets.stamp)
@@ -71,7 +77,7 @@ function(pack_variant out)
   endif()
   if(stale)
     file(MAKE_DIRECTORY ${BINARY_DIR}/dist)
-    execute_process(COMMAND ${PACKER} ${manifest} --shape appended --stub ${STUB} --coding zlib --out ${out}.tmp ${ARGN}
+    execute_process(COMMAND ${PACKER} ${manifest} --shape appended --stub ${stub} --coding zlib --out ${out}.tmp ${ARGN}
                     RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
     if(NOT rc EQUAL 0)
       file(REMOVE ${out}.tmp)

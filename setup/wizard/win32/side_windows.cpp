@@ -132,6 +132,9 @@ bool TfrmLanguage::ShowModal(HWND owner, const std::function<void()>& onShown) {
   hwnd_ = MakeDialogWindow(kLanguageClass, L"语言选择", 396, 141, owner, this);
   label_ = CreateLabel(hwnd_, 1, 64, 17, 320, 37, ToWide(DefaultText(u"053")), kLabelWrap);
   combo_ = CreateControl(hwnd_, WC_COMBOBOXW, kIdCombo, 73, 69, 289, 200, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
+  // Its drop-down list is a top-level window of its own: under Wine about
+  // half of the dialog's making, and not cheaper for a second combo box.
+  NoteTiming(L"language-combo-made");
   ok_ = CreateControl(hwnd_, L"BUTTON", IDOK, 192, 104, 75, 25, ToWide(DefaultText(u"058")), WS_TABSTOP | BS_DEFPUSHBUTTON);
   cancel_ = CreatePushButton(hwnd_, IDCANCEL, 280, 104, 75, 25, ToWide(DefaultText(u"040")));
   NoteTiming(L"language-dialog-made");
