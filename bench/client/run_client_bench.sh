@@ -4,11 +4,9 @@
 #   bench/client/run_client_bench.sh [build root]   (default: build)
 set -uo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-broot="${1:-$root/build}"
-. "$root/tools/wine-env.sh"
-trap zuvo_wine_teardown EXIT
-zuvo_wine_setup
-work="$(mktemp -d /tmp/zuvo-bench.XXXXXX)"
+ZUVO_BUILD_ROOT="${1:-${ZUVO_BUILD_ROOT:-$root/build}}"
+. "$root/bench/wine_bench.sh"
+zuvo_wine_bench_scratch bench
 cp -r "$broot/win32/product/." "$work/"
 python3 "$root/tools/seed_catalogue/seed_catalogue.py" --product "$work" --reset --count 10000 --no-thumbs >/dev/null
 for run in 1 2 3; do
@@ -20,4 +18,3 @@ for run in 1 2 3; do
   kill "$pid" 2>/dev/null; wineserver -k 2>/dev/null; sleep 1
 done
 (cd "$broot/win32/bin" && wine ./client_paint_bench.exe 10000)
-rm -rf "$work"

@@ -4,14 +4,11 @@
 #   bench/player/run.sh [build root]   (default: build)
 set -uo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-broot="${1:-$root/build}"
-. "$root/tools/wine-env.sh"
-trap zuvo_wine_teardown EXIT
-zuvo_wine_setup
-work="$(mktemp -d /tmp/zuvo-player-bench.XXXXXX)"
+ZUVO_BUILD_ROOT="${1:-${ZUVO_BUILD_ROOT:-$root/build}}"
+. "$root/bench/wine_bench.sh"
+zuvo_wine_bench_scratch player-bench
 cp -r "$broot/win32/product/." "$work/"
 export ZUVO_BROWSER_ENGINE=builtin
 python3 "$root/portal/run_with_portal.py" -- bash -c '
   wine "$1/player_bench.exe" "$(winepath -w "$2/Pondrix.exe")" "$ZUVO_PORTAL_URL" 10 "$(winepath -w "$2/events.log")" 2>/dev/null
 ' _ "$broot/win32/bin" "$work"
-rm -rf "$work"
