@@ -84,6 +84,11 @@ class PortalState:
 class PortalHandler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "ZuvoTestPortal/1.0"
+    # As web servers do on keep-alive connections: with Nagle's algorithm on,
+    # the tail of a body write that is not a whole segment waits for the
+    # client's delayed acknowledgement (40 ms on Linux), and a client whose
+    # read ends inside that tail stalls for it.
+    disable_nagle_algorithm = True
 
     # ---- plumbing -------------------------------------------------------
 

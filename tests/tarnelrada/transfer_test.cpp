@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -66,18 +67,18 @@ class FakeFiles : public IFileStore {
   bool Write(const std::uint8_t* data, std::size_t size) override {
     if (failWrite || writesBeforeFailure == 0) return false;
     if (writesBeforeFailure > 0) --writesBeforeFailure;
-    // As the real store may: a block is written only at the next call.
+    // As the real store may: a block is written only when as many more
+    // have been handed over as the store may hold.
     if (writeLate) {
-      WritePending();
-      pending_ = data;
-      pendingSize_ = size;
+      pending_.push_back({data, size});
+      if (pending_.size() > static_cast<std::size_t>(kWriteBehindBlocks)) WriteOldest();
       return true;
     }
     files[open_].append(reinterpret_cast<const char*>(data), size);
     return true;
   }
   bool Finish() override {
-    WritePending();
+    while (!pending_.empty()) WriteOldest();
     return true;
   }
   bool writeLate = false;
@@ -90,13 +91,13 @@ class FakeFiles : public IFileStore {
   void Remove(const std::u16string& path) override { files.erase(path); }
 
  private:
-  void WritePending() {
-    if (pending_ && files.count(open_)) files[open_].append(reinterpret_cast<const char*>(pending_), pendingSize_);
-    pending_ = nullptr;
+  void WriteOldest() {
+    auto [data, size] = pending_.front();
+    pending_.pop_front();
+    if (files.count(open_)) files[open_].append(reinterpret_cast<const char*>(data), size);
   }
   std::u16string open_;
-  const std::uint8_t* pending_ = nullptr;
-  std::size_t pendingSize_ = 0;
+  std::deque<std::pair<const std::uint8_t*, std::size_t>> pending_;
 };
 
 class FakeObserver : public ITransferObserver {
@@ -141,13 +142,14 @@ TEST_F(TransferTest, WholeFileLandsUnderItsNameWithProgressToTheEnd) {
   EXPECT_EQ(http.closes, 1);
 }
 
-// The store may still be writing a block when the transfer returns: the
-// transfer must not read into that block before the next write.
+// The store may still be writing blocks after Write returns: the transfer
+// must not read into any of them before the store is done with it.
 TEST_F(TransferTest, BlocksWrittenLateArriveIntact) {
   std::string body(2'500'000, '\0');
   for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7 % 251);
   http.replies[u"http://h/g.swf"] = {200, u"", body};
   http.chunk = 300'000;
+  observer.step = 0;  // fast reads: the read size grows, and the buffers with it
   files.writeLate = true;
   ASSERT_EQ(Run(u"http://h/g.swf").failure, TransferFailure::kNone);
   ASSERT_EQ(files.files.size(), 1u);

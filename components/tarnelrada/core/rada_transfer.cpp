@@ -1,7 +1,8 @@
 #include "components/tarnelrada/core/rada_transfer.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
+#include <memory>
 
 #include "components/tarnelrada/core/rada_naming.h"
 #include "components/tarnelrada/tarnelrada_api.h"
@@ -25,6 +26,24 @@ TransferOutcome Cancelled() {
   o.cancelled = true;
   return o;
 }
+
+// A read buffer that grows to the largest read asked of it. Its old
+// contents are not kept: it is only grown while the store does not hold it.
+class BlockBuffer {
+ public:
+  std::uint8_t* Reserve(std::size_t size) {
+    if (size > size_) {
+      data_.reset();  // the old block first: peak memory stays one block
+      data_ = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+      size_ = size;
+    }
+    return data_.get();
+  }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> data_;
+  std::size_t size_ = 0;
+};
 
 // Removes the temporary file on every way out except a successful rename.
 class TemporaryFile {
@@ -87,30 +106,30 @@ TransferOutcome RunTransfer(const TransferRequest& request, IHttpSource& source,
   observer.OnStateChange(kStateReceiving);
   ProgressMeter meter;
   meter.Begin(response.length, observer.NowMs());
-  // Two buffers, taking turns: the store may still be writing the one
-  // before while the next is read. Made before the file, so that they
-  // outlive its last write on every way out.
-  std::vector<std::uint8_t> buffers[2] = {std::vector<std::uint8_t>(ReadSizer::kMaxSize),
-                                          std::vector<std::uint8_t>(ReadSizer::kMaxSize)};
+  // Buffers taking turns: the store may still be writing the blocks before
+  // while the next is read. Each grows with the reads, so a small file
+  // (a thumbnail) does not cost two megabytes. Made before the file, so that they outlive its
+  // last write on every way out.
+  std::array<BlockBuffer, kWriteBehindBlocks + 1> buffers;
   TemporaryFile temp(files, JoinTargetPath(request.targetFolder, TemporaryFileName(request.token)));
-  int turn = 0;
+  std::size_t turn = 0;
   ReadSizer sizer;
   for (;;) {
-    std::vector<std::uint8_t>& buffer = buffers[turn];
     if (cancel.IsCancelled()) return Cancelled();
+    std::uint8_t* buffer = buffers[turn].Reserve(sizer.Next());
     // Reads are not kept to a reporting step: every read call costs (about
     // a tenth of a millisecond under Wine), and the meter reports each
     // hundredth a read passed.
     std::uint64_t before = observer.NowMs();
-    HttpReadResult read = source.Read(buffer.data(), sizer.Next());
+    HttpReadResult read = source.Read(buffer, sizer.Next());
     sizer.Record(observer.NowMs() - before);
     if (cancel.IsCancelled()) return Cancelled();
     if (!read.ok) return Failed(TransferFailure::kReadFailed, response.status);
     if (read.count == 0) break;
     // The file is made only once there is something to put in it.
     if (!temp.IsOpen() && !temp.Create()) return Failed(TransferFailure::kCreateFailed, response.status);
-    if (!files.Write(buffer.data(), read.count)) return Failed(TransferFailure::kWriteFailed, response.status);
-    turn ^= 1;
+    if (!files.Write(buffer, read.count)) return Failed(TransferFailure::kWriteFailed, response.status);
+    turn = (turn + 1) % buffers.size();
     meter.Add(read.count);
     std::uint64_t now = observer.NowMs();
     while (auto report = meter.NextReport(now)) observer.OnProgress(*report);

@@ -35,14 +35,19 @@ class IHttpSource {
   virtual void Close() = 0;
 };
 
+// How many blocks a store may still be writing when Write returns. One is
+// enough to overlap the writes with the reads: a deeper queue measured no
+// faster with the local portal, and slower with a faster server.
+inline constexpr int kWriteBehindBlocks = 1;
+
 class IFileStore {
  public:
   virtual ~IFileStore() = default;
   // Creates (or empties) the file for writing.
   [[nodiscard]] virtual bool Create(const std::u16string& path) = 0;
   // May go on writing after it returns: the caller leaves `data` unchanged
-  // until the next Write or Finish has returned. False when this write or an
-  // earlier one failed.
+  // until kWriteBehindBlocks more Writes, or Finish, have returned. False
+  // when this write or an earlier one failed.
   [[nodiscard]] virtual bool Write(const std::uint8_t* data, std::size_t size) = 0;
   // Completes the writes and closes the file; false when any of it failed.
   [[nodiscard]] virtual bool Finish() = 0;

@@ -132,10 +132,8 @@ void RadaControl::StartDownload() {
     auto* ticket = new std::shared_ptr<Job>(job);
     HMODULE pin = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&ThisModule), &pin);
-    HANDLE thread = CreateThread(nullptr, 0, &RadaControl::WorkerMain, ticket, 0, nullptr);
-    if (thread) {
-      CloseHandle(thread);
-    } else {
+    const bool queued = TrySubmitThreadpoolCallback(&RadaControl::WorkerMain, ticket, nullptr) != FALSE;
+    if (!queued) {
       delete ticket;
       if (pin) FreeLibrary(pin);
       job->outcome.failure = TransferFailure::kInternal;
@@ -147,7 +145,9 @@ void RadaControl::StartDownload() {
   }
 }
 
-DWORD WINAPI RadaControl::WorkerMain(void* ticket) {
+void CALLBACK RadaControl::WorkerMain(PTP_CALLBACK_INSTANCE instance, void* ticket) {
+  // A transfer blocks for as long as the connection takes.
+  CallbackMayRunLong(instance);
   {
     std::shared_ptr<Job> job = std::move(*static_cast<std::shared_ptr<Job>*>(ticket));
     delete static_cast<std::shared_ptr<Job>*>(ticket);
@@ -165,7 +165,7 @@ DWORD WINAPI RadaControl::WorkerMain(void* ticket) {
     }
     if (!job->cancel.IsCancelled()) PostMessageW(job->window, kMsgDone, job->generation, 0);
   }
-  FreeLibraryAndExitThread(ThisModule(), 0);
+  FreeLibraryWhenCallbackReturns(instance, ThisModule());
 }
 
 void RadaControl::StopDownload() {

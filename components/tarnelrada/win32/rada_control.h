@@ -1,6 +1,8 @@
 #pragma once
-// The downloader control: one transfer at a time on a worker thread, events
-// posted to a hidden message window of the creating thread.
+// The downloader control: one transfer at a time on a worker (a thread of
+// the process's pool: one left idle by the last transfer starts at once,
+// where making a thread costs about a millisecond under Wine), events posted
+// to a hidden message window of the creating thread.
 //
 // Workers are never waited for: a stopped transfer's worker may be stuck in a
 // connect or read that Wine's WinINet does not interrupt, so it is left to end
@@ -40,7 +42,7 @@ class RadaControl final : public IRadaControl {
   ~RadaControl();
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void OnMessage(UINT message, WPARAM generation, LPARAM lParam);
-  static DWORD WINAPI WorkerMain(void* job);
+  static void CALLBACK WorkerMain(PTP_CALLBACK_INSTANCE instance, void* job);
   // Raises the progress reports queued by the worker; false when a handler
   // stopped or replaced the transfer or released the control meanwhile.
   bool RaiseQueuedProgress(const std::shared_ptr<Job>& job);

@@ -34,50 +34,52 @@ bool Win32FileStore::Create(const std::u16string& path) {
     file_ = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, kFlags, nullptr);
   if (file_ == INVALID_HANDLE_VALUE) return false;
   failed_ = stop_ = false;
-  pending_ = nullptr;
-  writer_ = CreateThread(nullptr, 0, &Win32FileStore::WriterMain, this, 0, nullptr);
-  // Without a thread the writes are made in the caller's.
+  first_ = queued_ = 0;
+  // A pool thread, usually one left idle by an earlier transfer: making a
+  // thread costs about a millisecond under Wine. Without one the writes are
+  // made in the caller's thread.
+  writer_ = CreateThreadpoolWork(&Win32FileStore::WriterMain, this, nullptr);
+  if (writer_) SubmitThreadpoolWork(writer_);
   return true;
 }
 
 bool Win32FileStore::Write(const std::uint8_t* data, std::size_t size) {
   if (file_ == INVALID_HANDLE_VALUE) return false;
   if (!writer_) return WriteAll(file_, data, size);
-  if (!WaitIdle()) return false;
+  if (!WaitForQueueAtMost(queue_.size() - 1)) return false;
   AcquireSRWLockExclusive(&lock_);
-  pending_ = data;
-  pendingSize_ = size;
+  queue_[(first_ + queued_) % queue_.size()] = {data, size};
+  ++queued_;
   ReleaseSRWLockExclusive(&lock_);
   WakeAllConditionVariable(&changed_);
   return true;
 }
 
-bool Win32FileStore::WaitIdle() {
+bool Win32FileStore::WaitForQueueAtMost(std::size_t blocks) {
   AcquireSRWLockExclusive(&lock_);
-  while (pending_) SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
+  while (queued_ > blocks) SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
   const bool ok = !failed_;
   ReleaseSRWLockExclusive(&lock_);
   return ok;
 }
 
-DWORD WINAPI Win32FileStore::WriterMain(void* store) {
+void CALLBACK Win32FileStore::WriterMain(PTP_CALLBACK_INSTANCE, void* store, PTP_WORK) {
   static_cast<Win32FileStore*>(store)->WriterLoop();
-  return 0;
 }
 
 void Win32FileStore::WriterLoop() {
   AcquireSRWLockExclusive(&lock_);
   for (;;) {
-    while (!pending_ && !stop_) SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
-    if (!pending_) break;
-    const std::uint8_t* data = pending_;
-    const std::size_t size = pendingSize_;
+    while (queued_ == 0 && !stop_) SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
+    if (queued_ == 0) break;
+    const Block block = queue_[first_];
     const bool skip = failed_;  // after a failure nothing more is written
     ReleaseSRWLockExclusive(&lock_);
-    const bool ok = skip || WriteAll(file_, data, size);
+    const bool ok = skip || WriteAll(file_, block.data, block.size);
     AcquireSRWLockExclusive(&lock_);
     if (!ok) failed_ = true;
-    pending_ = nullptr;
+    first_ = (first_ + 1) % queue_.size();
+    --queued_;
     WakeAllConditionVariable(&changed_);
   }
   ReleaseSRWLockExclusive(&lock_);
@@ -87,13 +89,13 @@ bool Win32FileStore::Finish() {
   if (file_ == INVALID_HANDLE_VALUE) return true;
   bool ok = true;
   if (writer_) {
-    ok = WaitIdle();
+    ok = WaitForQueueAtMost(0);
     AcquireSRWLockExclusive(&lock_);
     stop_ = true;
     ReleaseSRWLockExclusive(&lock_);
     WakeAllConditionVariable(&changed_);
-    WaitForSingleObject(writer_, INFINITE);
-    CloseHandle(writer_);
+    WaitForThreadpoolWorkCallbacks(writer_, FALSE);
+    CloseThreadpoolWork(writer_);
     writer_ = nullptr;
   }
   ok = CloseHandle(file_) != FALSE && ok;
