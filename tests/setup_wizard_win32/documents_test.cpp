@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/browser/browser_view.h"
@@ -53,6 +54,9 @@ struct DocumentCase {
   std::wstring expected;  // text the document must hold; empty: the view stays blank
 };
 
+// Failures name the case rather than dump its bytes.
+void PrintTo(const DocumentCase& c, std::ostream* os) { *os << c.name; }
+
 // What the page showed: the document text and the ink in the view.
 struct Shown {
   bool pageReached = false;
@@ -73,12 +77,28 @@ Shown ShowDocument(const DocumentCase& c) {
   const int pageIndex = static_cast<int>(std::u16string_view(c.page) == keys::kPageAgreement ? PageKind::kAgreement : PageKind::kReadme);
   Shown shown;
   int ticks = 0;
-  enum { kWaitDocument, kWaitNext } stage = kWaitDocument;
+  enum { kWaitDocument, kWaitNext, kClosing } stage = kWaitDocument;
+  // A close can be refused (the progress page) or asked about, and the
+  // install's page pumps messages, so a tick may come while it shows: the
+  // close is sent again on every tick until the frame ends, and past a bound
+  // the modal loop is ended by force with a failure instead of a hang.
+  auto close = [&] {
+    if (stage != kClosing) ticks = 0;
+    stage = kClosing;
+    if (ticks > 200) {
+      ADD_FAILURE() << "the frame did not close; it stayed on page " << frame.CurrentIndex();
+      ::PostQuitMessage(0);
+      return true;
+    }
+    ::PostMessageW(frame.Hwnd(), WM_CLOSE, 0, 0);
+    return false;
+  };
   EveryTick tick([&] {
     ++ticks;
+    if (stage == kClosing) return close();
     if (stage == kWaitDocument) {
       const browser::IBrowserView* view = frame.Page(pageIndex)->DocumentView();
-      if (frame.CurrentIndex() != pageIndex || !view) return ticks > 200 ? (::PostMessageW(frame.Hwnd(), WM_CLOSE, 0, 0), true) : false;
+      if (frame.CurrentIndex() != pageIndex || !view) return ticks > 200 ? close() : false;
       shown.pageReached = true;
       shown.html = view->OuterHtml();
       const bool complete = !view->Busy() && (c.expected.empty() || (shown.html && shown.html->find(c.expected) != std::wstring::npos));
@@ -95,13 +115,17 @@ Shown ShowDocument(const DocumentCase& c) {
       ticks = 0;
       return false;
     }
-    if (frame.CurrentIndex() == pageIndex && ticks < 100) return false;
-    shown.pageAfterNext = frame.CurrentIndex();
-    ::PostMessageW(frame.Hwnd(), WM_CLOSE, 0, 0);  // finish page: closes at once
-    return true;
+    // Next runs the install; the page it ends on is read once it is not the
+    // document page or the progress page any more.
+    const int current = frame.CurrentIndex();
+    if ((current == pageIndex || current == static_cast<int>(PageKind::kProgress)) && ticks < 200) return false;
+    shown.pageAfterNext = current;
+    return close();  // the finish page closes at once
   });
   Post(frame.Hwnd(), {IDOK});  // welcome -> the document page
   frame.ShowModal();
+  MSG quit;  // a forced end must not end the next test's loops too
+  ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
   ::DeleteFileW(path.c_str());
   return shown;
 }
