@@ -764,6 +764,9 @@ def main():
     except Exception as e:  # a harness fault is a failure too
         check(False, "harness: %r" % e)
     finally:
+        # A client a case started may still be writing its event log into
+        # WORK: the prefix's programs end first (the prefix is this run's own).
+        subprocess.run(["wineserver", "-k"], capture_output=True, timeout=60)
         shutil.rmtree(WORK, ignore_errors=True)  # a few hundred MB of packed setups
     log("%d failure(s)" % len(failures))
     return 1 if failures else 0
