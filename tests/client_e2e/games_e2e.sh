@@ -395,9 +395,9 @@ case "$case_name" in
     check '[ "$(request_count puzzle.jpg)" = "$before" ]' "with no download"
     # A WebTable link in a download tab records the tab's address; the tab stays.
     section_button 0
-    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    check 'wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10' "the ranking section loads"
     click_link "测试下载"
-    wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    check 'wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10' "the test links open in the download tab"
     click_link "测试：大小写前缀"
     check 'wait_event "^download-tab image-flash-add 大小写前缀游戏 1$" 15' "JavaScript:Call_Api is recorded from the tab"
     check '[ "$(db "select G_WebUrl from Games where G_Name='"'"'$(enc 大小写前缀游戏)'"'"'")" = "${portal_url}tarnel/html/test/games.html" ]' "it records the tab's page address"
