@@ -6,6 +6,7 @@
 
 #include "common/win32/handles.h"
 #include "common/win32/wide.h"
+#include "setup/install/shell_link_file.h"
 #include "zuvo/utf.h"
 
 namespace zuvo::setup {
@@ -31,6 +32,26 @@ bool WriteFileBytes(const std::wstring& path, const void* data, std::size_t size
   DWORD wrote = 0;
   const bool ok = ::WriteFile(f.get(), data, static_cast<DWORD>(size), &wrote, nullptr) && wrote == size;
   return ::FlushFileBuffers(f.get()) && ok;
+}
+
+bool AnsiCanHold(const std::wstring& text) {
+  BOOL lost = FALSE;
+  ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1, nullptr, 0, nullptr, &lost);
+  return !lost;
+}
+
+// The saved link without its ANSI path block (see shell_link_file.h).
+bool DropLinkInfo(const std::u16string& linkPath) {
+  UniqueKernelHandle f(::CreateFileW(ToWide(linkPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!f) return false;
+  std::vector<std::uint8_t> bytes(::GetFileSize(f.get(), nullptr));
+  DWORD read = 0;
+  if (bytes.size() > (1u << 20) || !::ReadFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+      read != bytes.size())
+    return false;
+  f.reset();
+  const auto cut = LinkWithoutLinkInfo(bytes);
+  return cut && WriteFileAtomic(linkPath, *cut);
 }
 
 }  // namespace
@@ -66,7 +87,10 @@ bool CreateLinkShortcut(const std::u16string& linkPath, const std::u16string& ta
   link->SetWorkingDirectory(ToWide(workFolder).c_str());
   ComPtr<IPersistFile> file;
   if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.put())))) return false;
-  return SUCCEEDED(file->Save(ToWide(linkPath).c_str(), TRUE));
+  if (FAILED(file->Save(ToWide(linkPath).c_str(), TRUE))) return false;
+  file.reset();
+  link.reset();
+  return AnsiCanHold(ToWide(target)) || DropLinkInfo(linkPath);
 }
 
 bool CreateUrlShortcut(const std::u16string& path, const std::u16string& url, const std::u16string& icon) {
