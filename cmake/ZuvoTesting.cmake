@@ -69,6 +69,7 @@ set(ZUVO_TEST_COSTS
   setup_e2e_every_action=21
   client_e2e_close_button=21
   setup_e2e_reinstall=20
+  setup_e2e_uninstall=20
   client_e2e_download_web_games=20
 )
 function(zuvo_test_cost name)

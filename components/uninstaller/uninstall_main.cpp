@@ -2,18 +2,24 @@
 // The program in the install folder copies itself to TEMP and starts the copy
 // elevated (so the folder, its file and its log can go), waits, and returns
 // the copy's exit code. The copy is deleted at the next restart.
+// Exit codes: 0 done, 2 the log is missing or damaged (nothing deleted),
+// 3 cancelled, 4 something stays (named; the log and the Uninstall entry are
+// kept for a later run) or, under /S, the product still runs (nothing
+// deleted), 7 the copy could not start.
 #include <windows.h>
 #include <shellapi.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "common/win32/handles.h"
 #include "common/win32/program_path.h"
 #include "common/win32/test_log.h"
 #include "common/win32/wide.h"
+#include "components/uninstaller/running_programs.h"
 #include "components/uninstaller/win32_uninstall_system.h"
+#include "setup/install/install_paths.h"
+#include "setup/install/win32/install_system.h"
 #include "setup/install/win32/setup_processes.h"
 #include "setup/payload/win32/temp_files.h"
 #include "zuvo/utf.h"
@@ -48,6 +54,16 @@ Arguments ParseArguments() {
 
 std::wstring Quote(const std::wstring& s) { return L"\"" + s + L"\""; }
 
+// The long form, as the Uninstall entry names the program (a short 8.3 path
+// would not match it).
+std::wstring LongPath(const std::wstring& path) {
+  std::wstring out(32768, L'\0');
+  const DWORD n = ::GetLongPathNameW(path.c_str(), out.data(), static_cast<DWORD>(out.size()));
+  if (n == 0 || n >= out.size()) return path;
+  out.resize(n);
+  return out;
+}
+
 int Message(const std::wstring& caption, const std::wstring& text, UINT type) {
   LogEvent(L"uninstall: box " + text);
   return ::MessageBoxW(nullptr, text.c_str(), caption.c_str(), type);
@@ -59,57 +75,149 @@ int Launch(const std::wstring& self, const Arguments& args) {
     Message(kCaption, L"无法将卸载程序复制到临时文件夹：" + copy, MB_ICONERROR);
     return kExitStartFailed;
   }
-  ::MoveFileExW(copy.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
   bool failed = false;
   DWORD code = kExitStartFailed;
   try {
     code = RunElevated(copy, L"/original " + Quote(self) + (args.silent ? L" /S" : L""), &failed);
   } catch (const ElevationRefused&) {
+    ::DeleteFileW(copy.c_str());
     return kExitCancelled;
   }
   if (failed) {
+    ::DeleteFileW(copy.c_str());
     Message(kCaption, L"无法启动卸载程序：" + copy, MB_ICONERROR);
     return kExitStartFailed;
   }
   return static_cast<int>(code);
 }
 
+// Shown, or written to the event log under /S.
+void Tell(const Arguments& args, const std::wstring& caption, const std::wstring& text, UINT type) {
+  if (args.silent)
+    LogEvent(L"uninstall: " + text);
+  else
+    Message(caption, text, type);
+}
+
+struct LogRead {
+  std::vector<std::uint8_t> bytes;
+  std::wstring problem;  // empty when read
+};
+
+LogRead ReadLog(const std::wstring& path) {
+  LogRead out;
+  UniqueKernelHandle f(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!f) {
+    const DWORD e = ::GetLastError();
+    out.problem = e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND
+                      ? L"卸载记录不存在，未删除任何内容。\n" + path
+                      : L"无法读取卸载记录，未删除任何内容。\n" + path + L"\n" + ToWide(Utf8ToUtf16(SystemErrorText(e)));
+    return out;
+  }
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(f.get(), &size) || size.QuadPart > (256 << 20)) {
+    out.problem = L"卸载记录已损坏，未删除任何内容。\n" + path;
+    return out;
+  }
+  out.bytes.resize(static_cast<std::size_t>(size.QuadPart));
+  DWORD read = 0;
+  if (!out.bytes.empty() && (!::ReadFile(f.get(), out.bytes.data(), static_cast<DWORD>(out.bytes.size()), &read, nullptr) ||
+                             read != out.bytes.size())) {
+    const DWORD e = ::GetLastError();
+    out.problem = L"无法读取卸载记录，未删除任何内容。\n" + path + L"\n" + ToWide(Utf8ToUtf16(SystemErrorText(e)));
+  }
+  return out;
+}
+
+// The product's programs of this install: Zuvo.exe and Pondrix.exe where the
+// log put them.
+std::vector<std::wstring> ProductPrograms(const UninstallLog& log) {
+  std::vector<std::wstring> out;
+  for (const auto& f : log.files) {
+    if (f.kind != kUnsKindFile) continue;
+    const std::u16string name = FileNameOfPath(f.path);
+    if (EqualsIgnoreAsciiCase(name, u"Zuvo.exe") || EqualsIgnoreAsciiCase(name, u"Pondrix.exe")) out.push_back(ToWide(f.path));
+  }
+  return out;
+}
+
+// False when the user cancels (or, under /S, at once) while one still runs.
+bool ProductProgramsClosed(const Arguments& args, const std::wstring& caption, const UninstallLog& log) {
+  for (;;) {
+    const std::vector<std::wstring> running = RunningImages(ProductPrograms(log));
+    if (running.empty()) return true;
+    std::wstring text = L"以下程序正在运行，请先关闭它们，卸载程序才能继续：";
+    for (const auto& r : running) text += L"\n" + r;
+    if (args.silent) {
+      for (const auto& r : running) LogEvent(L"uninstall: running " + r);
+      LogEvent(L"uninstall: " + text);
+      return false;
+    }
+    if (Message(caption, text, MB_ICONWARNING | MB_RETRYCANCEL) != IDRETRY) return false;
+  }
+}
+
+std::wstring ClosingText(const std::wstring& caption, const UninstallResult& result) {
+  std::wstring text;
+  if (result.ok()) {
+    text = caption + L" 已成功地从您的计算机中移除。";
+  } else {
+    text = L"以下项目无法删除，卸载未完成。卸载记录已保留，可再次运行卸载程序：";
+    for (const auto& f : result.failedFiles) text += L"\n" + ToWide(f);
+    for (const auto& r : result.failedRegistry) text += L"\n注册表：" + ToWide(r);
+  }
+  if (!result.atRestart.empty()) {
+    text += L"\n\n以下项目将在重新启动计算机后删除：";
+    for (const auto& f : result.atRestart) text += L"\n" + ToWide(f);
+  }
+  if (!result.keptFiles.empty()) {
+    text += L"\n\n以下文件与您的游戏一起保留：";
+    for (const auto& f : result.keptFiles) text += L"\n" + ToWide(f);
+  }
+  if (!result.keptFolders.empty()) {
+    text += L"\n\n以下文件夹中有其他文件，已保留：";
+    for (const auto& f : result.keptFolders) text += L"\n" + ToWide(f);
+  }
+  return text;
+}
+
 int Uninstall(const Arguments& args) {
   const std::wstring original = args.original;
   const std::wstring logPath = original.substr(0, original.find_last_of(L'.')) + L".log";
-  std::vector<std::uint8_t> bytes;
-  bool opened = false;
-  {
-    std::ifstream in(std::filesystem::path(logPath), std::ios::binary);
-    opened = in.is_open();
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  const LogRead read = ReadLog(logPath);
+  if (!read.problem.empty()) {
+    Tell(args, kCaption, read.problem, MB_ICONERROR);
+    return kExitBadLog;
   }
-  auto log = DecodeUninstallLog(bytes);
-  if (!opened || !log) {
-    const std::string why = !opened ? "the file cannot be read" : log.error().message;
-    const std::wstring text = L"卸载记录已损坏，未删除任何内容。\n" + logPath + L"\n" + ToWide(Utf8ToUtf16(why));
-    if (args.silent)
-      LogEvent(L"uninstall: " + text);
-    else
-      Message(kCaption, text, MB_ICONERROR);
+  auto log = DecodeUninstallLog(read.bytes);
+  if (!log) {
+    LogEvent(L"uninstall: " + ToWide(Utf8ToUtf16(log.error().message)));
+    Tell(args, kCaption, L"卸载记录已损坏，未删除任何内容。\n" + logPath + L"\n记录的内容不完整或已被改动。", MB_ICONERROR);
+    return kExitBadLog;
+  }
+  Win32UninstallSystem system;
+  const HeaderCheck header = CheckLogHeader(*log, FromWide(original), system);
+  if (!header.ok) {
+    Tell(args, kCaption, L"卸载记录已损坏，未删除任何内容。\n" + logPath + L"\n" + ToWide(header.reason), MB_ICONERROR);
     return kExitBadLog;
   }
   const std::wstring caption = ToWide(log->productName);
   if (!args.silent &&
       Message(caption, L"确实要完全移除 " + caption + L" 及其所有组件吗？", MB_ICONQUESTION | MB_YESNO) != IDYES)
     return kExitCancelled;
+  if (!ProductProgramsClosed(args, caption, *log)) return args.silent ? kExitIncomplete : kExitCancelled;
 
-  Win32UninstallSystem system;
   const UninstallResult result = RunUninstall(*log, FromWide(original), FromWide(logPath), system);
-  std::wstring text = result.ok() ? caption + L" 已成功地从您的计算机中移除。" : L"以下文件无法删除：";
-  for (const auto& f : result.failedFiles) text += L"\n" + ToWide(f);
-  if (!result.keptFolders.empty()) {
-    text += L"\n\n以下文件夹中有其他文件，已保留：";
-    for (const auto& f : result.keptFolders) text += L"\n" + ToWide(f);
-  }
-  if (!args.silent) Message(caption, text, result.ok() ? MB_ICONINFORMATION : MB_ICONERROR);
-  LogEvent(L"uninstall: done " + std::to_wstring(result.failedFiles.size()) + L" failed, " +
-           std::to_wstring(result.keptFolders.size()) + L" kept");
+  for (const auto& f : result.failedFiles) LogEvent(L"uninstall: not removed " + ToWide(f));
+  for (const auto& r : result.failedRegistry) LogEvent(L"uninstall: not removed " + ToWide(r));
+  for (const auto& f : result.atRestart) LogEvent(L"uninstall: at restart " + ToWide(f));
+  const std::wstring text = ClosingText(caption, result);
+  if (args.silent)
+    LogEvent(L"uninstall: " + text);
+  else
+    Message(caption, text, result.ok() ? MB_ICONINFORMATION : MB_ICONERROR);
+  LogEvent(L"uninstall: done " + std::to_wstring(result.failedFiles.size() + result.failedRegistry.size()) +
+           L" failed, " + std::to_wstring(result.keptFolders.size()) + L" kept");
   return result.ok() ? kExitOk : kExitIncomplete;
 }
 
@@ -120,10 +228,19 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   using namespace zuvo::setup;
   try {
     const Arguments args = ParseArguments();
-    if (args.original.empty()) return Launch(zuvo::ProgramFilePath(), args);
+    const std::wstring self = zuvo::ProgramFilePath();
+    // Never the install folder as current folder (a shortcut's working
+    // folder): a process's current folder cannot be removed.
+    const std::wstring here =
+        args.original.empty() ? zuvo::ToWide(GetTempDirectory()) : self.substr(0, self.find_last_of(L'\\') + 1);
+    ::SetCurrentDirectoryW(here.c_str());
+    if (args.original.empty()) return Launch(LongPath(self), args);
+    // The TEMP copy asks for its own removal: it runs elevated, where the
+    // request is allowed.
+    ::MoveFileExW(self.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     return Uninstall(args);
   } catch (const std::exception& e) {
-    ::MessageBoxA(nullptr, e.what(), "uninstall", MB_ICONERROR);
+    ::MessageBoxW(nullptr, (L"卸载程序出错：" + zuvo::ToWide(zuvo::Utf8ToUtf16(e.what()))).c_str(), kCaption, MB_ICONERROR);
     return 1;
   }
 }

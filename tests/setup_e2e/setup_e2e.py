@@ -425,6 +425,33 @@ def case_product():
     screenshot("product-client-started.png")
     end_client()
 
+    # The Desktop link starts the client as a user starts it, by the
+    # Desktop's own path (Wine's shell does not resolve links by the Z: path
+    # of $HOME, which Desktop links to).
+    readies = len(re.findall(r"^ready$", read_text(EVENTS), re.M))
+    desktops = [d for d in glob.glob(os.path.join(DRIVE_C, "users", "*", "Desktop")) if os.path.islink(d)]
+    user = os.path.basename(os.path.dirname(desktops[0]))
+    subprocess.run(["wine", "start", "C:\\users\\%s\\Desktop\\%s.lnk" % (user, PRODUCT_NAME)], env=wine_env(),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    started = lambda: len(re.findall(r"^ready$", read_text(EVENTS), re.M)) > readies
+    if not check(wait_for(started, 60), "the Desktop link started the client (ready)"):
+        subprocess.Popen(["wine", os.path.join(INSTALL, "Zuvo.exe")], env=wine_env(), stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+        check(wait_for(started, 60), "the client started from its file (ready)")
+
+    # While the client runs, the uninstaller deletes nothing and names it.
+    files_before, _ = installed_files()
+    start = len(read_text(EVENTS))
+    p = subprocess.run(["wine", os.path.join(INSTALL, UNINSTALLER + ".exe"), "/S"], env=wine_env(), capture_output=True,
+                       timeout=180)
+    events = read_text(EVENTS)[start:]
+    check(p.returncode == 4, "with the client running the silent uninstall ends with 4 (got %s)" % p.returncode)
+    check(("running " + INSTALL_WIN + "\\Zuvo.exe") in events, "the event log names the running client (%s)" % events.strip()[-300:])
+    check(installed_files()[0] == files_before, "nothing is deleted while the client runs")
+    check(reg_text(reg_value(registry_state(), "HKEY_LOCAL_MACHINE\\Software\\Zuvo", "InstallDir")) == INSTALL_WIN,
+          "the registry values stay while the client runs")
+    end_client()
+
     user_files = [INSTALL_WIN + "\\我的笔记.txt", INSTALL_WIN + "\\Games\\mygame.swf"]
     for u in user_files:
         unix = subprocess.check_output(["winepath", "-u", u]).decode().strip()
@@ -432,9 +459,13 @@ def case_product():
             f.write("the user's own file\n")
     uninstall = reg_text(reg_value(after["registry"], "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + UNINSTALL_KEY, "UninstallString"))
     check(uninstall == '"%s\\%s.exe"' % (INSTALL_WIN, UNINSTALLER), "UninstallString is the quoted uninstaller")
+    start = len(read_text(EVENTS))
     code = run_uninstaller()
     check(code == 0, "the uninstaller ended with 0 (got %s)" % code)
-    check_uninstalled(before, lines, user_files)
+    # The game list stays with the user's games and the closing message says so.
+    catalogue = INSTALL_WIN + "\\npGameData.DLL"
+    check(catalogue in read_text(EVENTS)[start:], "the closing message names the kept game list")
+    check_uninstalled(before, lines, user_files + [catalogue])
 
 
 # --- fixture packages ----------------------------------------------------
@@ -602,8 +633,9 @@ def case_reinstall():
     check(unreg in launches and reg in launches and launches.index(unreg) < launches.index(reg),
           "the old control was unregistered before its overwrite, registered after (%s)" % launches[:6])
     code, lines, _ = dump_log(os.path.join(INSTALL, UNINSTALLER + ".log"))
+    # Started in the install folder, as its Start-menu link starts it.
     p = subprocess.run(["wine", os.path.join(INSTALL, UNINSTALLER + ".exe"), "/S"], env=wine_env(), capture_output=True,
-                       timeout=180)
+                       timeout=180, cwd=INSTALL)
     check(p.returncode == 0, "the silent uninstall ends with 0 (got %s)" % p.returncode)
     left = []
     for line in lines:
@@ -756,7 +788,139 @@ def case_every_action():
     check(not uninstall_key_exists(ACTIONS_KEY), "the Uninstall entry is gone")
 
 
-CASES = {"product": case_product, "every_action": case_every_action, "volumes": case_volumes, "reinstall": case_reinstall, "failures": case_failures}
+# --- the uninstaller against a hostile world ------------------------------
+
+def pending_at_restart():
+    """The paths Wine will delete at the next restart (lower case)."""
+    reg = reg_export("HKLM\\System\\CurrentControlSet\\Control\\Session Manager")
+    raw = reg.get("hkey_local_machine\\system\\currentcontrolset\\control\\session manager|pendingfilerenameoperations", "")
+    if not raw.startswith("hex(7):"):
+        return []
+    data = bytes(int(h, 16) for h in raw[len("hex(7):"):].replace("\\", "").split(",") if h.strip())
+    names = [n for n in data.decode("utf-16-le").split("\0")]
+    # Pairs of (source, target); an empty target is a delete. Sources carry "\??\".
+    return [names[i].replace("\\??\\", "").lower() for i in range(0, len(names) - 1, 2) if names[i] and not names[i + 1]]
+
+
+def tree(path):
+    out = []
+    for dirpath, dirnames, filenames in os.walk(path):
+        out += [os.path.join(dirpath, n) for n in dirnames + filenames]
+    return sorted(out)
+
+
+def uninstall_silent(folder, name, cwd=None):
+    """Runs the fixture's uninstaller with /S; returns (exit code, new event lines)."""
+    start = len(read_text(EVENTS))
+    p = subprocess.run(["wine", os.path.join(folder, "卸载" + name + ".exe"), "/S"], env=wine_env(), cwd=cwd,
+                       capture_output=True, timeout=180)
+    return p.returncode, read_text(EVENTS)[start:]
+
+
+def second_drive():
+    """D: on another filesystem (a tmpfs under /dev/shm), or None with the reason."""
+    if not os.path.isdir("/dev/shm"):
+        return None, "there is no /dev/shm"
+    shm = tempfile.mkdtemp(prefix="zuvo-e2e-d.", dir="/dev/shm")
+    if os.stat(shm).st_dev == os.stat(PREFIX).st_dev:
+        shutil.rmtree(shm, ignore_errors=True)
+        return None, "/dev/shm is on the prefix's filesystem"
+    link = os.path.join(PREFIX, "dosdevices", "d:")
+    if os.path.lexists(link):
+        os.remove(link)
+    os.symlink(shm, link)
+    return shm, ""
+
+
+def case_uninstall():
+    key_export = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + FIXTURE_KEY
+    uexe = os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".exe")
+    log_path = os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".log")
+    exe = pack_fixture("hostile")
+    code, _ = run_and_answer(exe, ["-1"], [], "uninstall-install")
+    check(code == 0 and uninstall_key_exists(FIXTURE_KEY), "the fixture installs with its Uninstall entry (exit %s)" % code)
+    installed = tree(FIXTURE_DIR)
+    entry = reg_export(key_export)
+
+    # A damaged header, or no log at all: nothing is deleted, exit 2.
+    original = open(log_path, "rb").read()
+    flips = [("a flipped Uninstall key name", 256 + 1 + 2, 0x01, "卸载记录已损坏"),
+             ("a flipped product name", 1 + 1, 0x01, "卸载记录已损坏"),
+             ("a flipped product name length", 0, 0x08, "卸载记录已损坏"),
+             ("a deleted log", None, 0, "卸载记录不存在")]
+    for what, offset, mask, text in flips:
+        if offset is None:
+            os.remove(log_path)
+        else:
+            data = bytearray(original)
+            data[offset] ^= mask
+            open(log_path, "wb").write(bytes(data))
+        code, events = uninstall_silent(FIXTURE_DIR, FIXTURE_NAME)
+        check(code == 2, "%s: the uninstaller refuses with 2 (got %s)" % (what, code))
+        check(text in events, "%s: the event log says \"%s\" (%s)" % (what, text, events.strip()[-200:]))
+        check("cannot be read" not in events and "damaged" not in events,
+              "%s: the reason is in Chinese (%s)" % (what, events.strip()[-200:]))
+        now = installed if offset is not None else [f for f in installed if f != log_path]
+        kept = tree(FIXTURE_DIR) == now and reg_export(key_export) == entry
+        if os.path.isdir(FIXTURE_DIR):
+            open(log_path, "wb").write(original)
+        check(kept, "%s: nothing is deleted, the Uninstall entry stays" % what)
+        if not kept:  # the next case needs the install back
+            run_and_answer(exe, ["-1"], [], "uninstall-reinstall")
+            original = open(log_path, "rb").read()
+
+    # A file that cannot be deleted (immutable, even for root): named, exit 4,
+    # the log and the entry stay; once it can go, a second run finishes.
+    target = os.path.join(FIXTURE_DIR, "a.txt")
+    if subprocess.run(["chattr", "+i", target], capture_output=True).returncode != 0:
+        log("skip: chattr +i is not allowed here, the undeletable-file check does not run")
+    else:
+        try:
+            code, events = uninstall_silent(FIXTURE_DIR, FIXTURE_NAME)
+        finally:
+            subprocess.run(["chattr", "-i", target], capture_output=True)
+        check(code == 4, "an undeletable file: exit 4 (got %s)" % code)
+        check(("not removed " + FIXTURE_DIR_WIN + "\\a.txt") in events, "the file is named as not deleted (%s)" % events.strip()[-300:])
+        check("已成功" not in events, "no success message")
+        check(os.path.exists(target) and os.path.exists(uexe) and os.path.exists(log_path),
+              "the file, the uninstaller and its log stay")
+        check(reg_export(key_export) == entry, "the Uninstall entry stays")
+        code, events = uninstall_silent(FIXTURE_DIR, FIXTURE_NAME)
+        check(code == 0, "the second run finishes (exit %s)" % code)
+        check(not os.path.exists(FIXTURE_DIR), "the folder is gone (%s)" % tree(FIXTURE_DIR)[:5])
+        check(not uninstall_key_exists(FIXTURE_KEY), "the Uninstall entry is gone")
+
+    # The install on a second drive, another filesystem: removed completely,
+    # the uninstaller's own file at the latest at the next restart.
+    shm, why = second_drive()
+    if shm is None:
+        log("skip: no second drive on another filesystem (%s)" % why)
+        return
+    try:
+        d_dir_win = "D:\\" + FIXTURE_NAME
+        d_dir = os.path.join(shm, FIXTURE_NAME)
+        exe = pack_fixture("second-drive", install_path=d_dir_win)
+        code, _ = run_and_answer(exe, ["-1"], [], "uninstall-second-drive")
+        check(code == 0 and os.path.exists(os.path.join(d_dir, "a.txt")), "the fixture installs on D: (exit %s)" % code)
+        code, events = uninstall_silent(d_dir, FIXTURE_NAME)
+        check(code == 0, "the uninstaller on D: ends with 0 (got %s; %s)" % (code, events.strip()[-300:]))
+        check(not uninstall_key_exists(FIXTURE_KEY), "the Uninstall entry is gone")
+        check(not os.path.exists(os.path.join(d_dir, "卸载" + FIXTURE_NAME + ".log")), "the log is gone")
+        pending = pending_at_restart()
+        left = [p for p in tree(d_dir)] + ([d_dir] if os.path.exists(d_dir) else [])
+        left_win = [d_dir_win.lower() + p[len(d_dir):].replace("/", "\\").lower() for p in left]
+        check(all(p in pending for p in left_win), "what stays is deleted at restart (left %s, pending %s)" % (left_win, pending))
+        if left:
+            check("重新启动" in events, "the closing message says what goes at restart (%s)" % events.strip()[-300:])
+        subprocess.run(["wine", "wineboot", "-r"], capture_output=True, timeout=120)
+        subprocess.run(["wineserver", "-w"], capture_output=True, timeout=120)
+        check(not os.path.exists(d_dir), "after a restart the folder on D: is gone (%s)" % tree(d_dir)[:5])
+    finally:
+        os.remove(os.path.join(PREFIX, "dosdevices", "d:"))
+        shutil.rmtree(shm, ignore_errors=True)
+
+
+CASES = {"product": case_product, "every_action": case_every_action, "volumes": case_volumes, "reinstall": case_reinstall, "failures": case_failures, "uninstall": case_uninstall}
 
 if __name__ == "__main__":
     try:
