@@ -122,9 +122,10 @@ UninstallResult RunUninstall(const UninstallLog& log, const std::u16string& unin
   }
   const bool othersGone = result.ok();
   if (othersGone && system.FileExists(uninstallerPath)) {
-    switch (system.RemoveOwnProgram(uninstallerPath)) {
+    std::u16string pending;
+    switch (system.RemoveOwnProgram(uninstallerPath, pending)) {
       case RemoveOutcome::kRemoved: break;
-      case RemoveOutcome::kAtRestart: result.atRestart.push_back(uninstallerPath); break;
+      case RemoveOutcome::kAtRestart: result.atRestart.push_back(pending); break;
       case RemoveOutcome::kFailed: result.failedFiles.push_back(uninstallerPath); break;
     }
   }
@@ -136,8 +137,9 @@ UninstallResult RunUninstall(const UninstallLog& log, const std::u16string& unin
   for (const auto& folder : ownFolders) {
     if (!ownGone) continue;
     if (!result.atRestart.empty() && system.DirectoryExists(folder)) {
-      bool onlyPending = true;
-      for (const auto& f : system.FilesBelow(folder)) {
+      const std::vector<std::u16string> below = system.FilesBelow(folder);
+      bool onlyPending = !below.empty();
+      for (const auto& f : below) {
         bool pending = false;
         for (const auto& p : result.atRestart) pending = pending || EqualsIgnoreAsciiCase(p, f);
         onlyPending = onlyPending && pending;

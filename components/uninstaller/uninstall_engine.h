@@ -40,8 +40,9 @@ class IUninstallSystem {
   // Clears read-only first. True only when the file is really gone.
   virtual bool RemoveFile(const std::u16string& path) = 0;
   // The uninstaller's own file, which its waiting launcher may still hold:
-  // deleted, or deleted at the next restart.
-  virtual RemoveOutcome RemoveOwnProgram(const std::u16string& path) = 0;
+  // deleted, or deleted at the next restart; `pending` then names the file
+  // that goes at restart (it may have been moved out of its folder).
+  virtual RemoveOutcome RemoveOwnProgram(const std::u16string& path, std::u16string& pending) = 0;
   virtual FolderOutcome RemoveEmptyDirectory(const std::u16string& path) = 0;
   // A folder that holds only files pending deletion at restart.
   virtual bool RemoveDirectoryAtRestart(const std::u16string& path) = 0;

@@ -167,7 +167,7 @@ std::wstring ClosingText(const std::wstring& caption, const UninstallResult& res
     for (const auto& r : result.failedRegistry) text += L"\n注册表：" + ToWide(r);
   }
   if (!result.atRestart.empty()) {
-    text += L"\n\n以下项目将在重新启动计算机后删除：";
+    text += L"\n\n卸载程序自身的文件将在重新启动计算机后删除：";
     for (const auto& f : result.atRestart) text += L"\n" + ToWide(f);
   }
   if (!result.keptFiles.empty()) {

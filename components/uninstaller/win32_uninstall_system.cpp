@@ -106,18 +106,29 @@ bool Win32UninstallSystem::RemoveFile(const std::u16string& path) {
   return Gone(p);
 }
 
-RemoveOutcome Win32UninstallSystem::RemoveOwnProgram(const std::u16string& path) {
+RemoveOutcome Win32UninstallSystem::RemoveOwnProgram(const std::u16string& path, std::u16string& pending) {
   if (RemoveFile(path)) return RemoveOutcome::kRemoved;
   // The launcher's running image cannot be deleted, but on its own volume it
-  // can be moved out of the folder (never copied: a copy of a held file
-  // could not delete the original either).
+  // can be moved out of the folder (never copied: the copy's source would
+  // stay). Into TEMP when TEMP is on that volume, as before; else beside
+  // the folder under a hidden name, so the folder goes now and nothing
+  // inside it waits for a restart (a reinstall there before the restart
+  // would lose its new uninstaller).
   const std::wstring p = ToWide(path);
-  const std::wstring parked = ToWide(GetTempDirectory() + NewGuidText()) + L".old";
-  if (::MoveFileExW(p.c_str(), parked.c_str(), MOVEFILE_REPLACE_EXISTING) && Gone(p)) {
+  const std::wstring folder = p.substr(0, p.find_last_of(L'\\'));
+  const std::wstring parent = folder.substr(0, folder.find_last_of(L'\\') + 1);
+  const std::wstring temp = ToWide(GetTempDirectory());
+  for (const std::wstring& where : {temp, parent}) {
+    if (where.empty()) continue;
+    const std::wstring parked = where + L"~" + ToWide(NewGuidText()) + L".tmp";
+    if (!::MoveFileExW(p.c_str(), parked.c_str(), 0) || !Gone(p)) continue;
     ::MoveFileExW(parked.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    return RemoveOutcome::kRemoved;
+    if (where == temp) return RemoveOutcome::kRemoved;
+    ::SetFileAttributesW(parked.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    pending = FromWide(parked);
+    return RemoveOutcome::kAtRestart;
   }
-  // Another volume: the file goes at the next restart.
+  pending = path;
   return ::MoveFileExW(p.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? RemoveOutcome::kAtRestart
                                                                           : RemoveOutcome::kFailed;
 }

@@ -12,7 +12,7 @@ class Win32UninstallSystem final : public IUninstallSystem {
   bool DirectoryExists(const std::u16string& path) override;
   std::vector<std::u16string> FilesBelow(const std::u16string& folder) override;
   bool RemoveFile(const std::u16string& path) override;
-  RemoveOutcome RemoveOwnProgram(const std::u16string& path) override;
+  RemoveOutcome RemoveOwnProgram(const std::u16string& path, std::u16string& pending) override;
   FolderOutcome RemoveEmptyDirectory(const std::u16string& path) override;
   bool RemoveDirectoryAtRestart(const std::u16string& path) override;
   void RunAndWait(const std::u16string& commandLine) override;

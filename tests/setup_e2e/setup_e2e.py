@@ -906,15 +906,17 @@ def case_uninstall():
         check(code == 0, "the uninstaller on D: ends with 0 (got %s; %s)" % (code, events.strip()[-300:]))
         check(not uninstall_key_exists(FIXTURE_KEY), "the Uninstall entry is gone")
         check(not os.path.exists(os.path.join(d_dir, "卸载" + FIXTURE_NAME + ".log")), "the log is gone")
+        check(not os.path.exists(d_dir), "the install folder on D: is gone (%s)" % tree(d_dir)[:5])
+        # Anything left on D: (the uninstaller's own file, held by its
+        # launcher, moved out of the folder on its volume) goes at restart.
         pending = pending_at_restart()
-        left = [p for p in tree(d_dir)] + ([d_dir] if os.path.exists(d_dir) else [])
-        left_win = [d_dir_win.lower() + p[len(d_dir):].replace("/", "\\").lower() for p in left]
+        left_win = ["d:\\" + os.path.relpath(p, shm).replace("/", "\\").lower() for p in tree(shm)]
         check(all(p in pending for p in left_win), "what stays is deleted at restart (left %s, pending %s)" % (left_win, pending))
-        if left:
+        if left_win:
             check("重新启动" in events, "the closing message says what goes at restart (%s)" % events.strip()[-300:])
         subprocess.run(["wine", "wineboot", "-r"], capture_output=True, timeout=120)
         subprocess.run(["wineserver", "-w"], capture_output=True, timeout=120)
-        check(not os.path.exists(d_dir), "after a restart the folder on D: is gone (%s)" % tree(d_dir)[:5])
+        check(not tree(shm), "after a restart nothing of the install is left on D: (%s)" % tree(shm)[:5])
     finally:
         os.remove(os.path.join(PREFIX, "dosdevices", "d:"))
         shutil.rmtree(shm, ignore_errors=True)

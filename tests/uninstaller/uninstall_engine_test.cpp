@@ -15,6 +15,7 @@ namespace {
 class FakeSystem : public IUninstallSystem {
  public:
   std::set<std::u16string> files, dirs, lockedFiles, lockedDirs, heldFiles, lockedValues;
+  std::u16string parkAt;  // a held program is moved here (else it stays in place) and goes at restart
   std::map<std::u16string, std::u16string> runValues;
   std::set<std::u16string> values, keys;
   std::map<std::u16string, UninstallEntryValues> uninstallKeys;
@@ -33,10 +34,12 @@ class FakeSystem : public IUninstallSystem {
     journal.push_back(u"del " + p);
     return files.erase(p) > 0;
   }
-  RemoveOutcome RemoveOwnProgram(const std::u16string& p) override {
+  RemoveOutcome RemoveOwnProgram(const std::u16string& p, std::u16string& pending) override {
     if (lockedFiles.count(p)) return RemoveOutcome::kFailed;
     if (heldFiles.count(p)) {
-      journal.push_back(u"restart " + p);
+      pending = parkAt.empty() ? p : parkAt;
+      if (!parkAt.empty()) files.erase(p);
+      journal.push_back(u"restart " + pending);
       return RemoveOutcome::kAtRestart;
     }
     return RemoveFile(p) ? RemoveOutcome::kRemoved : RemoveOutcome::kFailed;
@@ -222,6 +225,17 @@ TEST(UninstallEngine, AHeldProgramGoesAtRestartWithItsFolderAndTheRestNow) {
   EXPECT_FALSE(s.files.count(kLog));
   EXPECT_EQ(Utf16ToUtf8(s.journal.back()), Utf16ToUtf8(u"restart " + kDir));
   EXPECT_FALSE(std::count(s.journal.begin(), s.journal.end(), u"rmdir " + kDir));
+}
+
+TEST(UninstallEngine, AHeldProgramMovedOutOfItsFolderLetsTheFolderGoNow) {
+  FakeSystem s = InstalledSystem();
+  s.heldFiles.insert(kExe);
+  s.parkAt = u"C:\\Program Files\\~parked.tmp";
+  const auto result = RunUninstall(ProductLog(), kExe, kLog, s);
+  EXPECT_TRUE(result.ok());
+  EXPECT_EQ(result.atRestart, (std::vector<std::u16string>{s.parkAt}));
+  EXPECT_EQ(Utf16ToUtf8(s.journal.back()), Utf16ToUtf8(u"rmdir " + kDir));
+  EXPECT_TRUE(s.dirs.empty());
 }
 
 TEST(UninstallEngine, AHeldProgramBesideUserFilesKeepsItsFolder) {
