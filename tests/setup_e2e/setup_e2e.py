@@ -83,20 +83,23 @@ def wine_env(**extra):
 
 # --- windows -------------------------------------------------------------
 
-def find_windows(name):
-    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True, text=True)
+def find_windows(name, by="name"):
+    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--" + by, name], capture_output=True, text=True)
     return [w for w in r.stdout.split() if w]
 
 
-def answer_box(title, shot, key="Return", seconds=60):
-    """Waits for a visible window titled `title`, screenshots it, presses key."""
+def answer_box(title, shot, key="Return", seconds=60, by="name"):
+    """Waits for a visible window titled `title` (or of that window class),
+    screenshots it, presses key."""
+    def find(t):
+        return find_windows(t, by)
     ids = []
-    if not wait_for(lambda: bool(find_windows(title)), seconds):
+    if not wait_for(lambda: bool(find(title)), seconds):
         return False
     time.sleep(0.8)
-    ids = find_windows(title)
+    ids = find(title)
     screenshot(shot)
-    gone = lambda: not (set(find_windows(title)) & set(ids))
+    gone = lambda: not (set(find(title)) & set(ids))
     for attempt in range(3):
         for w in ids[-1:]:
             subprocess.run(["xdotool", "windowactivate", "--sync", w], capture_output=True, timeout=10)
@@ -109,7 +112,7 @@ def answer_box(title, shot, key="Return", seconds=60):
             g = dict(line.split("=", 1) for line in geo.split() if "=" in line)
             if g:
                 x, y = int(g["X"]) + int(g["WIDTH"]) // 2, int(g["Y"]) + int(g["HEIGHT"]) - 22
-                if key == "Return" and len(find_windows(title)) and "YESNO" not in shot:
+                if key == "Return" and len(find(title)) and "YESNO" not in shot:
                     subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], capture_output=True, timeout=10)
             if wait_for(gone, 3):
                 return True
@@ -364,11 +367,23 @@ def check_installed(before, setup_code):
     return after, lines
 
 
-def run_uninstaller(silent=False):
+def run_uninstaller(silent=False, client_running=False):
     uexe = os.path.join(INSTALL, UNINSTALLER + ".exe")
     p = subprocess.Popen(["wine", uexe] + (["/S"] if silent else []), env=wine_env(), stdout=subprocess.DEVNULL,
                          stderr=subprocess.DEVNULL)
-    if not silent:
+    if client_running:
+        # The client's window has the product's name too: the uninstaller's
+        # boxes are found by their program (Wine's window class).
+        boxes = "_uninstall\\.exe$"
+        check(answer_box(boxes, "uninstall-confirm.png", by="class"), "the uninstaller asks for confirmation")
+        check(wait_for(lambda: "box 以下程序正在运行" in read_text(EVENTS), 60), "the uninstaller asks to close the client")
+        files_before, _ = installed_files()
+        time.sleep(1)
+        check(installed_files()[0] == files_before, "nothing is deleted while it waits")
+        subprocess.run(["wine", "taskkill", "/F", "/IM", "Zuvo.exe"], capture_output=True, timeout=60)
+        check(answer_box(boxes, "uninstall-running.png", by="class"), "retry once the client is closed")
+        check(answer_box(boxes, "uninstall-done.png", by="class"), "the uninstaller's closing message")
+    elif not silent:
         check(answer_box("^" + PRODUCT_NAME + "$", "uninstall-confirm.png"), "the uninstaller asks for confirmation")
         check(answer_box("^" + PRODUCT_NAME + "$", "uninstall-done.png"), "the uninstaller's closing message")
     try:
@@ -450,7 +465,6 @@ def case_product():
     check(installed_files()[0] == files_before, "nothing is deleted while the client runs")
     check(reg_text(reg_value(registry_state(), "HKEY_LOCAL_MACHINE\\Software\\Zuvo", "InstallDir")) == INSTALL_WIN,
           "the registry values stay while the client runs")
-    end_client()
 
     user_files = [INSTALL_WIN + "\\我的笔记.txt", INSTALL_WIN + "\\Games\\mygame.swf"]
     for u in user_files:
@@ -459,9 +473,12 @@ def case_product():
             f.write("the user's own file\n")
     uninstall = reg_text(reg_value(after["registry"], "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + UNINSTALL_KEY, "UninstallString"))
     check(uninstall == '"%s\\%s.exe"' % (INSTALL_WIN, UNINSTALLER), "UninstallString is the quoted uninstaller")
+    # The uninstaller with its boxes, the client still running: it asks to
+    # close it and goes on once it is closed.
     start = len(read_text(EVENTS))
-    code = run_uninstaller()
+    code = run_uninstaller(client_running=True)
     check(code == 0, "the uninstaller ended with 0 (got %s)" % code)
+    wait_for(lambda: not find_windows("^" + PRODUCT_NAME + "$"), 15)
     # The game list stays with the user's games and the closing message says so.
     catalogue = INSTALL_WIN + "\\npGameData.DLL"
     check(catalogue in read_text(EVENTS)[start:], "the closing message names the kept game list")
