@@ -70,12 +70,58 @@ bool WinFileOps::Move(const std::u16string& from, const std::u16string& to) {
 
 void WinFileOps::Remove(const std::u16string& path) { (void)::DeleteFileW(ToWide(path).c_str()); }
 
+bool WinFileOps::MakeFolder(const std::u16string& path) { return ::CreateDirectoryW(ToWide(path).c_str(), nullptr) != FALSE; }
+
+void WinFileOps::RemoveFolder(const std::u16string& path) {
+  const std::wstring folder = ToWide(path);
+  WIN32_FIND_DATAW found{};
+  HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+      const std::wstring file = folder + found.cFileName;
+      // The downloader's part files are hidden; a read-only one would refuse.
+      ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+      (void)::DeleteFileW(file.c_str());
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+  }
+  (void)::RemoveDirectoryW(folder.c_str());
+}
+
+std::vector<std::u16string> WinFileOps::Folders(const std::u16string& parent) {
+  std::vector<std::u16string> names;
+  WIN32_FIND_DATAW found{};
+  HANDLE find = ::FindFirstFileW((ToWide(parent) + L"*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
+      names.push_back(FromWide(name));
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+  return names;
+}
+
 GameStorePort::Found CatalogGameStore::Find(const std::u16string& name) {
   auto rows = AppCatalog().findByName(name);
   LogTiming(L"catalog-find");
   if (!rows.ok()) return {};
   if (rows.rows.empty()) return {true, false, {}};
   return {true, true, rows.rows.front().wUrl};
+}
+
+std::u16string CatalogGameStore::SameFilesAs(const std::u16string& name) {
+  const std::wstring wanted = ToWide(name);
+  auto rows = AppCatalog().listEveryGame();
+  for (const auto& row : rows.rows) {
+    const std::wstring recorded = ToWide(row.Name());
+    if (recorded == wanted) continue;
+    if (::CompareStringOrdinal(recorded.c_str(), static_cast<int>(recorded.size()), wanted.c_str(),
+                               static_cast<int>(wanted.size()), TRUE) == CSTR_EQUAL)
+      return FromWide(recorded);
+  }
+  return {};
 }
 
 bool CatalogGameStore::InsertFlashLocal(const std::u16string& name, const std::u16string& introduction,
