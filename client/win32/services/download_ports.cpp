@@ -1,5 +1,7 @@
 #include "client/win32/services/download_ports.h"
 
+#include <map>
+
 #include "client/core/settings.h"
 #include "client/core/url_builders.h"
 #include "client/win32/services/msqlite.h"
@@ -72,8 +74,10 @@ void WinFileOps::Remove(const std::u16string& path) { (void)::DeleteFileW(ToWide
 
 bool WinFileOps::MakeFolder(const std::u16string& path) { return ::CreateDirectoryW(ToWide(path).c_str(), nullptr) != FALSE; }
 
-void WinFileOps::RemoveFolder(const std::u16string& path) {
-  const std::wstring folder = ToWide(path);
+namespace {
+
+// Deletes the files directly in the folder, then the folder; true when it is gone.
+bool DeleteFolderAndFiles(const std::wstring& folder) {
   WIN32_FIND_DATAW found{};
   HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &found);
   if (find != INVALID_HANDLE_VALUE) {
@@ -86,7 +90,38 @@ void WinFileOps::RemoveFolder(const std::u16string& path) {
     } while (::FindNextFileW(find, &found));
     ::FindClose(find);
   }
-  (void)::RemoveDirectoryW(folder.c_str());
+  return ::RemoveDirectoryW(folder.c_str()) != FALSE || ::GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
+// A stopped transfer's worker lets go of its part file a moment after the
+// stop; a folder it still held is tried again for a few seconds (and else
+// removed as stale when the client next starts).
+constexpr UINT kFolderRetryMs = 300;
+constexpr int kFolderRetries = 30;
+std::map<std::wstring, int>& PendingFolders() {
+  static std::map<std::wstring, int> folders;
+  return folders;
+}
+UINT_PTR gFolderRetryTimer = 0;
+
+void CALLBACK RetryFolders(HWND, UINT, UINT_PTR, DWORD) {
+  for (auto it = PendingFolders().begin(); it != PendingFolders().end();) {
+    if (DeleteFolderAndFiles(it->first) || ++it->second >= kFolderRetries) it = PendingFolders().erase(it);
+    else ++it;
+  }
+  if (PendingFolders().empty() && gFolderRetryTimer) {
+    ::KillTimer(nullptr, gFolderRetryTimer);
+    gFolderRetryTimer = 0;
+  }
+}
+
+}  // namespace
+
+void WinFileOps::RemoveFolder(const std::u16string& path) {
+  const std::wstring folder = ToWide(path);
+  if (DeleteFolderAndFiles(folder)) return;
+  PendingFolders().emplace(folder, 0);
+  if (!gFolderRetryTimer) gFolderRetryTimer = ::SetTimer(nullptr, 0, kFolderRetryMs, RetryFolders);
 }
 
 std::vector<std::u16string> WinFileOps::Folders(const std::u16string& parent) {
