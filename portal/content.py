@@ -277,6 +277,35 @@ TEST_LINKS = [
 ]
 
 
+# Links of a hostile portal: web-game addresses that are no web pages, and
+# file names that belong to other games, the loader movies or another
+# download ("/big/<name>?size=n" serves n bytes under any name).
+HOSTILE_LINKS = [
+    {"text": "对抗：本地文件", "kind": "WebTable", "fields": ["本地文件游戏", "/tarnel/jpgs/puzzle.jpg",
+                                                           "file:///C:/windows/win.ini"]},
+    {"text": "对抗：本地文件IE", "kind": "WebTable", "fields": ["本地文件IE游戏", "/tarnel/jpgs/puzzle.jpg",
+                                                             "file:///C:/windows/win.ini?url_Pellgame"]},
+    {"text": "对抗：盘符路径", "kind": "WebTable", "fields": ["盘符路径游戏", "/tarnel/jpgs/puzzle.jpg",
+                                                           "C:\\windows\\win.ini"]},
+    {"text": "对抗：共享路径", "kind": "WebTable", "fields": ["共享路径游戏", "/tarnel/jpgs/puzzle.jpg",
+                                                           "\\\\127.0.0.1\\share\\game.html"]},
+    {"text": "对抗：缩略图冒名", "kind": "WebTable", "fields": ["冒名缩略图游戏", "/big/方块消除.jpg?size=2500",
+                                                             "{base}webgames/impostor/play.html"]},
+    {"text": "对抗：缩略图冒名影片404", "kind": "FlashTable", "fields": ["冒名失败游戏", "/big/Bubble.jpg?size=2500",
+                                                                    "/fail/404.swf", _TEST_INTRO]},
+    {"text": "对抗：大小写", "kind": "WebTable", "fields": ["bubble", "/tarnel/jpgs/puzzle.jpg",
+                                                         "{base}webgames/lowercase/play.html"]},
+    {"text": "对抗：同缩略图", "kind": "WebTable", "fields": ["同缩略图游戏", _TEST_THUMB, "{base}webgames/same/play.html"]},
+    {"text": "对抗：影片1.swf", "kind": "FlashTable", "fields": ["装载影片冒名游戏", "/big/x/loader.jpg?size=2000",
+                                                               "/big/x/1.swf?size=40000", _TEST_INTRO]},
+]
+
+
+def hostile_page(base, port):
+    rows = ["<li>%s</li>" % anchor(test_link_href(e, base, port), e["text"]) for e in HOSTILE_LINKS]
+    return page("对抗测试", "<h1>对抗测试</h1>\n<ul class=\"test-links\">\n" + "\n".join(rows) + "\n</ul>")
+
+
 def test_link_href(entry, base, port):
     if "href" in entry:
         raw = entry["href"]
@@ -299,6 +328,8 @@ def hot_section_with_tests(base, port):
     body = "<h1>热门游戏排行</h1>\n<p>本周最受欢迎的游戏</p>\n%s\n<h2>测试链接</h2>\n%s\n<p>%s</p>" % (
         game_list(GAMES, base), test_link_list(base, port),
         anchor(call_api_href("openTable", ["测试下载", tests_page]), "测试下载"))
+    body += "\n<p>%s</p>" % anchor(call_api_href("openTable", ["对抗测试", base + "tarnel/html/test/hostile.html"]),
+                                   "对抗测试")
     return page("热门游戏排行", body)
 
 

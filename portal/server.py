@@ -187,6 +187,7 @@ class PortalHandler(http.server.BaseHTTPRequestHandler):
                 "/tarnel/html/left/0/0.html": lambda: content.feature_section_with_frame(base),
                 "/tarnel/html/test/games.html": lambda: content.test_games_page(base, port),
                 "/tarnel/html/test/frame-list.html": lambda: content.frame_list_page(base),
+                "/tarnel/html/test/hostile.html": lambda: content.hostile_page(base, port),
             })
         if path in exact:
             return self.send_body(exact[path]())

@@ -44,6 +44,7 @@ OpStatus Catalog::Write(std::initializer_list<std::optional<std::u16string>> sta
 
 Rows<GameRow> Catalog::listAll() { return ReadGames(sql::kSelectAllGames); }
 Rows<GameRow> Catalog::listFavourites() { return ReadGames(sql::kSelectFavouriteGames); }
+Rows<GameRow> Catalog::listEveryGame() { return ReadGames(sql::kSelectEveryGame); }
 
 Rows<GameRow> Catalog::findByName(std::u16string_view name) {
   const auto sql = sql::SelectGameByName(name);

@@ -66,6 +66,7 @@ class Catalog {
   [[nodiscard]] Rows<GameRow> listAll();         // G_Del = 1, newest first
   [[nodiscard]] Rows<GameRow> listFavourites();  // G_Favorite = 2, newest first; G_Del not tested
   [[nodiscard]] Rows<GameRow> findByName(std::u16string_view name);  // every row of that name
+  [[nodiscard]] Rows<GameRow> listEveryGame();  // every row, G_Del = 0 too
   // favourite: 2 (favourite) or 1 (not); anything else is refused.
   [[nodiscard]] OpStatus setFavourite(std::u16string_view name, int favourite);
   [[nodiscard]] OpStatus markDeleted(std::u16string_view name);  // sets G_Del = 0; the row stays

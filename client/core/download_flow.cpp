@@ -1,5 +1,7 @@
 #include "client/core/download_flow.h"
 
+#include <set>
+#include <string>
 #include <utility>
 
 #include "client/core/download_text.h"
@@ -22,11 +24,65 @@ FlowCommand Command(FlowCommand::Kind kind, std::u16string name = {}, std::u16st
 
 std::u16string Quoted(const std::u16string& name) { return u"“" + name + u"”"; }
 
+// The receive folders that downloads of this process hold; a folder of that
+// name not among them was left by a client that ended during a download.
+std::set<std::u16string>& LiveReceiveFolders() {
+  static std::set<std::u16string> folders;
+  return folders;
+}
+unsigned gNextReceiveFolder = 1;
+
+constexpr std::u16string_view kJpgs = u"Jpgs\\";
+constexpr std::u16string_view kGames = u"Games\\";
+
+// A downloaded Flash game's movie would take the loader movies' place.
+bool IsLoaderMovieName(const std::u16string& name) { return name == u"1" || name == u"2"; }
+
 }  // namespace
 
 DownloadFlow::DownloadFlow(FlowConfig config, DownloaderPort& downloader, TimerPort& timer, FileOpsPort& files,
                            GameStorePort& store)
-    : config_(std::move(config)), downloader_(downloader), timer_(timer), files_(files), store_(store) {}
+    : config_(std::move(config)), downloader_(downloader), timer_(timer), files_(files), store_(store) {
+  SweepStaleReceiveFolders(config_.appDir + std::u16string(kJpgs));
+  SweepStaleReceiveFolders(config_.appDir + std::u16string(kGames));
+}
+
+DownloadFlow::~DownloadFlow() {
+  for (const std::u16string& folder : folders_) LiveReceiveFolders().erase(AsciiLowered(folder));
+}
+
+void DownloadFlow::SweepStaleReceiveFolders(const std::u16string& parent) {
+  for (const std::u16string& name : files_.Folders(parent)) {
+    if (!name.starts_with(kReceiveFolderPrefix)) continue;
+    const std::u16string folder = parent + name + u"\\";
+    if (LiveReceiveFolders().count(AsciiLowered(folder)) == 0) files_.RemoveFolder(folder);
+  }
+}
+
+std::optional<std::u16string> DownloadFlow::MakeReceiveFolder(const std::u16string& parent) {
+  SweepStaleReceiveFolders(parent);
+  // A name still taken (a stale folder that could not go) is skipped.
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    const std::u16string folder =
+        parent + std::u16string(kReceiveFolderPrefix) + Utf8ToUtf16(std::to_string(gNextReceiveFolder++)) + u"\\";
+    if (LiveReceiveFolders().count(AsciiLowered(folder)) != 0) continue;
+    if (!files_.MakeFolder(folder)) continue;
+    LiveReceiveFolders().insert(AsciiLowered(folder));
+    folders_.push_back(folder);
+    return folder;
+  }
+  return std::nullopt;
+}
+
+void DownloadFlow::RemoveOwnFiles() {
+  for (const std::u16string& path : placed_) files_.Remove(path);
+  for (const std::u16string& folder : folders_) {
+    files_.RemoveFolder(folder);
+    LiveReceiveFolders().erase(AsciiLowered(folder));
+  }
+  placed_.clear();
+  folders_.clear();
+}
 
 std::u16string DownloadFlow::BusyText(const std::u16string& name) {
   return u"正在下载" + Quoted(name) + u"，请稍候";
@@ -40,6 +96,13 @@ std::u16string DownloadFlow::UnknownKindText(FlowHost host) {
   return host == FlowHost::DownloadTab ? u"内有" : u"函数错误，请联系系统管理员";
 }
 
+std::u16string DownloadFlow::InvalidNameText(const std::u16string& name) { return u"游戏名称" + Quoted(name) + u"无效"; }
+
+std::u16string DownloadFlow::TakenNameText(const std::u16string& name, const std::u16string& holder) {
+  if (holder.empty()) return u"游戏名称" + Quoted(name) + u"已被占用";
+  return u"游戏名称" + Quoted(name) + u"已被游戏" + Quoted(holder) + u"占用";
+}
+
 void DownloadFlow::Reset() {
   stage_ = Stage::Idle;
   lastStage_ = flash_ = online_ = false;
@@ -51,7 +114,7 @@ void DownloadFlow::Reset() {
   pageUrl_.clear();
   thumbFile_.clear();
   movieFile_.clear();
-  received_.clear();
+  RemoveOwnFiles();
 }
 
 std::optional<std::u16string> DownloadFlow::ReceivedPath(const std::u16string& address,
@@ -71,7 +134,7 @@ FlowCommands DownloadFlow::OnLink(const GameLink& link, const std::u16string& pa
   // The running download keeps its fields; the new link touches nothing.
   if (busy()) return {Command(FlowCommand::Kind::Message, name_, BusyText(name_))};
   const std::u16string& name = link.fields[0];
-  if (!IsValidGameName(name)) return {Command(FlowCommand::Kind::Message, name, u"游戏名称无效")};
+  if (!IsValidGameName(name)) return {Command(FlowCommand::Kind::Message, name, InvalidNameText(name))};
 
   Reset();
   linkUsed_ = true;
@@ -101,6 +164,17 @@ FlowCommands DownloadFlow::OnLink(const GameLink& link, const std::u16string& pa
     return out;
   }
 
+  if (flash_ && !HasOnlineMarker(movieUrl_) && IsLoaderMovieName(name_)) {
+    const std::u16string refused = name_;
+    Reset();
+    return {Command(FlowCommand::Kind::Message, refused, TakenNameText(refused, {}))};
+  }
+  if (const std::u16string holder = store_.SameFilesAs(name_); !holder.empty()) {
+    const std::u16string refused = name_;
+    Reset();
+    return {Command(FlowCommand::Kind::Message, refused, TakenNameText(refused, holder))};
+  }
+
   FlowCommands out;
   if (flash_) {
     online_ = HasOnlineMarker(movieUrl_);
@@ -114,37 +188,33 @@ FlowCommands DownloadFlow::OnLink(const GameLink& link, const std::u16string& pa
   return out;
 }
 
-FlowCommands DownloadFlow::StartThumbnail() {
-  return StartTransfer(thumbUrl_, u"Jpgs\\", thumbFile_, Stage::Thumbnail);
-}
+FlowCommands DownloadFlow::StartThumbnail() { return StartTransfer(thumbUrl_, kJpgs, thumbFile_, Stage::Thumbnail); }
 
-FlowCommands DownloadFlow::StartMovie() { return StartTransfer(movieUrl_, u"Games\\", movieFile_, Stage::Movie); }
+FlowCommands DownloadFlow::StartMovie() { return StartTransfer(movieUrl_, kGames, movieFile_, Stage::Movie); }
 
 FlowCommands DownloadFlow::StartTransfer(const std::u16string& address, std::u16string_view subfolder,
                                          std::u16string& receivedFile, Stage stage) {
   const std::u16string source = ResolveGameAddress(address, config_.siteBase);
-  const std::u16string folder = config_.appDir + std::u16string(subfolder);
-  const std::optional<std::u16string> path = ReceivedPath(source, folder);
+  if (!tarnelrada::FileNameFromSourceUrl(source)) return Fail(DownloadErrorText(1));
+  const std::optional<std::u16string> folder = MakeReceiveFolder(config_.appDir + std::u16string(subfolder));
+  if (!folder) return Fail(DownloadErrorText(4));
+  const std::optional<std::u16string> path = ReceivedPath(source, *folder);
   if (!path) return Fail(DownloadErrorText(1));
   receivedFile = *path;
   stage_ = stage;
-  if (!downloader_.Start(source, folder)) return Fail(u"下载组件“TarnelRada.ocx”不可用");
+  if (!downloader_.Start(source, *folder)) return Fail(u"下载组件“TarnelRada.ocx”不可用");
   return {};
 }
 
 FlowCommands DownloadFlow::OnComplete(std::int32_t count) {
   if (count <= 0) return {};
   if (stage_ == Stage::Thumbnail) {
-    received_.push_back(thumbFile_);
     if (lastStage_) return Finish();
     stage_ = Stage::Pause;
     timer_.Arm(kMoviePauseMs);
     return {};
   }
-  if (stage_ == Stage::Movie) {
-    received_.push_back(movieFile_);
-    return Finish();
-  }
+  if (stage_ == Stage::Movie) return Finish();
   return {};
 }
 
@@ -178,42 +248,37 @@ void DownloadFlow::Cancel() {
   if (stage_ == Stage::Idle) return;
   downloader_.Stop();
   timer_.Disarm();
-  for (const std::u16string& path : received_) files_.Remove(path);
   Reset();
 }
 
 FlowCommands DownloadFlow::Fail(const std::u16string& text) {
   const std::u16string name = name_;
   timer_.Disarm();
-  for (const std::u16string& path : received_) files_.Remove(path);
   Reset();
   if (config_.host == FlowHost::DownloadTab) return {Command(FlowCommand::Kind::PanelError, name, text)};
   return {Command(FlowCommand::Kind::Message, name, Quoted(name) + u"：" + text)};
 }
 
 FlowCommands DownloadFlow::Finish() {
-  // Each received file moves onto the game's name, replacing an old copy;
-  // a file that already has that name stays where it is.
-  auto moveOnto = [&](std::u16string& received, const std::u16string& folder, const std::u16string& finalPath) {
-    if (!IsDirectlyInside(folder, finalPath)) return false;
-    if (!EqualsIgnoreAsciiCase(received, finalPath)) {
-      if (!files_.Move(received, finalPath)) return false;
-    }
-    for (std::u16string& r : received_) {
-      if (r == received) r = finalPath;
-    }
-    received = finalPath;
-    return true;
-  };
-  const std::u16string games = config_.appDir + u"Games\\";
-  const std::u16string jpgs = config_.appDir + u"Jpgs\\";
-  if (flash_ && !online_ && !moveOnto(movieFile_, games, games + name_ + u".swf")) return Fail(DownloadErrorText(4));
-  if (!moveOnto(thumbFile_, jpgs, jpgs + name_ + u".jpg")) return Fail(DownloadErrorText(4));
-
-  // Looked up again: the same game may have been recorded meanwhile.
+  // Looked up again: the same game may have been recorded meanwhile by
+  // another page, whose files then stay; this download's copies go.
   const GameStorePort::Found found = store_.Find(name_);
   bool recorded = found.ok && found.found;
   if (!recorded) {
+    // A game of the same name but for letter case recorded meanwhile.
+    if (const std::u16string holder = store_.SameFilesAs(name_); !holder.empty())
+      return Fail(TakenNameText(name_, holder));
+    // Each received file moves onto the game's name, replacing an old copy
+    // that no recorded game holds.
+    auto moveOnto = [&](const std::u16string& received, const std::u16string& folder, const std::u16string& finalPath) {
+      if (!IsDirectlyInside(folder, finalPath) || !files_.Move(received, finalPath)) return false;
+      placed_.push_back(finalPath);
+      return true;
+    };
+    const std::u16string games = config_.appDir + std::u16string(kGames);
+    const std::u16string jpgs = config_.appDir + std::u16string(kJpgs);
+    if (flash_ && !online_ && !moveOnto(movieFile_, games, games + name_ + u".swf")) return Fail(DownloadErrorText(4));
+    if (!moveOnto(thumbFile_, jpgs, jpgs + name_ + u".jpg")) return Fail(DownloadErrorText(4));
     if (!flash_) {
       recorded = store_.InsertWeb(name_, gameUrl_, pageUrl_);
     } else if (online_) {
@@ -238,7 +303,7 @@ FlowCommands DownloadFlow::Finish() {
     open.swfUrl = online_ ? movieUrl_ : std::u16string();
     out.push_back(std::move(open));
   }
-  received_.clear();
+  placed_.clear();  // the game's files now
   Reset();
   return out;
 }

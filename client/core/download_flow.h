@@ -10,6 +10,21 @@
 // One download per page at a time: a game link while one runs is refused and
 // changes nothing. Every accepted link starts from a clean state. Errors are
 // shown and leave neither files nor a row behind.
+//
+// The downloader names a file after its address, and a portal may give any
+// address ("…/1.swf", "…/Other.jpg", one thumbnail for several games), so
+// nothing is received where another game, the loader movies or another
+// download keep files: each transfer lands in a folder of its own (made new
+// for it beside the game's final folder), and only the finished game's files
+// are moved onto its own names. A failure removes that folder and the files
+// the download itself moved into place, nothing else.
+//
+// Two pages downloading one game at once both go on, each in its own folder;
+// the first to finish records the game and keeps its files, the later one
+// finds the game recorded, drops what it received and opens the recorded
+// game. A name that the file system takes for a recorded game's name (equal
+// but for letter case) is refused as taken, as are a downloaded Flash game's
+// names "1" and "2" (the loader movies Games\1.swf and Games\2.swf).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,6 +60,13 @@ class FileOpsPort {
   [[nodiscard]] virtual bool Move(const std::u16string& from, const std::u16string& to) = 0;
   // A missing file is no error.
   virtual void Remove(const std::u16string& path) = 0;
+  // Makes a new folder (path ends in "\"); false when it exists already or
+  // cannot be made, so a folder made here belongs to the caller alone.
+  [[nodiscard]] virtual bool MakeFolder(const std::u16string& path) = 0;
+  // Removes a folder (path ends in "\") with the files directly inside it.
+  virtual void RemoveFolder(const std::u16string& path) = 0;
+  // The names of the folders directly inside `parent` (ending in "\").
+  virtual std::vector<std::u16string> Folders(const std::u16string& parent) = 0;
 };
 
 // The catalogue, as the flow needs it.
@@ -57,6 +79,10 @@ class GameStorePort {
   };
   virtual ~GameStorePort() = default;
   virtual Found Find(const std::u16string& name) = 0;
+  // A recorded name other than `name` that the file system takes for the
+  // same name (equal but for letter case), so its files would be `name`'s;
+  // empty when there is none or the catalogue cannot be read.
+  virtual std::u16string SameFilesAs(const std::u16string& name) = 0;
   [[nodiscard]] virtual bool InsertFlashLocal(const std::u16string& name, const std::u16string& introduction,
                                               const std::u16string& pageUrl) = 0;
   [[nodiscard]] virtual bool InsertFlashOnline(const std::u16string& name, const std::u16string& movieUrl,
@@ -99,13 +125,20 @@ struct FlowConfig {
 };
 
 inline constexpr int kMoviePauseMs = 1000;
+// Folders a download receives into start with this ("Jpgs\~zuvo-dl-3\").
+inline constexpr std::u16string_view kReceiveFolderPrefix = u"~zuvo-dl-";
 
 class DownloadFlow {
  public:
   enum class Stage { Idle, Thumbnail, Pause, Movie };
 
+  // Removes receive folders that no download of this process holds (left
+  // by a client that was killed during a download).
   DownloadFlow(FlowConfig config, DownloaderPort& downloader, TimerPort& timer, FileOpsPort& files,
                GameStorePort& store);
+  ~DownloadFlow();
+  DownloadFlow(const DownloadFlow&) = delete;
+  DownloadFlow& operator=(const DownloadFlow&) = delete;
 
   // A parsed game link of kind FlashTable or WebTable (or a malformed or
   // unknown one, answered with the host's message). pageUrl is recorded as
@@ -132,6 +165,10 @@ class DownloadFlow {
   static std::u16string BusyText(const std::u16string& name);
   static std::u16string PanelText(const std::u16string& name);
   static std::u16string UnknownKindText(FlowHost host);
+  static std::u16string InvalidNameText(const std::u16string& name);
+  // `holder`: the recorded game that already has the name, or empty for the
+  // loader movies' names.
+  static std::u16string TakenNameText(const std::u16string& name, const std::u16string& holder);
 
  private:
   FlowCommands StartThumbnail();
@@ -141,6 +178,10 @@ class DownloadFlow {
   FlowCommands Finish();
   FlowCommands Fail(const std::u16string& text);
   void Reset();
+  // Removes what this download made: its receive folders and the files it moved into place.
+  void RemoveOwnFiles();
+  std::optional<std::u16string> MakeReceiveFolder(const std::u16string& parent);
+  void SweepStaleReceiveFolders(const std::u16string& parent);
   std::optional<std::u16string> ReceivedPath(const std::u16string& address, const std::u16string& folder) const;
 
   FlowConfig config_;
@@ -156,7 +197,8 @@ class DownloadFlow {
   bool online_ = false;
   std::u16string name_, thumbUrl_, movieUrl_, introduction_, gameUrl_, pageUrl_;
   std::u16string thumbFile_, movieFile_;   // where the downloader writes
-  std::vector<std::u16string> received_;  // files this download already got
+  std::vector<std::u16string> folders_;   // receive folders this download made
+  std::vector<std::u16string> placed_;    // files it moved onto the game's names
 };
 
 }  // namespace zuvo::client

@@ -43,11 +43,4 @@ FindGamesAction RouteFindGamesLink(const GameLink& link) {
   return FindGamesAction::Flow;
 }
 
-OpenTablePlan PlanOpenTable(const std::vector<std::u16string>& keys, std::u16string_view caption) {
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (EqualsIgnoreAsciiCase(keys[i], caption)) return {false, static_cast<int>(i)};
-  }
-  return {true, static_cast<int>(keys.size())};
-}
-
 }  // namespace zuvo::client

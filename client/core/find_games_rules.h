@@ -1,7 +1,6 @@
 #pragma once
 // The find-games page's rules: the search box, the section buttons, the last
-// completed page, which link a new-window request came from and what an
-// openTable link does to the tab list.
+// completed page and which link a new-window request came from.
 #include <array>
 #include <optional>
 #include <string>
@@ -42,12 +41,5 @@ enum class FindGamesAction {
   Flow,       // anything else: the download flow answers (WebTable, errors)
 };
 FindGamesAction RouteFindGamesLink(const GameLink& link);
-
-struct OpenTablePlan {
-  bool add = false;  // a new download tab, keyed and captioned by the caption
-  int select = 0;    // the index to select afterwards (Count - 1 after an add)
-};
-// Keys compare without regard to ASCII case, as the tab list's keys do.
-OpenTablePlan PlanOpenTable(const std::vector<std::u16string>& keys, std::u16string_view caption);
 
 }  // namespace zuvo::client

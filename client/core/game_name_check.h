@@ -12,7 +12,8 @@ namespace zuvo::client {
 inline constexpr std::size_t kMaxGameNameLength = kMaxSafeFileNameLength;
 
 // Refused: empty, "." and "..", any of \ / : * ? " < > | or a control
-// character, a device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, in any case,
+// character, a device name (CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM1-9,
+// LPT1-9, COM and LPT with superscript 1-3, in any case,
 // also with an extension), a trailing dot or blank, more than 200 units.
 // Blanks, apostrophes and non-ASCII names are fine.
 [[nodiscard]] bool IsValidGameName(std::u16string_view name);

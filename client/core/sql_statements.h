@@ -17,6 +17,9 @@ namespace zuvo::client::sql {
 inline constexpr std::u16string_view kSelectAllGames = u"Select * From Games Where G_Del = 1 order by G_DateTime desc";
 inline constexpr std::u16string_view kSelectFavouriteGames =
     u"Select * From Games Where G_Favorite = 2 order by G_DateTime desc";
+// Every recorded game, removed ones too: names that differ only in letter
+// case are looked for among them.
+inline constexpr std::u16string_view kSelectEveryGame = u"Select * From Games";
 inline constexpr std::u16string_view kSelectInstall = u"Select * From [Install]";
 
 inline constexpr int kFavourite = 2;

@@ -13,11 +13,15 @@ bool IsDeviceName(std::u16string_view name) {
   // ignores blanks and dots at the end of the base ("con .txt").
   std::u16string stem = AsciiLowered(name.substr(0, name.find(u'.')));
   while (!stem.empty() && (stem.back() == u' ' || stem.back() == u'.')) stem.pop_back();
-  static constexpr std::array<std::u16string_view, 4> kPlain = {u"con", u"prn", u"aux", u"nul"};
+  static constexpr std::array<std::u16string_view, 6> kPlain = {u"con", u"prn", u"aux", u"nul", u"conin$",
+                                                                u"conout$"};
   for (auto d : kPlain)
     if (stem == d) return true;
-  return stem.size() == 4 && (stem.starts_with(u"com") || stem.starts_with(u"lpt")) && stem[3] >= u'1' &&
-         stem[3] <= u'9';
+  if (stem.size() != 4 || !(stem.starts_with(u"com") || stem.starts_with(u"lpt"))) return false;
+  // The ports 1 to 9, and 1 to 3 written with superscript digits, which
+  // Windows maps to the same devices.
+  const char16_t n = stem[3];
+  return (n >= u'1' && n <= u'9') || n == u'\u00B9' || n == u'\u00B2' || n == u'\u00B3';
 }
 
 }  // namespace

@@ -68,6 +68,25 @@ struct RealFiles : FileOpsPort {
     std::error_code ec;
     fs::remove(Native(path), ec);
   }
+  bool MakeFolder(const std::u16string& path) override {
+    std::error_code ec;
+    return fs::create_directory(Native(path), ec) && !ec;
+  }
+  void RemoveFolder(const std::u16string& path) override {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(Native(path), ec)) {
+      if (!e.is_directory()) fs::remove(e.path(), ec);
+    }
+    fs::remove(Native(path), ec);
+  }
+  std::vector<std::u16string> Folders(const std::u16string& parent) override {
+    std::vector<std::u16string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(Native(parent), ec)) {
+      if (e.is_directory()) names.push_back(Utf8ToUtf16(e.path().filename().string()));
+    }
+    return names;
+  }
 };
 
 struct Row {
@@ -87,6 +106,14 @@ struct FakeStore : GameStorePort {
     auto it = rows.find(name);
     if (it == rows.end()) return {true, false, {}};
     return {true, true, it->second.wUrl};
+  }
+  // Letter case compared as the file system does (ASCII is enough here).
+  std::u16string SameFilesAs(const std::u16string& name) override {
+    if (!readable) return {};
+    for (const auto& [recorded, row] : rows) {
+      if (recorded != name && EqualsIgnoreAsciiCase(recorded, name)) return recorded;
+    }
+    return {};
   }
   bool Put(const std::u16string& name, Row row) {
     if (insertsFail) return false;
@@ -161,7 +188,9 @@ TEST_F(DownloadFlowTest, NewFlashGameFetchesThumbnailPausesThenMovieAndReplacesT
   EXPECT_EQ(out[0].text, u"您正在下载“方块消除”游戏，请耐心等待...");
   ASSERT_EQ(downloader_.starts.size(), 1u);
   EXPECT_EQ(downloader_.starts[0].first, kBase + u"/tarnel/jpg/fk.jpg");
-  EXPECT_EQ(downloader_.starts[0].second, appDir_ + u"Jpgs\\");
+  // Received into a folder of its own beside the thumbnails.
+  EXPECT_TRUE(downloader_.starts[0].second.starts_with(appDir_ + u"Jpgs\\~zuvo-dl-"));
+  EXPECT_TRUE(downloader_.starts[0].second.ends_with(u"\\"));
 
   // The thumbnail stage shows no progress.
   EXPECT_TRUE(flow.OnProgress(0.5f, 100, 2000).empty());
@@ -175,7 +204,7 @@ TEST_F(DownloadFlowTest, NewFlashGameFetchesThumbnailPausesThenMovieAndReplacesT
   EXPECT_FALSE(timer_.running);
   ASSERT_EQ(downloader_.starts.size(), 2u);
   EXPECT_EQ(downloader_.starts[1].first, kBase + u"/tarnel/swf/fk.swf?v=2");
-  EXPECT_EQ(downloader_.starts[1].second, appDir_ + u"Games\\");
+  EXPECT_TRUE(downloader_.starts[1].second.starts_with(appDir_ + u"Games\\~zuvo-dl-"));
 
   out = flow.OnProgress(0.375f, 2048, 1572864);
   ASSERT_EQ(Kinds(out), std::vector<Kind>{Kind::Progress});
@@ -253,6 +282,26 @@ TEST_F(DownloadFlowTest, NewWebGameRecordsAfterTheThumbnailAndRunsWhileThePageSt
     EXPECT_TRUE(Files("Games").empty());
     fs::remove(dir_ / "Jpgs" / "Puzzle.jpg");
   }
+}
+
+TEST_F(DownloadFlowTest, AWebGameRecordsThePageShownWhenItsThumbnailArrives) {
+  DownloadFlow flow = MakeFlow(FlowHost::FindGames);
+  flow.UpdatePageUrl(u"http://h/idle.html");  // no download: nothing to follow
+  flow.OnLink(Link(kWebLink), u"http://h/clicked.html");
+  // The find-games page completes documents while the thumbnail comes.
+  flow.UpdatePageUrl(u"http://h/frame.html");
+  flow.UpdatePageUrl(u"http://h/last.html");
+  downloader_.Land("JPEG");
+  ASSERT_EQ(Kinds(flow.OnComplete(4)), std::vector<Kind>{Kind::ImageFlashAdd});
+  EXPECT_EQ(store_.rows.at(u"Puzzle").pageUrl, u"http://h/last.html");
+  // Once recorded, later pages change nothing, and the next download starts
+  // from the page its own link was clicked on.
+  flow.UpdatePageUrl(u"http://h/after.html");
+  flow.OnLink(Link(u"javascript:CALL_API('WebTable','Second|/s.jpg|http://h/s')"), u"http://h/second.html");
+  downloader_.Land("JPEG");
+  flow.OnComplete(4);
+  EXPECT_EQ(store_.rows.at(u"Puzzle").pageUrl, u"http://h/last.html");
+  EXPECT_EQ(store_.rows.at(u"Second").pageUrl, u"http://h/second.html");
 }
 
 TEST_F(DownloadFlowTest, CompleteWithNothingReceivedChangesNothing) {
@@ -401,9 +450,13 @@ TEST_F(DownloadFlowTest, RefusedLinksTouchNothing) {
     const char16_t* text;
   };
   const Case cases[] = {
-      {FlowHost::DownloadTab, u"javascript:CALL_API('WebTable','..\\..\\evil|/e.jpg|http://h/e')", u"游戏名称无效"},
-      {FlowHost::DownloadTab, u"javascript:CALL_API('FlashTable','CON|/e.jpg|/e.swf|i')", u"游戏名称无效"},
-      {FlowHost::FindGames, u"javascript:CALL_API('WebTable','a:b|/e.jpg|http://h/e')", u"游戏名称无效"},
+      {FlowHost::DownloadTab, u"javascript:CALL_API('WebTable','..\\..\\evil|/e.jpg|http://h/e')",
+       u"游戏名称“..\\..\\evil”无效"},
+      {FlowHost::DownloadTab, u"javascript:CALL_API('FlashTable','CON|/e.jpg|/e.swf|i')", u"游戏名称“CON”无效"},
+      {FlowHost::FindGames, u"javascript:CALL_API('WebTable','a:b|/e.jpg|http://h/e')", u"游戏名称“a:b”无效"},
+      {FlowHost::FindGames, u"javascript:CALL_API('WebTable','CONIN$|/e.jpg|http://h/e')", u"游戏名称“CONIN$”无效"},
+      {FlowHost::DownloadTab, u"javascript:CALL_API('FlashTable','lpt\u00B2|/e.jpg|/e.swf|i')",
+       u"游戏名称“lpt\u00B2”无效"},
       {FlowHost::DownloadTab, u"javascript:CALL_API('WebTable','onlyname')", u"内有"},
       {FlowHost::DownloadTab, u"javascript:CALL_API('BadTable','x')", u"内有"},
       {FlowHost::FindGames, u"javascript:CALL_API('FlashTable','a|b')", u"函数错误，请联系系统管理员"},
@@ -443,6 +496,172 @@ TEST_F(DownloadFlowTest, AMissingDownloaderIsAClearMessage) {
   EXPECT_FALSE(flow.busy());
 }
 
+// ---- Files of other games, the loader movies and other downloads -----------
+
+class HostilePortalTest : public DownloadFlowTest {
+ protected:
+  void SetUp() override {
+    DownloadFlowTest::SetUp();
+    // Recorded games with their files, and the loader movies.
+    for (const char* name : {"Alpha", "Beta", "Gamma", "Other"}) {
+      store_.rows[Utf8ToUtf16(name)] = {u"local", {}, {}, kPage};
+      Put(fs::path("Jpgs") / (std::string(name) + ".jpg"), std::string("picture of ") + name);
+      Put(fs::path("Games") / (std::string(name) + ".swf"), std::string("movie of ") + name);
+    }
+    Put("Games/1.swf", "loader movie 1");
+    Put("Games/2.swf", "loader movie 2");
+  }
+  void Put(const fs::path& p, const std::string& bytes) {
+    std::ofstream(dir_ / p, std::ios::binary) << bytes;
+    before_[p.generic_string()] = bytes;
+  }
+  // Every file there before is there with the same bytes; besides them only
+  // `added` (path and bytes), and no receive folder is left.
+  void ExpectOthersUntouched(const std::map<std::string, std::string>& added, const std::string& what) {
+    std::map<std::string, std::string> want = before_;
+    want.insert(added.begin(), added.end());
+    std::map<std::string, std::string> have;
+    for (const char* folder : {"Games", "Jpgs"}) {
+      for (const auto& e : fs::directory_iterator(dir_ / folder)) {
+        const std::string rel = std::string(folder) + "/" + e.path().filename().string();
+        have[rel] = e.is_directory() ? std::string("<folder>") : Read(rel);
+      }
+    }
+    EXPECT_EQ(have, want) << what;
+  }
+  std::map<std::string, std::string> before_;
+};
+
+TEST_F(HostilePortalTest, ReceivedNamesNeverTouchAnotherGamesFilesOrTheLoaderMovies) {
+  struct Case {
+    const char* what;
+    const char16_t* href;
+    bool movieFails;                               // the movie answers with an error
+    const char16_t* refusal;                       // the link is refused with this message
+    std::map<std::string, std::string> added;      // the game's own files afterwards
+  };
+  const Case cases[] = {
+      {"movie named 2.swf, thumbnail named after a recorded game",
+       u"javascript:CALL_API('FlashTable','New|/x/Other.jpg|/x/2.swf|i')", false, nullptr,
+       {{"Games/New.swf", "movie"}, {"Jpgs/New.jpg", "thumbnail"}}},
+      {"movie named 1.swf", u"javascript:CALL_API('FlashTable','Neu|/x/fk.jpg|http://h/a/1.swf?v=1|i')", false,
+       nullptr, {{"Games/Neu.swf", "movie"}, {"Jpgs/Neu.jpg", "thumbnail"}}},
+      {"web thumbnail named after a recorded game", u"javascript:CALL_API('WebTable','Web|/x/Alpha.jpg|http://h/w')",
+       false, nullptr, {{"Jpgs/Web.jpg", "thumbnail"}}},
+      {"thumbnail named after a recorded game, the movie fails",
+       u"javascript:CALL_API('FlashTable','Lost|/x/Beta.jpg|/fail/404.swf|i')", true, nullptr, {}},
+      {"movie named after a recorded game's movie, the movie fails",
+       u"javascript:CALL_API('FlashTable','Lost2|/x/t.jpg|/x/Beta.swf|i')", true, nullptr, {}},
+      {"a name differing from a recorded one only in letter case",
+       u"javascript:CALL_API('WebTable','gamma|/x/g.jpg|http://h/g')", false, u"游戏名称“gamma”已被游戏“Gamma”占用",
+       {}},
+      {"a Flash game named like a loader movie", u"javascript:CALL_API('FlashTable','2|/x/t.jpg|/x/t.swf|i')", false,
+       u"游戏名称“2”已被占用", {}},
+  };
+  for (const Case& c : cases) {
+    DownloadFlow flow = MakeFlow();
+    downloader_.starts.clear();
+    const FlowCommands first = flow.OnLink(Link(c.href), kPage);
+    if (c.refusal) {
+      ASSERT_EQ(Kinds(first), std::vector<Kind>{Kind::Message}) << c.what;
+      EXPECT_EQ(first[0].text, c.refusal) << c.what;
+      EXPECT_TRUE(downloader_.starts.empty()) << c.what;
+      EXPECT_FALSE(flow.busy()) << c.what;
+    } else {
+      downloader_.Land("thumbnail");
+      flow.OnComplete(9);
+      if (flow.stage() == DownloadFlow::Stage::Pause) {
+        flow.OnTimer();
+        if (c.movieFails) {
+          EXPECT_EQ(Kinds(flow.OnError(1)), std::vector<Kind>{Kind::PanelError}) << c.what;
+        } else {
+          downloader_.Land("movie");
+          EXPECT_EQ(Kinds(flow.OnComplete(5)), (std::vector<Kind>{Kind::ImageFlashAdd, Kind::OpenFlashPage})) << c.what;
+        }
+      }
+    }
+    ExpectOthersUntouched(c.added, c.what);
+    for (const auto& [path, bytes] : c.added) fs::remove(dir_ / path);
+  }
+  EXPECT_EQ(store_.rows.count(u"Lost"), 0u);
+  EXPECT_EQ(store_.rows.count(u"gamma"), 0u);
+  EXPECT_EQ(store_.rows.count(u"New"), 1u);
+}
+
+TEST_F(HostilePortalTest, TwoDownloadsSharingAThumbnailAddressEachKeepTheirOwn) {
+  // Tab A fetches a slow movie while tab B fetches a web game; both
+  // thumbnails come from one address, and B finishes first.
+  FakeDownloader otherDownloader;
+  DownloadFlow a = MakeFlow();
+  DownloadFlow b({FlowHost::DownloadTab, appDir_, kBase}, otherDownloader, timer_, files_, store_);
+  a.OnLink(Link(u"javascript:CALL_API('FlashTable','Slow|/tarnel/jpgs/fangkuai.jpg|/fail/drip.swf|i')"), kPage);
+  downloader_.Land("thumbnail of A");
+  a.OnComplete(14);
+  a.OnTimer();
+  b.OnLink(Link(u"javascript:CALL_API('WebTable','Quick|/tarnel/jpgs/fangkuai.jpg|http://h/q')"), kPage);
+  otherDownloader.Land("thumbnail of B");
+  EXPECT_EQ(Kinds(b.OnComplete(14)), std::vector<Kind>{Kind::ImageFlashAdd});
+  downloader_.Land("movie of A");
+  EXPECT_EQ(Kinds(a.OnComplete(10)), (std::vector<Kind>{Kind::ImageFlashAdd, Kind::OpenFlashPage}));
+  ExpectOthersUntouched({{"Games/Slow.swf", "movie of A"}, {"Jpgs/Slow.jpg", "thumbnail of A"},
+                         {"Jpgs/Quick.jpg", "thumbnail of B"}},
+                        "two downloads");
+  EXPECT_EQ(store_.rows.count(u"Slow"), 1u);
+  EXPECT_EQ(store_.rows.count(u"Quick"), 1u);
+}
+
+TEST_F(HostilePortalTest, OneGameInTwoTabsKeepsTheFirstFinishedFilesAndOneRow) {
+  FakeDownloader otherDownloader;
+  DownloadFlow a = MakeFlow();
+  DownloadFlow b({FlowHost::DownloadTab, appDir_, kBase}, otherDownloader, timer_, files_, store_);
+  const char16_t* link = u"javascript:CALL_API('FlashTable','Twice|/x/t.jpg|/x/t.swf|i')";
+  a.OnLink(Link(link), kPage);
+  b.OnLink(Link(link), u"http://other/page");
+  downloader_.Land("thumbnail A");
+  otherDownloader.Land("thumbnail B");
+  a.OnComplete(11);
+  b.OnComplete(11);
+  a.OnTimer();
+  b.OnTimer();
+  downloader_.Land("movie A");
+  otherDownloader.Land("movie B");
+  EXPECT_EQ(Kinds(b.OnComplete(7)), (std::vector<Kind>{Kind::ImageFlashAdd, Kind::OpenFlashPage}));
+  const FlowCommands late = a.OnComplete(7);
+  ASSERT_EQ(Kinds(late), (std::vector<Kind>{Kind::ImageFlashAdd, Kind::OpenFlashPage}));
+  EXPECT_EQ(late[1].name, u"Twice");
+  ExpectOthersUntouched({{"Games/Twice.swf", "movie B"}, {"Jpgs/Twice.jpg", "thumbnail B"}}, "one game twice");
+  EXPECT_EQ(store_.rows.at(u"Twice").pageUrl, u"http://other/page");
+}
+
+TEST_F(HostilePortalTest, ACaseTwinRecordedDuringTheDownloadFailsIt) {
+  DownloadFlow flow = MakeFlow(FlowHost::FindGames);
+  flow.OnLink(Link(u"javascript:CALL_API('WebTable','delta|/x/Alpha.jpg|http://h/d')"), kPage);
+  store_.rows[u"Delta"] = {u"web", {}, u"http://h/D", kPage};
+  Put("Jpgs/Delta.jpg", "picture of Delta");
+  downloader_.Land("thumbnail");
+  const FlowCommands out = flow.OnComplete(9);
+  ASSERT_EQ(Kinds(out), std::vector<Kind>{Kind::Message});
+  EXPECT_EQ(out[0].text, u"“delta”：游戏名称“delta”已被游戏“Delta”占用");
+  ExpectOthersUntouched({}, "case twin");
+  EXPECT_EQ(store_.rows.count(u"delta"), 0u);
+}
+
+TEST_F(HostilePortalTest, CancelAndStaleReceiveFoldersLeaveNothingAndSpareLiveOnes) {
+  DownloadFlow live = MakeFlow();
+  live.OnLink(Link(u"javascript:CALL_API('FlashTable','Live|/x/t.jpg|/x/t.swf|i')"), kPage);
+  const std::u16string liveFolder = downloader_.starts.back().second;
+  downloader_.Land("part");
+  // A folder left by a client that ended during a download.
+  fs::create_directories(dir_ / "Games" / "~zuvo-dl-999");
+  std::ofstream(dir_ / "Games" / "~zuvo-dl-999" / "~rada00000001.tmp") << "stale";
+  FakeDownloader otherDownloader;
+  DownloadFlow later({FlowHost::DownloadTab, appDir_, kBase}, otherDownloader, timer_, files_, store_);
+  EXPECT_FALSE(fs::exists(dir_ / "Games" / "~zuvo-dl-999"));
+  EXPECT_TRUE(fs::exists(Native(liveFolder) / "t.jpg"));  // another page's download is spared
+  live.Cancel();
+  ExpectOthersUntouched({}, "after cancel");
+}
+
 TEST(GameNameCheck, AcceptsPlainNamesAndRefusesTheRest) {
   for (const char16_t* ok : {u"方块消除", u"Toms Garden", u"Tom's Garden", u"Space Rocks", u"a.b", u"CONSOLE",
                              u"COM0", u"LPT10", u"x"}) {
@@ -455,7 +674,8 @@ TEST(GameNameCheck, AcceptsPlainNamesAndRefusesTheRest) {
         std::u16string(u"a\"b"), std::u16string(u"a<b"), std::u16string(u"a>b"), std::u16string(u"a|b"),
         std::u16string(u"a\tb"), std::u16string(u"CON"), std::u16string(u"con"), std::u16string(u"Nul.swf"),
         std::u16string(u"aux"), std::u16string(u"PRN"), std::u16string(u"com1"), std::u16string(u"LPT9"),
-        std::u16string(u"dot."), std::u16string(u"blank "), tooLong}) {
+        std::u16string(u"dot."), std::u16string(u"blank "), std::u16string(u"CONIN$"), std::u16string(u"conout$"),
+        std::u16string(u"COM\u00B9"), std::u16string(u"LPT\u00B3"), tooLong}) {
     EXPECT_FALSE(IsValidGameName(bad)) << Utf16ToUtf8(bad);
   }
   EXPECT_TRUE(IsValidGameName(std::u16string(200, u'a')));

@@ -59,16 +59,6 @@ TEST(FindGames, LinkFromTheFrameWhenTheTopHasNone) {
   EXPECT_EQ(PickLinkHref(std::nullopt, std::nullopt), u"");
 }
 
-TEST(FindGames, OpenTableSelectsOrAdds) {
-  const std::vector<std::u16string> keys = {u"", u"", u"", u"Space Rocks"};
-  OpenTablePlan plan = PlanOpenTable(keys, u"SPACE ROCKS");
-  EXPECT_FALSE(plan.add);
-  EXPECT_EQ(plan.select, 3);
-  plan = PlanOpenTable(keys, u"方块消除");
-  EXPECT_TRUE(plan.add);
-  EXPECT_EQ(plan.select, 4);  // Count - 1 after the add
-}
-
 TEST(FindGames, Routing) {
   EXPECT_EQ(RouteFindGamesLink(ParseGameLink(u"http://h/x.html")), FindGamesAction::Ignore);
   EXPECT_EQ(RouteFindGamesLink(ParseGameLink(u"javascript:CALL_API('openTable','a|http://h/a')")),

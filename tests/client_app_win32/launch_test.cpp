@@ -10,6 +10,7 @@
 #include "client/win32/services/msqlite.h"
 #include "tests/client_app_win32/test_windows.h"
 #include "wide.h"
+#include "zuvo/utf.h"
 
 using namespace zuvo;
 using namespace zuvo::client;
@@ -211,6 +212,24 @@ TEST_F(LibraryLaunch, AWebGameWithoutAnAddressStartsNothing) {
   page.Image_Flash_Run(L"Nowhere");
   EXPECT_NE(page.Status().find(L"没有网址"), std::wstring::npos);
   EXPECT_TRUE(ReadWholeFile(dir_ + L"\\launch.log").empty());
+}
+
+TEST_F(LibraryLaunch, AnAddressThatIsNoWebPageStartsNothing) {
+  SetEnvironmentVariableW(L"ZUVO_LAUNCH_DRY_RUN", L"1");  // a start would be written to the launch log
+  const std::u16string addresses[] = {u"file:///C:/windows/win.ini", u"file:///C:/windows/win.ini?url_Pellgame",
+                                      u"C:\\windows\\win.ini", u"\\\\127.0.0.1\\share\\x.html", u"res://ieframe.dll/x"};
+  Host host;
+  MainMe page(host);
+  ASSERT_TRUE(page.Create(parent_));
+  int n = 0;
+  for (const std::u16string& address : addresses) {
+    const std::u16string name = u"Hostile " + zuvo::Utf8ToUtf16(std::to_string(++n));
+    ASSERT_EQ(AppCatalog().insertWeb(name, address, u"http://x/page.html"), OpStatus::kOk);
+    page.Image_Flash_Run(ToWide(name));
+    EXPECT_EQ(page.Status(), L"该游戏没有网址：" + ToWide(name)) << n;
+  }
+  EXPECT_TRUE(ReadWholeFile(dir_ + L"\\launch.log").empty());
+  EXPECT_TRUE(ReadWholeFile(dir_ + L"\\player.log").empty());
 }
 
 TEST_F(LibraryLaunch, MissingPlayerStartsNothingAndSaysSo) {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include <unistd.h>
 
@@ -173,6 +175,19 @@ TEST_F(CatalogTest, MarkDeletedFavouriteStaysInFavourites) {
   EXPECT_EQ(favourites.rows[0].gDel, 0);
   ASSERT_EQ(catalog().setFavourite(u"a", 1), OpStatus::kOk);
   EXPECT_TRUE(catalog().listFavourites().rows.empty());
+}
+
+TEST_F(CatalogTest, EveryGameListsRemovedGamesToo) {
+  // Names taken by removed games still own their files.
+  ASSERT_EQ(catalog().insertFlashLocal(u"Gamma", u"", u""), OpStatus::kOk);
+  ASSERT_EQ(catalog().insertWeb(u"\u4E2D", u"http://g/", u""), OpStatus::kOk);
+  ASSERT_EQ(catalog().markDeleted(u"Gamma"), OpStatus::kOk);
+  const auto every = catalog().listEveryGame();
+  ASSERT_TRUE(every.ok());
+  std::vector<std::u16string> names;
+  for (const auto& row : every.rows) names.push_back(row.Name());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Gamma", u"\u4E2D"}));
 }
 
 TEST_F(CatalogTest, SameNameRowsAreAllFoundAndAllUpdated) {

@@ -26,6 +26,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GoldenCase{"AllGames", std::u16string(kSelectAllGames),
                    u"Select * From Games Where G_Del = 1 order by G_DateTime desc"},
+        GoldenCase{"EveryGame", std::u16string(kSelectEveryGame), u"Select * From Games"},
         GoldenCase{"Favourites", std::u16string(kSelectFavouriteGames),
                    u"Select * From Games Where G_Favorite = 2 order by G_DateTime desc"},
         GoldenCase{"ByName", SelectGameByName(kName), u"Select * From [Games]  Where [G_Name] = " + kEncName},

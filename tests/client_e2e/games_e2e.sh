@@ -91,6 +91,7 @@ enc() { python3 -c 'import sys; sys.path.insert(0, sys.argv[2]); import seed_cat
 rows_named() { db "select count(*) from Games where G_Name='$(enc "$1")'"; }
 listing() { (cd "$prog/$1" && ls -A | sort | tr '\n' ' '); }
 same_file() { cmp -s "$1" "$2"; }
+re_escape() { printf '%s' "$1" | sed 's/[][\\.*^$/+?(){}|]/\\&/g'; }
 quit_client() {
   click_at 776 14 || true
   local i; for i in $(seq 1 100); do kill -0 "$client_pid" 2>/dev/null || break; sleep 0.2; done
@@ -141,6 +142,59 @@ link_intro() { python3 -c 'import sys; sys.path.insert(0, sys.argv[2]); import c
 
 start_portal
 case "$case_name" in
+  hostile)
+    # A hostile portal page: web-game addresses that are no web pages, and
+    # received file names that belong to other games, the loader movies or a
+    # download in another tab. md5 of the files that must not change.
+    fresh_program --samples
+    sums() { (cd "$prog" && md5sum Games/1.swf Games/2.swf "Jpgs/方块消除.jpg" Jpgs/Bubble.jpg 2>&1); }
+    sums_before="$(sums)"
+    start_client
+    select_tab 2; section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    click_link "对抗测试"
+    check 'wait_event "^download-tab complete .*/tarnel/html/test/hostile.html$" 10' "the hostile page opens in a tab"
+    for pair in "本地文件:本地文件游戏" "本地文件IE:本地文件IE游戏" "盘符路径:盘符路径游戏" "共享路径:共享路径游戏"; do
+      mark; click_link "对抗：${pair%%:*}"
+      check "wait_new '^status 该游戏没有网址：${pair#*:}\$' 15 && wait_new '^launch refused ${pair#*:} ' 2" "${pair#*:}: refused as having no address"
+    done
+    check '[ ! -s "$work/launch.log" ]' "no address was started ($(cat "$work/launch.log" 2>/dev/null | head -2))"
+    mark; click_link "对抗：缩略图冒名"
+    check 'wait_new "^download-tab image-flash-add 冒名缩略图游戏 1$" 15' "a thumbnail named like a recorded game's is fetched"
+    check 'cmp -s "$prog/Jpgs/冒名缩略图游戏.jpg" <(curl -s "${portal_url}big/x.jpg?size=2500")' "the new game has the fetched picture"
+    mark; click_link "对抗：大小写"
+    check 'wait_new "^download-tab message 游戏名称“bubble”已被游戏“Bubble”占用$" 5' "a name differing from Bubble only in case is refused as taken"
+    dismiss_box
+    mark; click_link "对抗：缩略图冒名影片404"
+    check 'wait_new "^download-tab panel-error 不可下载文件$" 15' "the failing movie is reported"
+    check '[ "$(sums)" = "$sums_before" ]' "other games' pictures and the loader movies are unchanged"
+    check '[ "$(rows_named bubble)" = 0 ] && [ "$(rows_named 冒名失败游戏)" = 0 ]' "no row for the refused or failed game"
+    # Two tabs at once: a slow movie in 测试下载 while the hostile tab fetches
+    # a web game whose thumbnail has the same address, and finishes first.
+    select_tab 2
+    click_link "测试下载"
+    wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    mark; click_link "测试：慢速影片"
+    check 'wait_new "^download-tab stage movie$" 10' "the slow movie is on its way"
+    select_tab 3
+    mark; click_link "对抗：同缩略图"
+    check 'wait_new "^download-tab image-flash-add 同缩略图游戏 1$" 15' "the web game in the other tab finishes first"
+    check 'wait_new "^download-tab replaced 慢速影片游戏$" 30' "the slow game still completes"
+    check '! tail -n +$((since + 1)) "$events" | grep -q "panel-error"' "no download fails"
+    thumb="$work/fangkuai.jpg"; curl -s "${portal_url}tarnel/jpgs/fangkuai.jpg" >"$thumb"
+    check 'cmp -s "$prog/Jpgs/慢速影片游戏.jpg" "$thumb" && cmp -s "$prog/Jpgs/同缩略图游戏.jpg" "$thumb"' "each game has the shared picture"
+    check '[ "$(stat -c %s "$prog/Games/慢速影片游戏.swf")" = 3000000 ]' "the slow game keeps its whole movie"
+    check '[ "$(rows_named 慢速影片游戏)" = 1 ] && [ "$(rows_named 同缩略图游戏)" = 1 ]' "one row each"
+    # A Flash game whose movie arrives as ".../1.swf".
+    select_tab 3
+    mark; click_link "对抗：影片1.swf"
+    check 'wait_new "^download-tab replaced 装载影片冒名游戏$" 15' "a game whose movie is named 1.swf opens"
+    check '[ "$(stat -c %s "$prog/Games/装载影片冒名游戏.swf")" = 40000 ]' "with its own movie"
+    check '[ "$(sums)" = "$sums_before" ]' "the loader movies and other games' pictures are still unchanged"
+    check '[ -z "$(find "$prog/Games" "$prog/Jpgs" -name "~*" | head -1)" ]' "no receive folder or part file is left"
+    shot hostile_end 1
+    quit_client
+    ;;
   find_games)
     fresh_program
     start_client
@@ -454,7 +508,7 @@ case "$case_name" in
     wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
     for name in '..\..\evil' CON a:b x/y dot.; do
       mark; click_link "测试：名称$name"
-      check "wait_new '^find-games message 游戏名称无效\$' 5" "the name $name is refused"
+      check "wait_new '^find-games message 游戏名称“$(re_escape "$name")”无效\$' 5" "the name $name is refused, named in the message"
       dismiss_box
     done
     check '[ -z "$(find "$work" -iname "*evil*" -o -iname "CON.jpg" -o -iname "dot.jpg" | head -1)" ]' "no file anywhere in or beside the program folder"

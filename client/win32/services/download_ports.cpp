@@ -1,5 +1,7 @@
 #include "client/win32/services/download_ports.h"
 
+#include <map>
+
 #include "client/core/settings.h"
 #include "client/core/url_builders.h"
 #include "client/win32/services/msqlite.h"
@@ -70,12 +72,91 @@ bool WinFileOps::Move(const std::u16string& from, const std::u16string& to) {
 
 void WinFileOps::Remove(const std::u16string& path) { (void)::DeleteFileW(ToWide(path).c_str()); }
 
+bool WinFileOps::MakeFolder(const std::u16string& path) { return ::CreateDirectoryW(ToWide(path).c_str(), nullptr) != FALSE; }
+
+namespace {
+
+// Deletes the files directly in the folder, then the folder; true when it is gone.
+bool DeleteFolderAndFiles(const std::wstring& folder) {
+  WIN32_FIND_DATAW found{};
+  HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+      const std::wstring file = folder + found.cFileName;
+      // The downloader's part files are hidden; a read-only one would refuse.
+      ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+      (void)::DeleteFileW(file.c_str());
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+  }
+  return ::RemoveDirectoryW(folder.c_str()) != FALSE || ::GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
+// A stopped transfer's worker lets go of its part file a moment after the
+// stop; a folder it still held is tried again for a few seconds (and else
+// removed as stale when the client next starts).
+constexpr UINT kFolderRetryMs = 300;
+constexpr int kFolderRetries = 30;
+std::map<std::wstring, int>& PendingFolders() {
+  static std::map<std::wstring, int> folders;
+  return folders;
+}
+UINT_PTR gFolderRetryTimer = 0;
+
+void CALLBACK RetryFolders(HWND, UINT, UINT_PTR, DWORD) {
+  for (auto it = PendingFolders().begin(); it != PendingFolders().end();) {
+    if (DeleteFolderAndFiles(it->first) || ++it->second >= kFolderRetries) it = PendingFolders().erase(it);
+    else ++it;
+  }
+  if (PendingFolders().empty() && gFolderRetryTimer) {
+    ::KillTimer(nullptr, gFolderRetryTimer);
+    gFolderRetryTimer = 0;
+  }
+}
+
+}  // namespace
+
+void WinFileOps::RemoveFolder(const std::u16string& path) {
+  const std::wstring folder = ToWide(path);
+  if (DeleteFolderAndFiles(folder)) return;
+  PendingFolders().emplace(folder, 0);
+  if (!gFolderRetryTimer) gFolderRetryTimer = ::SetTimer(nullptr, 0, kFolderRetryMs, RetryFolders);
+}
+
+std::vector<std::u16string> WinFileOps::Folders(const std::u16string& parent) {
+  std::vector<std::u16string> names;
+  WIN32_FIND_DATAW found{};
+  HANDLE find = ::FindFirstFileW((ToWide(parent) + L"*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
+      names.push_back(FromWide(name));
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+  return names;
+}
+
 GameStorePort::Found CatalogGameStore::Find(const std::u16string& name) {
   auto rows = AppCatalog().findByName(name);
   LogTiming(L"catalog-find");
   if (!rows.ok()) return {};
   if (rows.rows.empty()) return {true, false, {}};
   return {true, true, rows.rows.front().wUrl};
+}
+
+std::u16string CatalogGameStore::SameFilesAs(const std::u16string& name) {
+  const std::wstring wanted = ToWide(name);
+  auto rows = AppCatalog().listEveryGame();
+  for (const auto& row : rows.rows) {
+    const std::wstring recorded = ToWide(row.Name());
+    if (recorded == wanted) continue;
+    if (::CompareStringOrdinal(recorded.c_str(), static_cast<int>(recorded.size()), wanted.c_str(),
+                               static_cast<int>(wanted.size()), TRUE) == CSTR_EQUAL)
+      return FromWide(recorded);
+  }
+  return {};
 }
 
 bool CatalogGameStore::InsertFlashLocal(const std::u16string& name, const std::u16string& introduction,

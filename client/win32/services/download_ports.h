@@ -57,12 +57,17 @@ class WinFileOps final : public FileOpsPort {
  public:
   bool Move(const std::u16string& from, const std::u16string& to) override;
   void Remove(const std::u16string& path) override;
+  bool MakeFolder(const std::u16string& path) override;
+  void RemoveFolder(const std::u16string& path) override;
+  std::vector<std::u16string> Folders(const std::u16string& parent) override;
 };
 
 // The application's catalogue (a fresh connection per operation).
 class CatalogGameStore final : public GameStorePort {
  public:
   Found Find(const std::u16string& name) override;
+  // Compared as the file system compares names (ordinal, letter case ignored).
+  std::u16string SameFilesAs(const std::u16string& name) override;
   bool InsertFlashLocal(const std::u16string& name, const std::u16string& introduction,
                         const std::u16string& pageUrl) override;
   bool InsertFlashOnline(const std::u16string& name, const std::u16string& movieUrl, const std::u16string& introduction,

@@ -26,6 +26,19 @@ const RECT kStatusRect{32, 496, 570, 520};
 const RECT kBrowserRect{592, 30, 780, 520};
 constexpr int kViewButtonsLeft = 32, kViewButtonsTop = 525, kViewButtonsGap = 8;
 constexpr COLORREF kViewCaption = RGB(35, 35, 35), kHeldDownCaption = RGB(20, 90, 160);
+
+// A refused web-game address goes to the application event log (and the
+// test log), so the attempt is on record though nothing was started.
+void ReportRefusedAddress(const std::wstring& game, const std::wstring& address) {
+  const std::wstring line = L"launch refused " + game + L" " + address;
+  LogEvent(line);
+  if (HANDLE source = ::RegisterEventSourceW(nullptr, L"Zuvo")) {
+    const std::wstring text = L"Zuvo: web game address refused (not http: or https:): " + game + L" " + address;
+    const wchar_t* strings[] = {text.c_str()};
+    ::ReportEventW(source, EVENTLOG_WARNING_TYPE, 0, 0, nullptr, 1, 0, strings, nullptr);
+    ::DeregisterEventSource(source);
+  }
+}
 }  // namespace
 
 MainMe::~MainMe() = default;
@@ -307,7 +320,8 @@ void MainMe::GameRun() {
     player.exeExists = FileExists(playerExe);
     // "In use" alone does not prove the player answers: the DDE link is tried too.
     if (row.gType != 1 && player.exeExists) player.running = PlayerRunningOrStarting(playerExe);
-    const LaunchAction a = LaunchPlan(launch, host_.GameTabOpen(currentGame_), player, gSettings.appDir);
+    const LaunchAction a =
+        LaunchPlan(launch, host_.GameTabOpen(currentGame_), player, gSettings.appDir, SubMain::GetSiteUrl());
     switch (a.kind) {
       case LaunchAction::OpenFlashTab:
         host_.OpenFlashTab(currentGame_, ToWide(row.gIntroduce), ToWide(row.wUrl));
@@ -335,6 +349,11 @@ void MainMe::GameRun() {
         SetStatus(L"找不到游戏播放器 Pondrix.exe，请重新安装。");
         break;
       case LaunchAction::NoAddress:
+        SetStatus(L"该游戏没有网址：" + currentGame_);
+        break;
+      case LaunchAction::RefusedAddress:
+        // Not a web page (a local file, a share, a script): refused as having no address.
+        ReportRefusedAddress(currentGame_, ToWide(row.wUrl));
         SetStatus(L"该游戏没有网址：" + currentGame_);
         break;
     }

@@ -154,6 +154,17 @@ void MainGame::Run(FlowCommands commands) {
   }
 }
 
+int OpenTableLink(IGamePagesHost& host, const std::wstring& caption, const std::wstring& pageUrl) {
+  const int existing = host.Tabs().FindKey(caption);
+  if (existing < 0) {
+    host.OpenDownloadTab(caption, pageUrl);
+    return -1;
+  }
+  host.Tabs().Select(existing);
+  LogEvent(L"find-games open-table select " + std::to_wstring(existing));
+  return existing;
+}
+
 #if ZUVO_HAVE_BROWSER
 void MainGame::OnNewWindow(const std::wstring&, bool& cancel) {
   auto* view = WB.View();
@@ -173,15 +184,7 @@ void MainGame::OnNewWindow(const std::wstring&, bool& cancel) {
       cancel = true;
       LogEvent(L"find-games link " + ToWide(href));
       const std::wstring caption = ToWide(link.fields[0]), page = ToWide(link.fields[1]);
-      RunSoon([this, caption, page] {
-        const int existing = host_.Tabs().FindKey(caption);
-        if (existing >= 0) {
-          host_.Tabs().Select(existing);
-          LogEvent(L"find-games open-table select " + std::to_wstring(existing));
-        } else {
-          host_.OpenDownloadTab(caption, page);
-        }
-      });
+      RunSoon([this, caption, page] { (void)OpenTableLink(host_, caption, page); });
       return;
     }
     case FindGamesAction::Flow:

@@ -19,6 +19,12 @@
 
 namespace zuvo::client {
 
+// What an openTable link does: the tab keyed by the caption (letter case
+// aside, as the tab list compares keys) is selected and its page is not
+// loaded again; without one a new download tab opens the page, keyed and
+// captioned by the caption. Returns the index selected, or -1 after opening.
+int OpenTableLink(IGamePagesHost& host, const std::wstring& caption, const std::wstring& pageUrl);
+
 class MainGame final : public GamePageWindow, public BrowserEvents {
  public:
   static MainGame* Create(IGamePagesHost& host);

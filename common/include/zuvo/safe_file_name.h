@@ -19,7 +19,8 @@ inline constexpr std::size_t kMaxSafeFileNameLength = 200;
 // most kMaxSafeFileNameLength units, no forbidden character, no trailing dot
 // or blank (Windows would drop them, so "." and ".." fail too), and no device
 // name before the first dot, whatever follows ("CON", "nul.jpg", "con .txt",
-// "COM1" to "COM9", "LPT1" to "LPT9", any case).
+// "CONIN$", "CONOUT$", "COM1" to "COM9", "LPT1" to "LPT9", "COM¹" to "COM³"
+// and "LPT¹" to "LPT³" with superscript digits, any case).
 [[nodiscard]] bool IsSafeFileName(std::u16string_view name);
 
 }  // namespace zuvo
