@@ -181,7 +181,9 @@ def space_page(user, base):
 
 
 def ad_page(base):
-    return page("下载广告", "<p>正在为您下载游戏，更多精彩游戏请访问<a href=\"%s\">游戏大厅</a>。</p>" % base)
+    # Shown in a small box of the download panel: small text, no paragraph margins.
+    return page("下载广告", "<small style=\"font-size:12px\">正在为您下载游戏，更多精彩游戏请访问"
+                "<a href=\"%s\">游戏大厅</a>。</small>" % base)
 
 
 def home_page(base):

@@ -63,6 +63,12 @@ struct IconTraits {
   static void Close(HICON h) { ::DestroyIcon(h); }
 };
 
+struct CursorTraits {  // LoadImage(IMAGE_CURSOR) from a file, not shared
+  static HCURSOR Invalid() { return nullptr; }
+  static bool Valid(HCURSOR h) { return h != nullptr; }
+  static void Close(HCURSOR h) { ::DestroyCursor(h); }
+};
+
 using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using UniqueHKey = UniqueHandle<HKEY, RegKeyTraits>;
 using UniqueModule = UniqueHandle<HMODULE, ModuleTraits>;
@@ -73,6 +79,7 @@ using UniquePen = UniqueHandle<HPEN, GdiObjectTraits<HPEN>>;
 using UniqueFont = UniqueHandle<HFONT, GdiObjectTraits<HFONT>>;
 using UniqueRegion = UniqueHandle<HRGN, GdiObjectTraits<HRGN>>;
 using UniqueIcon = UniqueHandle<HICON, IconTraits>;
+using UniqueCursor = UniqueHandle<HCURSOR, CursorTraits>;
 
 // A DC from GetDC, released to its window.
 class WindowDc {

@@ -12,7 +12,11 @@ std::int32_t PictureMenuLayout::AddItem(std::int32_t captionWidthTwips) {
   return top;
 }
 
-void PictureMenuLayout::AddLine() { nextTop_ = NextTop() + kMenuLineGap; }
+std::int32_t PictureMenuLayout::AddLine() {
+  const std::int32_t top = nextTop_;
+  nextTop_ += kMenuLineGap;
+  return top;
+}
 
 void PictureMenuLayout::Reset() {
   nextTop_ = 0;

@@ -22,7 +22,10 @@ class PictureMenuLayout {
  public:
   // Returns the new item's top.
   std::int32_t AddItem(std::int32_t captionWidthTwips);
-  void AddLine();
+  // A 30-twip gap from the next top on (0 before any item: a separator made
+  // first moves the first item from 0 to 30, not to 20 + 30). Returns the
+  // gap's top.
+  std::int32_t AddLine();
   void Reset();
   std::int32_t Count() const { return static_cast<std::int32_t>(tops_.size()); }
   std::int32_t Top(std::int32_t index) const { return tops_.at(static_cast<std::size_t>(index - 1)); }  // 1-based

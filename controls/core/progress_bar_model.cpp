@@ -171,7 +171,7 @@ void ProgressBarModel::Read(const PropertyBag& bag, const std::u16string& hostNa
   SetTextEffectColor(static_cast<Colour>(bag.ReadInt("TextEffectColor", static_cast<std::int32_t>(Rgb(200, 200, 200)))));
   SetTextEffect(bag.ReadInt("TextEffect", 1));
   SetTextAlignment(bag.ReadInt("TextAlignment", 5));
-  SetTextFont(bag.ReadText("TextFont", u""));
+  SetTextFont(bag.ReadFont("TextFont", FontSpec{}));
   SetTextForeColor(static_cast<Colour>(bag.ReadInt("TextForeColor", 0)));
   SetCustomColor2(static_cast<Colour>(bag.ReadInt("PBSCustomeColor2", 0)));
   SetCustomColor1(static_cast<Colour>(bag.ReadInt("PBSCustomeColor1", 0)));
@@ -192,7 +192,7 @@ void ProgressBarModel::Write(PropertyBag& bag, const std::u16string& hostName) c
   if (!p_.enabled) bag.Write("Enabled", false);
   putInt("Theme", p_.theme, 1);
   putInt("TextStyle", p_.textStyle, 1);
-  if (!p_.textFont.empty()) bag.Write("TextFont", p_.textFont);
+  if (!p_.textFont.face.empty()) bag.Write("TextFont", p_.textFont);
   putColour("TextForeColor", p_.textForeColor, 0);
   putInt("TextAlignment", p_.textAlignment, 5);
   // Compared with what a read would give back (the host's name for the

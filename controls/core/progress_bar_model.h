@@ -54,7 +54,7 @@ struct ProgressBarProps {
   Colour textEffectColor = Rgb(255, 255, 255);
   std::int32_t textEffect = 5;
   Colour textForeColor = 0;
-  std::u16string textFont;  // face name; empty = the host form's font
+  FontSpec textFont;        // empty face: the host form's font
   Colour custom1 = 0;       // PBSCustomeColor1: bar of theme 10
   Colour custom2 = 0;       // PBSCustomeColor2: background of theme 10
 };
@@ -78,7 +78,7 @@ class ProgressBarModel {
   void SetTextEffectColor(Colour v) { p_.textEffectColor = v; }
   void SetTextEffect(std::int32_t v) { p_.textEffect = v; }
   void SetTextForeColor(Colour v) { p_.textForeColor = v; }
-  void SetTextFont(const std::u16string& face) { p_.textFont = face; }
+  void SetTextFont(const FontSpec& font) { p_.textFont = font; }
   void SetCustomColor1(Colour v) { p_.custom1 = v; }
   void SetCustomColor2(Colour v) { p_.custom2 = v; }
 

@@ -41,6 +41,19 @@ std::u16string PropertyBag::ReadText(std::string_view key, const std::u16string&
   return fallback;
 }
 
+FontSpec PropertyBag::ReadFont(std::string_view key, const FontSpec& fallback) const {
+  reads_.emplace_back(key);
+  const PropValue* v = Find(key);
+  if (v == nullptr) return fallback;
+  if (const FontSpec* f = std::get_if<FontSpec>(v)) return *f;
+  if (const std::u16string* s = std::get_if<std::u16string>(v)) {
+    FontSpec face;
+    face.face = *s;
+    return face;
+  }
+  return fallback;
+}
+
 void PropertyBag::Write(std::string_view key, PropValue value) {
   for (auto& [k, v] : values_) {
     if (k == key) {

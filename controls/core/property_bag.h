@@ -13,7 +13,20 @@
 
 namespace ctl {
 
-using PropValue = std::variant<bool, std::int32_t, std::u16string>;
+// A font as a form stores it: the whole description, not only the face, so
+// a font set at design time comes back with its size and weight.
+struct FontSpec {
+  std::u16string face;            // empty: the host's font
+  std::int32_t height = 0;        // LOGFONT height in pixels (negative: character height); 0 the default
+  std::int32_t weight = 0;        // 400 normal, 700 bold; 0 the default
+  bool italic = false;
+  bool underline = false;
+  bool strikethrough = false;
+  std::int32_t charset = 1;       // DEFAULT_CHARSET
+  bool operator==(const FontSpec&) const = default;
+};
+
+using PropValue = std::variant<bool, std::int32_t, std::u16string, FontSpec>;
 
 class PropertyBag {
  public:
@@ -25,6 +38,9 @@ class PropertyBag {
   bool ReadBool(std::string_view key, bool fallback) const;
   std::int32_t ReadInt(std::string_view key, std::int32_t fallback) const;
   std::u16string ReadText(std::string_view key, const std::u16string& fallback) const;
+  // A stored font; a text (a bag that kept the face alone) reads as that
+  // face with the default size and weight.
+  FontSpec ReadFont(std::string_view key, const FontSpec& fallback) const;
   bool Has(std::string_view key) const;
 
   // Stores (or replaces) a value; the write order is kept.

@@ -51,7 +51,10 @@ void TabStripModel::OnRemoved(std::int32_t index) {
     --selected_;
   }
   if (items_.Count() == 0) selected_ = -1;  // no tab, nothing selected
-  if (hover_ >= items_.Count()) hover_ = -1;
+  // Another tab (or none) now lies under the mouse: the next move hovers it
+  // afresh, so the host's hover event (the tip's text) follows the change.
+  hover_ = -1;
+  closeState_ = 0;
 }
 
 void TabStripModel::OnCleared() {

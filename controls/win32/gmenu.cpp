@@ -98,8 +98,7 @@ std::int32_t GMenu::Add(const std::u16string& caption, HBITMAP picture) {
 }
 
 void GMenu::AddLine() {
-  lines_.push_back(layout_.NextTop());
-  layout_.AddLine();
+  lines_.push_back(layout_.AddLine());
 }
 
 void GMenu::UnLoadMenu() {

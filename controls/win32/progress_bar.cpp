@@ -8,12 +8,37 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"ZuvoProgressBar";
 
-HFONT FontFromFace(const std::u16string& face) {
-  if (face.empty() || face.size() >= LF_FACESIZE) return nullptr;
+// The stored font made again; what the description leaves at 0 comes from
+// the default GUI font.
+HFONT FontFromSpec(const FontSpec& spec) {
+  if (spec.face.empty() || spec.face.size() >= LF_FACESIZE) return nullptr;
   LOGFONTW lf{};
   ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-  std::wcsncpy(lf.lfFaceName, Wide(face).c_str(), LF_FACESIZE - 1);
+  std::wcsncpy(lf.lfFaceName, Wide(spec.face).c_str(), LF_FACESIZE - 1);
+  if (spec.height != 0) {
+    lf.lfHeight = spec.height;
+    lf.lfWidth = 0;
+  }
+  if (spec.weight != 0) lf.lfWeight = spec.weight;
+  lf.lfItalic = spec.italic ? TRUE : FALSE;
+  lf.lfUnderline = spec.underline ? TRUE : FALSE;
+  lf.lfStrikeOut = spec.strikethrough ? TRUE : FALSE;
+  lf.lfCharSet = static_cast<BYTE>(spec.charset);
   return ::CreateFontIndirectW(&lf);
+}
+
+FontSpec SpecOfFont(HFONT font) {
+  FontSpec spec;
+  LOGFONTW lf{};
+  if (font == nullptr || !::GetObjectW(font, sizeof(lf), &lf)) return spec;
+  spec.face.assign(reinterpret_cast<const char16_t*>(lf.lfFaceName));
+  spec.height = lf.lfHeight;
+  spec.weight = lf.lfWeight;
+  spec.italic = lf.lfItalic != 0;
+  spec.underline = lf.lfUnderline != 0;
+  spec.strikethrough = lf.lfStrikeOut != 0;
+  spec.charset = lf.lfCharSet;
+  return spec;
 }
 
 }  // namespace
@@ -34,7 +59,7 @@ ProgressBar::~ProgressBar() {
 
 void ProgressBar::ReadProperties(const PropertyBag& bag) {
   model_.Read(bag, hostName_);
-  HFONT made = FontFromFace(model_.Props().textFont);
+  HFONT made = FontFromSpec(model_.Props().textFont);
   if (ownFont_ != nullptr) ::DeleteObject(ownFont_);
   ownFont_ = made;
   font_ = made;
@@ -71,11 +96,7 @@ void ProgressBar::SetTextFont(HFONT font) {
     ownFont_ = nullptr;
   }
   font_ = font;
-  LOGFONTW lf{};
-  std::u16string face;
-  if (font != nullptr && ::GetObjectW(font, sizeof(lf), &lf))
-    face.assign(reinterpret_cast<const char16_t*>(lf.lfFaceName));
-  model_.SetTextFont(face);
+  model_.SetTextFont(SpecOfFont(font));
   Repaint();
 }
 

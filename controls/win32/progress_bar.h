@@ -84,7 +84,7 @@ class ProgressBar : public ControlWindow {
   ProgressBarModel model_;
   std::u16string hostName_;
   HFONT font_ = nullptr;
-  HFONT ownFont_ = nullptr;  // made from a stored face name
+  HFONT ownFont_ = nullptr;  // made from the stored font
   int regionW_ = -1, regionH_ = -1, regionR_ = -1;
   int paints_ = 0;
 };

@@ -90,6 +90,7 @@ void uTab::SethContainerWnd(HWND container) {
 void uTab::Move(int x, int y, int width) { ::MoveWindow(Handle(), x, y, width, StripHeight(), TRUE); }
 
 void uTab::SetToolTipText(const std::wstring& text) {
+  if (tooltip_ != nullptr && text.empty()) ::SendMessageW(tooltip_, TTM_POP, 0, 0);  // no tab, no tip
   tooltipText_ = text;
   TOOLINFOW ti{};
   ti.cbSize = sizeof(ti);
@@ -127,6 +128,9 @@ bool uTab::BeforeRemove(std::int32_t index) {
 }
 
 void uTab::Remove(std::int32_t index) {
+  // The tip named the tab under the mouse, which has just gone: take it off
+  // the screen (the tool is the whole strip, so it would otherwise stay).
+  if (tooltip_ != nullptr) ::SendMessageW(tooltip_, TTM_POP, 0, 0);
   model_.Layout();
   model_.OnRemoved(index);
   FitSelectedForm();

@@ -36,6 +36,28 @@ red_pixels() {
   convert "$1" -crop "300x30+$((DX + 17))+$((DY + 163))" +repage -depth 8 txt:- 2>/dev/null |
     grep -o 'srgb([0-9,]*)' | tr -dc '0-9,\n' | awk -F, '$1 > 150 && $2 < 90 && $3 < 90 {n++} END {print n + 0}'
 }
+# ink_box png x y w h: "minx maxx miny maxy count" of the dark pixels (text) in a
+# region, relative to it; "none" when there are none.
+ink_box() {
+  convert "$1" -crop "${4}x${5}+$2+$3" +repage -depth 8 rgb:- 2>/dev/null | python3 -c '
+import sys
+w = int(sys.argv[1]); b = sys.stdin.buffer.read()
+pts = [(i // 3 % w, i // 3 // w) for i in range(0, len(b) - 2, 3) if max(b[i:i + 3]) < 150]
+print("none" if not pts else "%d %d %d %d %d" % (min(p[0] for p in pts), max(p[0] for p in pts),
+      min(p[1] for p in pts), max(p[1] for p in pts), len(pts)))' "$4"
+}
+# ink_within "minx maxx miny maxy count" min_width max_right max_bottom: the ink
+# spans at least min_width columns and ends within max_right and max_bottom.
+ink_within() {
+  local box="$1"; [ "$box" != none ] || return 1
+  set -- $box "$2" "$3" "$4"
+  [ $(( $2 - $1 )) -ge "$6" ] && [ "$2" -le "$7" ] && [ "$4" -le "$8" ]
+}
+# darkest png x y w h: the darkest pixel of a region, by its brightest channel.
+darkest() {
+  convert "$1" -crop "${4}x${5}+$2+$3" +repage -depth 8 rgb:- 2>/dev/null |
+    python3 -c 'import sys; b = sys.stdin.buffer.read(); print(min(max(b[i:i + 3]) for i in range(0, len(b) - 2, 3)))'
+}
 open_link() {  # x, expected title; the page may still be laying out: up to three clicks
   local try
   for try in 1 2 3; do
@@ -85,6 +107,7 @@ case "$case_name" in
     check '[ "$(last_event "^inputs ")" = "inputs enabled" ]' "the boxes are enabled again"
     sleep 0.3; zuvo_screenshot "$art/login_error.png"
     check '[ "$(red_pixels "$art/login_error.png")" -gt 20 ]' "the message box shows"
+    check '[ "$(darkest "$art/login_error.png" $((DX + 103)) $((DY + 51)) 150 16)" -lt 40 ]' "the name box is enabled again: black text"
     at $L_PASS; sleep 0.3; zuvo_screenshot "$art/login_error_hidden.png"
     check '[ "$(red_pixels "$art/login_error_hidden.png")" = 0 ]' "clicking into the password box hides the message box"
     type_at $L_PASS secret
@@ -133,6 +156,10 @@ case "$case_name" in
     check 'wait_event "^message 系统登陆中...$" 3' "a slow reply shows 系统登陆中..."
     check 'wait_event "^inputs disabled$" 3' "the boxes are disabled while sending"
     sleep 0.5; zuvo_screenshot "$art/login_busy.png"
+    check '[ "$(red_pixels "$art/login_busy.png")" -gt 20 ]' "系统登陆中... shows in the message box"
+    # Disabled boxes draw their text in the grey of disabled text; enabled ones in black.
+    name_dark="$(darkest "$art/login_busy.png" $((DX + 103)) $((DY + 51)) 150 16)"
+    check '[ "$name_dark" -gt 60 ] && [ "$name_dark" -lt 200 ]' "the name box shows disabled: grey text ($name_dark)"
     xdotool key Return; sleep 0.3; at $L_GET
     check 'wait_event "^dialog-close 登录$" 10' "the slow reply then logs in"
     check '[ "$(count_requests login.php)" = $((n0 + 1)) ]' "a second Enter sent no second request"
@@ -205,6 +232,10 @@ case "$case_name" in
     fill_register newbie1 pw1 PW1 n@x.cn "$(code)"
     at $R_GET
     check 'wait_event "^label lb_PassWord1 两次输入的密码不一致！$" 3' "a repeat differing in case: 两次输入的密码不一致！"
+    # On screen: the eleven glyphs on one line inside the label (x 246, 149 x 34, row 2), the last one too.
+    sleep 0.3; zuvo_screenshot "$art/register_mismatch.png"
+    box="$(ink_box "$art/register_mismatch.png" $((DX + 246)) $((DY + 125)) 149 34)"
+    check 'ink_within "$box" 128 147 19' "两次输入的密码不一致！ is drawn whole on one line inside its label ($box)"
     check '[ "$(count_requests register.php)" = 0 ]' "no request for failed checks"
     # The portal's refusals.
     fill_register player pw pw p@x.cn "$(code)"; at $R_GET
@@ -214,6 +245,9 @@ case "$case_name" in
     fill_register '   ' pw pw p@x.cn "$(code)"; at $R_GET
     check 'wait_event "^label Lberror 用户名和密码不能为空$" 10' "a name of blanks: 用户名和密码不能为空"
     sleep 0.3; zuvo_screenshot "$art/register_refused.png"
+    # Lberror at (30, 236), 341 x 70: the reply on screen, inside its box.
+    box="$(ink_box "$art/register_refused.png" $((DX + 30)) $((DY + 236)) 341 70)"
+    check 'ink_within "$box" 100 340 66' "the portal's reply shows in Lberror ($box)"
     # Success: a name with &, # and +, the code typed in small letters.
     users0="$(db "select count(*) from Users")"
     fill_register 'x&y #2+' 'p+q' 'p+q' 'x@y.cn' "$(lower "$(code)")"; at $R_GET

@@ -280,6 +280,13 @@ case "$case_name" in
     start_client
     sleep 2; main_origin
     xdotool mousemove $((WX + 400)) $((WY + 575)); shot library.png
+    # The view buttons (page x 32 and 120, y 521, 80 x 26) lie whole inside the
+    # page: their bottom border row matches their top one, above the frame.
+    for bx in 32 120; do
+      top_row="$(convert "$art/library.png" -crop "60x1+$((WX + 4 + bx + 10))+$((WY + 34 + 521))" +repage -depth 8 rgb:- | md5sum)"
+      bottom_row="$(convert "$art/library.png" -crop "60x1+$((WX + 4 + bx + 10))+$((WY + 34 + 521 + 25))" +repage -depth 8 rgb:- | md5sum)"
+      check '[ "$top_row" = "$bottom_row" ] && [ $((34 + 521 + 26)) -le $((34 + 550)) ]' "the view button at x $bx shows its bottom border"
+    done
     grid_region "$art/library.png" "$work/grid0.png"
     # The hover wash: moving straight from tile 7 onto tile 1 unwashes tile 7,
     # and from tile 1 straight onto the first page knob unwashes tile 1.
@@ -367,8 +374,11 @@ case "$case_name" in
     check '[ -n "$(xdotool search --onlyvisible --name "^设置$" 2>/dev/null)" ]' "the settings dialog is shown"
     check '[ -z "$(xdotool search --onlyvisible --name "^关于我们$" 2>/dev/null)" ]' "the About box closed with its close button"
     SX=$((MX + 190)); SY=$((MY + 133))
-    screen_click $((SX + 68)) $((SY + 92))    # 开机自动运行 on
-    screen_click $((SX + 68)) $((SY + 132))   # 关闭是最小化到托盘 off
+    # The first panel's bottom border (row 141 of the dialog) runs unbroken under the check boxes.
+    border="$(convert "$art/settings.png" -crop "372x1+$((SX + 24))+$((SY + 141))" +repage -depth 8 txt:- | grep -o 'srgb([0-9,]*)' | sort -u | wc -l)"
+    check '[ "$border" = 1 ]' "the check boxes leave the panel's bottom border whole ($border colours in it)"
+    screen_click $((SX + 68)) $((SY + 74))    # 开机自动运行 on
+    screen_click $((SX + 68)) $((SY + 112))   # 关闭是最小化到托盘 off
     zuvo_screenshot "$art/settings_changed.png"
     screen_click $((SX + 278)) $((SY + 289))  # 保 存
     check 'zuvo_wait_until "[ \"\$(db \"select I_Close from Install\")\" = 0 ]"' "saving stores I_Close 0"

@@ -113,11 +113,31 @@ region_darkest() { set -- $1; import -window root -crop "${3}x${4}+${1}+${2}" +r
 # region_ink "X Y W H": how many pixels are not near white (text; a caret is about one column).
 region_ink() { set -- $1; import -window root -crop "${3}x${4}+${1}+${2}" +repage rgb:- 2>/dev/null |
   python3 -c 'import sys; b = sys.stdin.buffer.read(); print(sum(1 for i in range(0, len(b) - 2, 3) if max(b[i:i + 3]) < 200))'; }
+# region_marked "X Y W H": pixels with a channel well below white (black or coloured text, a scroll bar's arrows).
+region_marked() { set -- $1; import -window root -crop "${3}x${4}+${1}+${2}" +repage -depth 8 rgb:- 2>/dev/null |
+  python3 -c 'import sys; b = sys.stdin.buffer.read(); print(sum(1 for i in range(0, len(b) - 2, 3) if min(b[i:i + 3]) < 160))'; }
 # region_moves "X Y W H": the region shows more than one picture over about 1.5 s.
 region_moves() {
   local i hashes=""; for i in 1 2 3 4 5 6; do hashes="$hashes $(region_hash "$1")"; sleep 0.2; done
   [ "$(echo $hashes | tr ' ' '\n' | sort -u | wc -l)" -gt 1 ]
 }
+# region_is_picture "X Y" FILE W H: the screen at (X, Y) shows the first W x H
+# pixels of the picture file (a skin BMP drawn unscaled), within a small tolerance.
+region_is_picture() {
+  set -- $1 "$2" "$3" "$4"
+  python3 - "$(import -window root -crop "${4}x${5}+${1}+${2}" +repage -depth 8 rgb:- 2>/dev/null | base64 -w0)" \
+    "$(convert "$3" -crop "${4}x${5}+0+0" +repage -depth 8 rgb:- 2>/dev/null | base64 -w0)" <<'PY'
+import base64, sys
+a, b = (base64.b64decode(x) for x in sys.argv[1:3])
+worst = max((abs(p - q) for p, q in zip(a, b)), default=-1)
+if not a or len(a) != len(b) or worst > 8:
+    sys.stderr.write("region %d bytes, picture %d bytes, largest difference %d\n" % (len(a), len(b), worst))
+    sys.exit(1)
+PY
+}
+# The Flash page's toolbar on the screen ("X Y W H") and the page's width in twips.
+toolbar_at() { sed -n 's/^flash toolbar-at //p' "$events" | tail -1; }
+page_twips() { sed -n 's/^flash layout \([0-9]*\)x.*/\1/p' "$events" | tail -1; }
 # hover NAME: the mouse rests on a Flash page's button until its tip shows.
 hover() {
   local xy; xy="$(sed -n "s/^flash button $1 //p" "$events" | tail -1)"
@@ -302,6 +322,12 @@ case "$case_name" in
     check '! region_moves "$anim"' "stopped, the animation stands still"
     check '[ "$(count_events "^download-tab progress ")" -gt "$n" ]' "stopped, the transfer goes on"
     shot stopped 0
+    # The advertisement's text shows whole: marks in the box, none in its last rows
+    # (a line cut through) and none in the scroll bar's place at its right.
+    read -r ax ay aw ah <<<"$(sed -n 's/^download-tab ad-at //p' "$events" | tail -1)"
+    check '[ "$(region_marked "$ax $ay $aw $ah")" -gt 40 ]' "the advertisement shows its text ($ax $ay $aw $ah)"
+    check '[ "$(region_marked "$ax $((ay + ah - 4)) $aw 4")" = 0 ]' "no line of it is cut at the box's bottom"
+    check '[ "$(region_marked "$((ax + aw - 18)) $ay 18 $ah")" = 0 ]' "it needs no scroll bar"
     xdotool mousemove ${stop_xy% *} ${stop_xy#* }; sleep 0.3; xdotool click 1
     check 'wait_new "^download-tab stop-label 暂停下载$" 3' "the stop label reads 暂停下载 again"
     check 'region_moves "$anim"' "clicked again, the animation runs again"
@@ -338,9 +364,26 @@ case "$case_name" in
     check 'wait_new "^tab flash 方块消除$" 10' "the WebTable link named 方块消除 opens the Flash tab through the library"
     check '! tail -n +$((since + 1)) "$events" | grep -q "^download start"' "a recorded game downloads nothing"
     check 'wait_new "^flash key-help 方块消除$" 10' "the key help is written"
+    zuvo_wait_until '[ -n "$(xdotool search --onlyvisible --name "^Zuvo盒子 新闻$" 2>/dev/null)" ]' 8
+    close_corner_popup  # it would cover the toolbar's right end
     shot flash_tab 1
+    # The scroll arrows: whole 16 x 16 pictures, 645 twips left of the panel's
+    # width less 120 (the layout's offset is within the panel), one above the other.
+    skin="$prog/Skin/DefaultSkin"
+    read -r tx ty tw th <<<"$(toolbar_at)"; pw="$(page_twips)"
+    up_x=$((tx + (pw - 120 - 645) / 15))
+    for arrow in up:Eject_Tool_Up rada:Eject_Tool_Rada; do
+      xy="$(sed -n "s/^flash button ${arrow%%:*} //p" "$events" | tail -1)"
+      check '[ -n "$xy" ] && [ $(( ${xy% *} - 8 )) = "$up_x" ] && region_is_picture "$up_x $(( ${xy#* } - 8 ))" "$skin/${arrow#*:}.bmp" 16 16' \
+        "${arrow%%:*} shows its whole 16 x 16 arrow at x $up_x ($xy)"
+    done
     press trigger; check 'wait_new "^flash key-help hidden$" 5' "the trigger uncovers the toolbar"
     shot toolbar 0.5
+    # The toolbar: the left cap, Eject_ToolBg_L beside it, and the right cap at the strip's right end.
+    check 'region_is_picture "$((tx + 8)) $ty" "$skin/Eject_ToolBg_L.bmp" 120 52' "Eject_ToolBg_L is drawn right of the left cap"
+    right_x=$((tx + (pw - 120 - 125) / 15))
+    check '[ $((right_x + 8)) -le $((tx + tw)) ] && region_is_picture "$right_x $ty" "$skin/InitImages/Pan_Button_Right.bmp" 8 52' \
+      "the right cap lies at x $right_x, inside the $tw-pixel strip"
     press closed; check 'wait_new "^flash key-help shown$" 5' "closed brings the key help back"
     press trigger
     mark; hover pop
@@ -370,6 +413,11 @@ case "$case_name" in
     check '[ -n "$(xdotool search --onlyvisible --name "^方块消除$" 2>/dev/null)" ]' "a window titled 方块消除 appears"
     shot popped 1
     check '[ "$(window_size "^方块消除$")" = 700x613 ]' "the popped page is 10500 x 9200 twips ($(window_size "^方块消除$"))"
+    # Centred on the screen: the desktop's black just left of and above it, its frame at its corner.
+    read -r sw sh <<<"$(xdotool getdisplaygeometry)"
+    read -r cx cy <<<"$(python3 -c 'import sys; print(*(round((int(a) - b) / 2) for a, b in zip(sys.argv[1:], (700, 613))))' "$sw" "$sh")"
+    check '[ "$(window_place "^方块消除$")" = "$cx $cy" ] && [ "$(region_marked "$((cx - 2)) $((cy + 100)) 2 1")" = 2 ] && [ "$(region_hash "$((cx - 2)) $((cy + 100)) 2 1")" != "$(region_hash "$((cx + 1)) $((cy + 100)) 2 1")" ]' \
+      "the popped page is centred at ($cx, $cy) ($(window_place "^方块消除$"))"
     # The frame's title bar drags the popped window; the window has no system frame.
     before_xy="$(window_place "^方块消除$")"; bx="${before_xy% *}"; by="${before_xy#* }"
     drag_bar() {  # dx dy, in six steps, from a point of the title bar
@@ -487,6 +535,7 @@ case "$case_name" in
     check 'wait_new "^download-tab delete$" 5' "删除下载 stops the download"
     sleep 1
     check 'wait_new "^download-tab closed$" 5' "删除下载 closes the tab"
+    check 'wait_new "^download-tab cursor freed$" 5' "the tab's own hand cursor is destroyed with it"
     check '[ -z "$(find "$prog/Games" "$prog/Jpgs" -name "*慢速*" -o -name "drip*" -o -name "*.tmp" | head -1)" ]' "and leaves nothing"
     # On the find-games page: a web thumbnail 404 and the https thumbnail.
     select_tab 2

@@ -27,13 +27,13 @@ TEST(PictureMenu, ItemTopsAndSeparator) {
 TEST(PictureMenu, SeparatorFirstAndWidthRule) {
   PictureMenuLayout m;
   m.AddLine();
-  EXPECT_EQ(m.AddItem(1200), 50);
+  EXPECT_EQ(m.AddItem(1200), 30);  // the next top starts at 0, grows by 30, and is then no longer 0
   m.AddItem(3000);
   m.AddItem(450);
   EXPECT_EQ(m.Width(), 3660);
   EXPECT_EQ(m.ItemWidth(), 3280);
-  EXPECT_EQ(m.ItemAt(kMenuItemLeft, 50), 1);
-  EXPECT_EQ(m.ItemAt(kMenuItemLeft + 3279, 50 + 360), 2);
+  EXPECT_EQ(m.ItemAt(kMenuItemLeft, 30), 1);
+  EXPECT_EQ(m.ItemAt(kMenuItemLeft + 3279, 30 + 360), 2);
   EXPECT_EQ(m.ItemAt(kMenuItemLeft - 1, 60), 0);
   EXPECT_EQ(m.ItemAt(kMenuItemLeft + 3280, 60), 0);
   EXPECT_EQ(m.ItemAt(400, 10), 0);

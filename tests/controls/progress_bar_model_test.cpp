@@ -171,7 +171,7 @@ TEST(ProgressBarModel, WriteOrderOmitsDefaultsAndTextRoundTrips) {
   m.SetEnabled(false);
   m.SetTheme(10);
   m.SetTextStyle(3);
-  m.SetTextFont(u"SimSun");
+  m.SetTextFont(FontSpec{u"SimSun", -16, 700, true, false, true, 134});
   m.SetTextForeColor(Rgb(1, 2, 3));
   m.SetTextAlignment(9);
   m.SetText(u"");  // empty must come back empty, not as the host's name

@@ -18,6 +18,21 @@ TEST(PropertyBag, MissingOrMistypedKeysGiveTheFallback) {
   EXPECT_EQ(bag.WrittenKeys(), (std::vector<std::string>{"A", "B", "C"}));
 }
 
+TEST(PropertyBag, FontsKeepTheWholeDescription) {
+  const FontSpec bold{u"SimSun", -16, 700, false, true, false, 134};
+  const FontSpec fallback{u"Tahoma", -11, 400};
+  PropertyBag bag{{"F", bold}, {"Face", std::u16string(u"Arial")}, {"N", std::int32_t{3}}};
+  EXPECT_EQ(bag.ReadFont("F", fallback), bold);
+  // A bag that kept only the face: that face at the default size and weight.
+  const FontSpec face = bag.ReadFont("Face", fallback);
+  EXPECT_EQ(face.face, u"Arial");
+  EXPECT_EQ(face.height, 0);
+  EXPECT_EQ(face.weight, 0);
+  EXPECT_EQ(bag.ReadFont("N", fallback), fallback);
+  EXPECT_EQ(bag.ReadFont("Z", fallback), fallback);
+  EXPECT_EQ(bag.ReadText("F", u"d"), u"d");
+}
+
 TEST(Rounding, HalvesToEvenAndFloor) {
   EXPECT_EQ(RoundHalfEven(2.5), 2);
   EXPECT_EQ(RoundHalfEven(3.5), 4);

@@ -136,6 +136,21 @@ TEST_F(TabStripModelTest, ReleaseOverTheHoveredTabsCloseButtonRemovesItWhereverT
   EXPECT_EQ(model.CloseState(), 0);
 }
 
+TEST_F(TabStripModelTest, AfterARemovalTheTabThatSlidUnderTheMouseIsHoveredAfresh) {
+  AddTabs(3);
+  (void)model.Move(0, CloseX(1), 10);
+  const auto r = model.Release(kButtonLeft, CloseX(1), 10);
+  ASSERT_EQ(r.removeIndex, 1);
+  ASSERT_TRUE(strip.items.Remove(IndexArg{std::int32_t{1}}));
+  model.OnRemoved(1);
+  EXPECT_EQ(model.Hover(), -1);
+  EXPECT_EQ(model.CloseState(), 0);
+  // The old third tab now lies at position 1, under the same point.
+  const auto again = model.Move(0, CloseX(1), 10);
+  EXPECT_TRUE(again.raiseHover) << "the host hears of the tab now under the mouse";
+  EXPECT_EQ(again.hoverIndex, 1);
+}
+
 TEST_F(TabStripModelTest, ReleaseOverAButtonOfAnotherTabThanTheHoveredOneKeepsIt) {
   AddTabs(3);
   (void)model.Move(0, Middle(0), 10);

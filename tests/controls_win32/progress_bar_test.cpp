@@ -121,6 +121,38 @@ TEST_F(ProgressBarTest, TextIsDrawnCentredInItsColour) {
   EXPECT_EQ(redLeftQuarter, 0) << "centred, not at the left";
 }
 
+// A font set on one bar, saved and read into another, keeps its size and
+// weight as well as its face, and draws the same text just as large.
+TEST_F(ProgressBarTest, TextFontKeepsSizeAndWeightThroughSaveAndLoad) {
+  HFONT big = ::CreateFontW(-22, 0, 0, 0, FW_BOLD, TRUE, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                            DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+  auto first = ProgressBar::Create(host.hwnd(), 20, 20, 200, 30);
+  first->SetTextFont(big);
+  PropertyBag bag;
+  first->WriteProperties(bag);
+  auto second = ProgressBar::Create(host.hwnd(), 20, 60, 200, 30, &bag);
+  ASSERT_NE(second->TextFont(), nullptr);
+  LOGFONTW lf{};
+  ASSERT_NE(::GetObjectW(second->TextFont(), sizeof(lf), &lf), 0);
+  EXPECT_STREQ(lf.lfFaceName, L"Tahoma");
+  EXPECT_EQ(lf.lfHeight, -22);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_TRUE(lf.lfItalic);
+  auto extent = [](HFONT font) {
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, L"100%", 4, &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    return size;
+  };
+  EXPECT_EQ(extent(second->TextFont()).cy, extent(big).cy);
+  EXPECT_EQ(extent(second->TextFont()).cx, extent(big).cx);
+  first.reset();
+  ::DeleteObject(big);
+}
+
 TEST(ProgressBarGradient, FourColourWritesCornersAndIgnoresEmptySizes) {
   HDC screen = ::GetDC(nullptr);
   HDC dc = ::CreateCompatibleDC(screen);

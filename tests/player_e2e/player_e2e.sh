@@ -85,6 +85,25 @@ our_players() { ps -eo pid=,args= | grep -F "$(basename "$work")" | grep -F 'Pon
 # region_sum png x y w h: a checksum of a screen region's pixels.
 region_sum() { convert "$1" -crop "${4}x${5}+$2+$3" -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
 
+# shows_tip tip.png now.png plain.png x y w h: the tip seen in tip.png (where it
+# differs from plain.png within the region) shows again anywhere in that region of now.png.
+shows_tip() {
+  local f; for f in "$1" "$2" "$3"; do convert "$f" -crop "${6}x${7}+$4+$5" +repage -depth 8 rgb:- | base64 -w0; echo; done |
+    python3 -c '
+import base64, sys
+w, h = int(sys.argv[1]), int(sys.argv[2])
+tip, now, plain = (base64.b64decode(l) for l in sys.stdin.read().split())
+px = lambda b, x, y: b[(y * w + x) * 3:(y * w + x) * 3 + 3]
+diff = [(x, y) for y in range(h) for x in range(w) if px(tip, x, y) != px(plain, x, y)]
+if not diff: sys.exit(2)  # no tip to look for
+x0, x1 = min(d[0] for d in diff), max(d[0] for d in diff); y0, y1 = min(d[1] for d in diff), max(d[1] for d in diff)
+rows = [tip[(y * w + x0) * 3:(y * w + x1 + 1) * 3] for y in range(y0, y1 + 1)]
+tw, th = x1 - x0 + 1, len(rows)
+for oy in range(h - th + 1):
+    for ox in range(w - tw + 1):
+        if all(now[((oy + r) * w + ox) * 3:((oy + r) * w + ox + tw) * 3] == rows[r] for r in range(th)): sys.exit(0)
+sys.exit(1)' "$6" "$7"
+}
 # The real client, started in the program copy with the player's event log in
 # its environment (the player it starts inherits it). No dry run: its
 # launches are real and recorded in the launch log.
@@ -217,22 +236,40 @@ case "$case_name" in
     a="$portal/webgames/toms-garden/play.html"
     start_player "$a"
     pid="$(player_pid)"
+    wait_event "^caption 0 " 20; xdotool mousemove 0 0; sleep 1.5
+    import -window root "$art/tabs_first.png"
     send "$portal/webgames/puzzle/play.html" >/dev/null; wait_event '^tab 1 ' 10; sleep 2
     xdotool mousemove 0 0
     # The strip's tooltip follows the mouse after a few moves over a tab.
     eval "$(geometry)"; for dx in 60 62 64 66 68 70; do xdotool mousemove $((X + dx)) $((Y + 20)); sleep 0.3; done; sleep 1.5
     import -window root "$art/tabs_tooltip.png"
-    w2="$(probe windows "$pid")"  # after the hover, which makes the tooltip window
-    click_at $((117 + 129)) 16
-    check 'wait_event "^remove 1$" 5' "the selected tab's close button removes just that tab"
+    # A third tab, then the first selected again; the mouse rests on the second
+    # tab's close button until its tip shows, closes that tab, and moves a little.
+    send "$portal/webgames/second/play.html" >/dev/null; wait_event '^tab 2 ' 10; sleep 1
+    click_at 60 16
+    w2="$(probe windows "$pid")"  # after the hover, which made the tooltip window
+    for dx in 238 240 242 244 246; do xdotool mousemove $((X + dx)) $((Y + 16)); sleep 0.3; done; sleep 1.5
+    import -window root "$art/tabs_tooltip_close.png"
+    xdotool click 1; sleep 0.8
+    check 'wait_event "^remove 1$" 5' "the second tab's close button removes just that tab"
+    xdotool mousemove $((X + 247)) $((Y + 16)); sleep 0.2; xdotool mousemove $((X + 246)) $((Y + 16)); sleep 1.5
+    import -window root "$art/tabs_closed.png"
+    # The first tab stays selected (a tab right of the selected one was closed):
+    # its page, as before the other tabs came.
+    check '[ "$(region_sum "$art/tabs_closed.png" $((X + 100)) $((Y + 34)) 130 70)" = "$(region_sum "$art/tabs_first.png" $((X + 100)) $((Y + 34)) 130 70)" ]' \
+      "the first tab stays selected and shows its page"
+    # Where the closed tab's tip was, no tip with its caption stays: the tab that
+    # slid under the mouse gives its own caption, or no tip shows.
+    shows_tip "$art/tabs_tooltip_close.png" "$art/tabs_closed.png" "$art/tabs_first.png" $((X + 200)) $((Y + 30)) 300 36; tip=$?
+    check '[ "$tip" = 1 ]' "the closed tab's tooltip does not stay on screen (search: $tip)"
     zuvo_wait_until 'w1="$(probe windows "$pid")"; [ $(( ${w2#windows } - ${w1#windows } )) -ge 3 ]'
     # The page, its Picture1 and the browser view.
     check '[ $(( ${w2#windows } - ${w1#windows } )) -ge 3 ]' "the page's windows are gone ($w2 -> $w1)"
     for i in $(seq 1 50); do send "$portal/webgames/puzzle/play.html?n=$i" >/dev/null; done
-    check 'wait_event "^tab 50 " 30' "50 addresses by DDE: 51 tabs"
+    check 'wait_event "^tab 50 " 30' "50 addresses by DDE: 50 more tabs"
     sleep 2; import -window root "$art/tabs_squeezed.png"
     close_player
-    check '[ "$(exit_code)" = 0 ]' "the close button ends the player with 51 tabs, code 0"
+    check '[ "$(exit_code)" = 0 ]' "the close button ends the player with 52 tabs, code 0"
     fresh_program; start_player "$a"
     click_at 117 16
     check 'wait_exit 20' "closing the last tab ends the player"
@@ -287,12 +324,19 @@ case "$case_name" in
       "home, customer service and top-up open their tabs"
     sleep 2
     click_at $((4 + 14 + 48)) $by; sleep 1; import -window root "$art/toolbar_home.png"
-    # The home page's section link, then the section's own link: the caption follows each page.
+    # The home page's section link, then the section's own link: the caption follows each page,
+    # on the strip too (tab 1's caption box: strip x 7, second look, 124 + 5 per tab).
+    eval "$(geometry)"; cap="$((X + 7 + 129 + 4)) $((Y + 3 + 4)) 96 18"
     click_at 68 107
     check 'wait_event "^caption 1 Flash游戏 - 找游戏$" 10' "a section link retitles the tab"
     sleep 1; import -window root "$art/toolbar_section.png"
+    check '[ "$(region_sum "$art/toolbar_section.png" $cap)" != "$(region_sum "$art/toolbar_home.png" $cap)" ]' \
+      "the strip shows the new caption"
     click_at 38 613
     check 'wait_event "^caption 1 热门游戏排行$" 10' "and the section's own link retitles it again"
+    sleep 1; import -window root "$art/toolbar_ranking.png"
+    check '[ "$(region_sum "$art/toolbar_ranking.png" $cap)" != "$(region_sum "$art/toolbar_section.png" $cap)" ]' \
+      "the strip shows the second caption"
     f="$(fetches /kefu.htm)"
     for i in 0 1 2; do click_at $((4 + 14 + 102 * i + 48)) $by; done
     sleep 1

@@ -1,5 +1,7 @@
 #include "client/win32/windows/account_dialog.h"
 
+#include <algorithm>
+
 #include "client/win32/chrome/skin_image.h"
 #include "common/win32/test_log.h"
 #include "wide.h"
@@ -64,6 +66,43 @@ HWND AccountDialog::MakeCheck(const std::wstring& text, int x, int y, int w, boo
   ::SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(UiFont(12)), TRUE);
   ::SendMessageW(c, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   return c;
+}
+
+HWND AccountDialog::MakeMessageBox(int x, int y, int w, int h, HFONT font) {
+  HWND e = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, x,
+                             y, w, h, hwnd_, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  ::SendMessageW(e, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  return e;
+}
+
+void AccountDialog::SetMessageText(HWND box, std::u16string_view text) {
+  if (!box) return;
+  ::ShowScrollBar(box, SB_VERT, FALSE);
+  ::SetWindowTextW(box, ToWide(std::u16string(text)).c_str());
+  // The lines the box shows whole, against the lines the text wraps into.
+  HDC dc = ::GetDC(box);
+  HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(box, WM_GETFONT, 0, 0)));
+  TEXTMETRICW tm{};
+  ::GetTextMetricsW(dc, &tm);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(box, dc);
+  RECT rc{};
+  ::SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rc));
+  const int shown = tm.tmHeight > 0 ? std::max(1, static_cast<int>((rc.bottom - rc.top) / tm.tmHeight)) : 1;
+  const auto lines = static_cast<int>(::SendMessageW(box, EM_GETLINECOUNT, 0, 0));
+  if (lines > shown) ::ShowScrollBar(box, SB_VERT, TRUE);  // the text wraps again in the narrower box
+  ::SendMessageW(box, EM_SETSEL, 0, 0);
+  ::SendMessageW(box, EM_SCROLLCARET, 0, 0);
+}
+
+HWND AccountDialog::Named(const wchar_t* name, HWND control) {
+  named_[name] = control;
+  return control;
+}
+
+HWND AccountDialog::Control(std::wstring_view name) const {
+  const auto it = named_.find(name);
+  return it == named_.end() ? nullptr : it->second;
 }
 
 void AccountDialog::SetLabel(HWND label, const wchar_t* name, std::u16string_view text) {

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <iterator>
 
 #include "client/core/settings.h"
@@ -12,6 +13,7 @@
 #include "client/win32/chrome/skin_button.h"
 #include "client/win32/chrome/window_class.h"
 #include "common/win32/test_log.h"
+#include "controls/core/rounding.h"
 #include "wide.h"
 
 namespace zuvo::client {
@@ -29,6 +31,7 @@ struct StripPaint {
   const SkinImage* middle = nullptr;
   const SkinImage* left = nullptr;
   const SkinImage* right = nullptr;
+  const SkinImage* panelLeft = nullptr;  // Eject_ToolBg_L, right of the left cap
   int rightLeft = 0;
 };
 
@@ -46,6 +49,8 @@ LRESULT CALLBACK StripProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                            look->middle->height);
       else FillColor(dc, rc, kStripFallback);
       if (look && look->left && *look->left) DrawImage(dc, *look->left, 0, 0);
+      if (look && look->panelLeft && *look->panelLeft)
+        DrawImage(dc, *look->panelLeft, look->left ? look->left->width : 0, 0);
       if (look && look->right && *look->right) DrawImage(dc, *look->right, look->rightLeft, 0);
     });
     return 0;
@@ -144,8 +149,10 @@ void FlashGame::MakeControls() {
     look->middle = &btnMiddle_;
     look->left = &imgLeft_;
     look->right = &imgRight_;
+    look->panelLeft = &toolBgL_;
   }
-  int x = 12;
+  // The buttons follow the left cap and the Eject_ToolBg_L panel.
+  int x = std::max(12, imgLeft_.width + toolBgL_.width + 4);
   Eject_Tool_Pop = ToggleButton(Pic_Btn, x, L"Eject_Tool_Pop.bmp", u"全屏", [this] { Eject_Tool_Pop_Click(); });
   x += 70;
   Eject_Tool_Popping = MakeSkinButton(Pic_Btn, x, 4, {L"Eject_Tool_Popping.bmp", u"飞出"}, [this] { RunSoon([this] { Eject_Tool_Popping_Click(); }); });
@@ -273,13 +280,14 @@ void FlashGame::ApplyLayout(const FlashTabLayout& l) {
   place(Pic_Say, l.toolbar);
   if (StripPaint* look = Look(Pic_Btn)) {
     look->middle = l.fullScreenBackground ? &btnMiddleFull_ : &btnMiddle_;
-    look->rightLeft = Px(l.imgRightLeft) - Px(l.toolbar.left);
+    look->rightLeft = Px(l.imgRightLeft);  // already within the toolbar
   }
   const int sayHeight = Px(l.toolbar.height);
   if (WebBrowser1.Window()) ::MoveWindow(WebBrowser1.Window(), 0, 0, std::max(0, Px(l.keyHelpWidth)), sayHeight, TRUE);
-  const int upLeft = Px(l.picUpLeft) - Px(l.toolbar.left);
-  if (PicUp) ::SetWindowPos(PicUp->hWnd(), nullptr, upLeft, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  if (PicRada) ::SetWindowPos(PicRada->hWnd(), nullptr, upLeft, sayHeight / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  const int upLeft = Px(l.picUpLeft);  // already within the key-help panel
+  // The two arrows one above the other, around the panel's middle.
+  if (PicUp) ::SetWindowPos(PicUp->hWnd(), nullptr, upLeft, sayHeight / 2 - 18, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  if (PicRada) ::SetWindowPos(PicRada->hWnd(), nullptr, upLeft, sayHeight / 2 + 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   if (Eject_Tool_Trigger)
     ::SetWindowPos(Eject_Tool_Trigger->hWnd(), nullptr, std::max(0, Px(l.keyHelpWidth)) + 8, 8, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER);
@@ -298,7 +306,8 @@ void FlashGame::LogButtons() {
       {L"pop", Eject_Tool_Pop.get()},         {L"popping", Eject_Tool_Popping.get()},
       {L"replay", Eject_Tool_Replay.get()},   {L"favorite", Eject_Tool_Favorite.get()},
       {L"filling", Eject_Tool_Filling.get()}, {L"closed", Eject_Tool_Closed.get()},
-      {L"trigger", Eject_Tool_Trigger.get()}, {L"close", web_close.get()}};
+      {L"trigger", Eject_Tool_Trigger.get()}, {L"close", web_close.get()},
+      {L"up", PicUp.get()},                   {L"rada", PicRada.get()}};
   for (const auto& [name, button] : buttons) {
     if (!button) continue;
     RECT r{};
@@ -306,6 +315,10 @@ void FlashGame::LogButtons() {
     LogEvent(std::wstring(L"flash button ") + name + L" " + std::to_wstring((r.left + r.right) / 2) + L" " +
              std::to_wstring((r.top + r.bottom) / 2));
   }
+  RECT strip{};
+  ::GetWindowRect(Pic_Btn, &strip);
+  LogEvent(L"flash toolbar-at " + std::to_wstring(strip.left) + L" " + std::to_wstring(strip.top) + L" " +
+           std::to_wstring(strip.right - strip.left) + L" " + std::to_wstring(strip.bottom - strip.top));
 }
 
 void FlashGame::Form_Resize() {
@@ -371,7 +384,10 @@ void FlashGame::ApplySteps(const std::vector<FlashModeStep>& steps) {
       if (Eject_Tool_Popping) ::ShowWindow(Eject_Tool_Popping->hWnd(), SW_HIDE);
       if (web_close) ::ShowWindow(web_close->hWnd(), SW_SHOW);
       if (web_min) ::ShowWindow(web_min->hWnd(), SW_SHOW);
-      ::SetWindowPos(hwnd_, nullptr, 0, 0, Px(kFlashPoppedWidth), Px(kFlashPoppedHeight), SWP_NOMOVE | SWP_NOZORDER);
+      // Centred on the screen at the size it takes once out of the strip.
+      const int pw = Px(kFlashPoppedWidth), ph = Px(kFlashPoppedHeight);
+      ::SetWindowPos(hwnd_, nullptr, ctl::RoundHalfEven((::GetSystemMetrics(SM_CXSCREEN) - pw) / 2.0),
+                     ctl::RoundHalfEven((::GetSystemMetrics(SM_CYSCREEN) - ph) / 2.0), pw, ph, SWP_NOZORDER);
       LogEvent(L"flash popped " + name_);
     }
     Form_Resize();

@@ -24,7 +24,8 @@ constexpr UINT_PTR kTimerWb = 1;
 constexpr COLORREF kCaptionFill = 0xF9F9F9;
 const RECT kStatusRect{32, 496, 570, 520};
 const RECT kBrowserRect{592, 30, 780, 520};
-constexpr int kViewButtonsLeft = 32, kViewButtonsTop = 525, kViewButtonsGap = 8;
+// The view buttons end with the page knobs' row (529 to 547), inside the 550-pixel page.
+constexpr int kViewButtonsLeft = 32, kViewButtonsTop = 521, kViewButtonsGap = 8;
 constexpr COLORREF kViewCaption = RGB(35, 35, 35), kHeldDownCaption = RGB(20, 90, 160);
 
 // A refused web-game address goes to the application event log (and the

@@ -1,5 +1,6 @@
 // U_Login: logs in to a portal account through an unseen browser and can
 // remember the login in the catalogue's Users table.
+#include <algorithm>
 #include <memory>
 
 #include "client/core/remembered_login.h"
@@ -20,8 +21,11 @@ namespace zuvo::client {
 namespace {
 constexpr int kWidth = 334, kHeight = 227;
 constexpr int kIdUserName = 301, kIdPassWord = 302;
-// Picerror: 2450 twips from the top, the message picture's size.
+// Picerror: 2450 twips from the top, the message picture's size. Lberror
+// lies right of its mark, as many whole lines high as the picture holds.
 constexpr RECT kPicerror{17, 2450 / 15, 17 + 300, 2450 / 15 + 30};
+constexpr int kLberrorLeft = kPicerror.left + 34, kLberrorRight = kPicerror.right - 4;
+constexpr COLORREF kLberrorBack = RGB(253, 241, 239), kLberrorInk = RGB(190, 30, 30);
 
 class U_Login final : public AccountDialog {
  public:
@@ -30,14 +34,21 @@ class U_Login final : public AccountDialog {
   bool Load(HWND owner) override {
     if (!CreateAccountForm(owner, kWidth, kHeight, L"Login_bg.gif", L"登录")) return false;
     picerrorImage_ = LoadSkinImage(SkinPath(L"LoginError_bg.bmp"));
-    MakeLabel(L"用户名：", 40, 52, 60, 18);
+    lberrorBrush_ = ::CreateSolidBrush(picerrorImage_ ? kLberrorBack : RGB(255, 244, 220));
+    Lberror = Named(L"Lberror", MakeMessageBox(kLberrorLeft, kPicerror.top + 2, kLberrorRight - kLberrorLeft,
+                                               kPicerror.bottom - kPicerror.top - 4, UiFont(13)));
+    FitLberrorToWholeLines();
+    ::ShowWindow(Lberror, SW_HIDE);
+    Named(L"用户名：", MakeLabel(L"用户名：", 40, 52, 60, 18));
     txt_UserName = MakeEdit(kIdUserName, 100, 48, 160, 22, false);
-    MakeLabel(L"密  码：", 40, 84, 60, 18);
+    Named(L"密  码：", MakeLabel(L"密  码：", 40, 84, 60, 18));
     txt_PassWord = MakeEdit(kIdPassWord, 100, 80, 160, 22, true);
-    chk_save = MakeCheck(L"记住密码", 100, 110, 90, false);
-    chk_cookies = MakeCheck(L"自动登录", 190, 110, 90, true);
-    Label2 = MakeLabel(L"忘记密码", 268, 52, 60, 18);
-    LB_Regedit = MakeLabel(L"注册账号", 268, 84, 60, 18, false, true);
+    chk_save = Named(L"chk_save", MakeCheck(L"记住密码", 100, 110, 90, false));
+    chk_cookies = Named(L"chk_cookies", MakeCheck(L"自动登录", 190, 110, 90, true));
+    Label2 = Named(L"Label2", MakeLabel(L"忘记密码", 268, 52, 60, 18));
+    LB_Regedit = Named(L"LB_Regedit", MakeLabel(L"注册账号", 268, 84, 60, 18, false, true));
+    Named(L"txt_UserName", txt_UserName);
+    Named(L"txt_PassWord", txt_PassWord);
     Btn_Get = MakeSkinButton(hwnd_, 150, kHeight - 34, {L"btn75_23.bmp", u"登 录", 75, 23}, [this] { Submit(); });
     Btn_Close = MakeSkinButton(hwnd_, 238, kHeight - 34, {L"btn75_23.bmp", u"关 闭", 75, 23}, [this] { CloseSoon(); });
     W_Close = MakeSkinButton(hwnd_, kWidth - 26, 6, {L"pop_close.bmp", u"", 16, 16}, [this] { CloseSoon(); });
@@ -54,10 +65,9 @@ class U_Login final : public AccountDialog {
   }
 
   void ShowMessage(std::u16string_view text) override {
-    lberror_ = ToWide(std::u16string(text));
-    picerrorShown_ = true;
-    LogEvent(L"message " + lberror_);
-    ::InvalidateRect(hwnd_, &kPicerror, FALSE);
+    SetMessageText(Lberror, text);
+    ShowPicerror(true);
+    LogEvent(L"message " + ToWide(std::u16string(text)));
   }
 
   void SetInputsEnabled(bool enabled) override {
@@ -88,12 +98,6 @@ class U_Login final : public AccountDialog {
     if (!picerrorShown_) return;
     if (picerrorImage_) DrawImage(dc, picerrorImage_, kPicerror.left, kPicerror.top);
     else FillColor(dc, kPicerror, RGB(255, 244, 220));
-    ::SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ old = ::SelectObject(dc, UiFont(13));
-    ::SetTextColor(dc, RGB(190, 30, 30));
-    RECT text{kPicerror.left + 34, kPicerror.top, kPicerror.right - 6, kPicerror.bottom};  // right of the mark
-    ::DrawTextW(dc, lberror_.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-    ::SelectObject(dc, old);
   }
 
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override {
@@ -114,10 +118,15 @@ class U_Login final : public AccountDialog {
         if (LOWORD(wParam) == WM_LBUTTONDOWN) {
           POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
           HWND child = ::ChildWindowFromPointEx(hwnd_, pt, CWP_SKIPINVISIBLE);
-          if ((child == txt_UserName || child == txt_PassWord) && picerrorShown_) {
-            picerrorShown_ = false;
-            ::InvalidateRect(hwnd_, &kPicerror, FALSE);
-          }
+          if ((child == txt_UserName || child == txt_PassWord) && picerrorShown_) ShowPicerror(false);
+        }
+        break;
+      case WM_CTLCOLORSTATIC:
+        if (reinterpret_cast<HWND>(lParam) == Lberror && lberrorBrush_) {
+          HDC dc = reinterpret_cast<HDC>(wParam);
+          ::SetBkColor(dc, picerrorImage_ ? kLberrorBack : RGB(255, 244, 220));
+          ::SetTextColor(dc, kLberrorInk);
+          return reinterpret_cast<LRESULT>(lberrorBrush_);
         }
         break;
       case WM_SETCURSOR:
@@ -133,6 +142,27 @@ class U_Login final : public AccountDialog {
   }
 
  private:
+  void ShowPicerror(bool show) {
+    picerrorShown_ = show;
+    ::ShowWindow(Lberror, show ? SW_SHOWNA : SW_HIDE);
+    ::InvalidateRect(hwnd_, &kPicerror, FALSE);
+  }
+  // One whole line of the message font, centred in the picture: a longer
+  // message scrolls in the box rather than showing half a line.
+  void FitLberrorToWholeLines() {
+    HDC dc = ::GetDC(Lberror);
+    HGDIOBJ old = ::SelectObject(dc, UiFont(13));
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(dc, &tm);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(Lberror, dc);
+    const int room = kPicerror.bottom - kPicerror.top - 4;
+    const int line = static_cast<int>(tm.tmHeight);
+    const int h = line > 0 ? std::max(line, room / line * line) : room;
+    ::MoveWindow(Lberror, kLberrorLeft, kPicerror.top + (kPicerror.bottom - kPicerror.top - h) / 2,
+                 kLberrorRight - kLberrorLeft, h, FALSE);
+  }
+
   // A remembered name fills its password and ticks "remember".
   void LookUpName() {
     auto catalog = AppCatalog();
@@ -148,9 +178,15 @@ class U_Login final : public AccountDialog {
   HWND txt_UserName = nullptr, txt_PassWord = nullptr, chk_save = nullptr, chk_cookies = nullptr;
   HWND Label2 = nullptr, LB_Regedit = nullptr;
   std::unique_ptr<ctl::iButton> Btn_Get, Btn_Close, W_Close;
+  HWND Lberror = nullptr;
   SkinImage picerrorImage_;
+  HBRUSH lberrorBrush_ = nullptr;
   bool picerrorShown_ = false;
-  std::wstring lberror_;
+
+ public:
+  ~U_Login() override {
+    if (lberrorBrush_) ::DeleteObject(lberrorBrush_);
+  }
 };
 }  // namespace
 

@@ -60,9 +60,9 @@ MainGameUrl* MainGameUrl::Create(IGamePagesHost& host) {
                                     nullptr, ::GetModuleHandleW(nullptr), page);
   page->panelBg_ = LoadSkinImage(SkinPath(L"downbgcolor.gif"));
   page->loadingBg_ = LoadSkinImage(SkinPath(L"loading_bg.gif"));
-  page->handCursor_ = static_cast<HCURSOR>(
-      ::LoadImageW(nullptr, SkinPath(L"Cur\\harrow.cur").c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
-  if (!page->handCursor_) page->handCursor_ = ::LoadCursorW(nullptr, IDC_HAND);
+  page->ownCursor_.reset(static_cast<HCURSOR>(
+      ::LoadImageW(nullptr, SkinPath(L"Cur\\harrow.cur").c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE)));
+  page->handCursor_ = page->ownCursor_ ? page->ownCursor_.get() : ::LoadCursorW(nullptr, IDC_HAND);
   LOGFONTW lf{};
   ::GetObjectW(UiFont(12), sizeof(lf), &lf);
   lf.lfUnderline = TRUE;
@@ -92,7 +92,9 @@ void MainGameUrl::Layout() {
   if (PicWB) ::MoveWindow(PicWB, 0, 0, w, h, TRUE);
   if (PicRada) ::MoveWindow(PicRada, 0, h - kPanelHeight, w, kPanelHeight, TRUE);
   if (ProgressBar1) ::MoveWindow(ProgressBar1->hWnd(), 96, 34, std::max(50, w - 96 - 330), 16, TRUE);
-  if (WBRada.Window()) ::MoveWindow(WBRada.Window(), w - 316, 6, 306, 46, TRUE);
+  // The advertisement: the panel's height above the two link labels, so two
+  // lines of the page's text show whole.
+  if (WBRada.Window()) ::MoveWindow(WBRada.Window(), w - 316, 2, 306, 54, TRUE);
 }
 
 void MainGameUrl::PicWB_Resize() {
@@ -160,6 +162,10 @@ void MainGameUrl::LogDeleteLabel() {
   if (WBLoading.Window()) ::GetWindowRect(WBLoading.Window(), &anim);
   LogEvent(L"download-tab loading-at " + std::to_wstring(anim.left) + L" " + std::to_wstring(anim.top) + L" " +
            std::to_wstring(anim.right - anim.left) + L" " + std::to_wstring(anim.bottom - anim.top));
+  RECT ad{};
+  if (WBRada.Window()) ::GetWindowRect(WBRada.Window(), &ad);
+  LogEvent(L"download-tab ad-at " + std::to_wstring(ad.left) + L" " + std::to_wstring(ad.top) + L" " +
+           std::to_wstring(ad.right - ad.left) + L" " + std::to_wstring(ad.bottom - ad.top));
 }
 
 void MainGameUrl::PanelClick(int x, int y) {
@@ -363,8 +369,18 @@ void MainGameUrl::OnDestroy() {
 #endif
   if (underlined_) ::DeleteObject(underlined_);
   underlined_ = nullptr;
+  FreeHandCursor();
   LogEvent(L"download-tab closed");
   if (flow_ && !flow_->linkUsed() && !host_.Closing()) host_.SelectTabSoon(2);
+}
+
+// The page's own copy of the hand cursor goes with the page; one still on
+// the screen is swapped for the arrow first.
+void MainGameUrl::FreeHandCursor() {
+  if (!ownCursor_) return;
+  if (::GetCursor() == ownCursor_.get()) ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+  handCursor_ = ::LoadCursorW(nullptr, IDC_HAND);
+  if (::DestroyCursor(ownCursor_.release())) LogEvent(L"download-tab cursor freed");
 }
 
 LRESULT MainGameUrl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -14,6 +14,7 @@
 #include "client/win32/windows/game_page_window.h"
 #include "client/win32/windows/game_pages_host.h"
 #include "client/win32/chrome/skin_image.h"
+#include "common/win32/handles.h"
 #include "controls/win32/progress_bar.h"
 
 namespace zuvo::client {
@@ -47,6 +48,7 @@ class MainGameUrl final : public GamePageWindow, public BrowserEvents {
   void LB_Stop_Click();
   void LBDel_Click();
   void LogDeleteLabel();
+  void FreeHandCursor();
   void ReplaceByFlashPage(const FlowCommand& command);
   void PrepareFlashPage();
   FlashGame* TakePreparedFlashPage();
@@ -66,7 +68,8 @@ class MainGameUrl final : public GamePageWindow, public BrowserEvents {
   std::wstring LB_GameName, LB_Speed, LB_cbSize, LB_Stop = L"暂停下载";
   std::wstring shownProgress_;  // value, text, speed and size last drawn
   SkinImage panelBg_, loadingBg_;
-  HCURSOR handCursor_ = nullptr;
+  HCURSOR handCursor_ = nullptr;  // ownCursor_, or the system's hand when the file is missing
+  UniqueCursor ownCursor_;        // "Cur\harrow.cur", freed with the page
   HFONT underlined_ = nullptr;
 
   PageDownload flow_;  // DL_Winsock, Swf_Timer and the download flow

@@ -17,6 +17,13 @@ namespace zuvo::client {
 namespace {
 constexpr int kWidth = 401, kHeight = 348;
 constexpr int kRowTop = 50, kRowStep = 36;
+// The per-field results right of the boxes, as wide as the dialog allows:
+// "两次输入的密码不一致！" needs about 143 pixels at the labels' font. Two
+// lines high, so a wider face on another system wraps instead of cutting.
+constexpr int kEditLeft = 100, kEditWidth = 140;
+constexpr int kResultLeft = kEditLeft + kEditWidth + 6, kResultWidth = kWidth - kResultLeft - 6, kResultHeight = 34;
+// Lberror: the free band between the last row and the submit button.
+constexpr int kErrorTop = kRowTop + 5 * kRowStep + 6, kErrorBottom = kHeight - 36 - 6;
 
 // Seeded once: draws within one clock tick must not repeat.
 std::uint32_t DrawIndex(std::uint32_t n) {
@@ -31,18 +38,18 @@ class U_Regedit final : public AccountDialog {
   bool Load(HWND owner) override {
     if (!CreateAccountForm(owner, kWidth, kHeight, L"Regedit_bg.gif", L"用户注册")) return false;
     const RegisterLabels initial;
-    txt_UserName = Row(0, L"用户名：", false, 0, 150);
-    txt_PassWord = Row(1, L"密码：", true, 0, 150);
-    txt_PassWord1 = Row(2, L"确认密码：", true, 0, 150);
-    txt_Email = Row(3, L"邮箱：", false, 0, 150);
+    txt_UserName = Row(0, L"用户名：", false, 0, kEditWidth);
+    txt_PassWord = Row(1, L"密码：", true, 0, kEditWidth);
+    txt_PassWord1 = Row(2, L"确认密码：", true, 0, kEditWidth);
+    txt_Email = Row(3, L"邮箱：", false, 0, kEditWidth);
     txt_Code = Row(4, L"验证码：", false, 4, 60);
-    lb_UserName = RowLabel(0, initial.userName);
-    lb_PassWord = RowLabel(1, initial.passWord);
-    lb_PassWord1 = RowLabel(2, initial.passWord1);
-    lb_Email = RowLabel(3, initial.email);
-    lb_Code1 = RowLabel(4, initial.code1);
-    LB_Code = MakeLabel(L"", 170, kRowTop + 4 * kRowStep + 3, 60, 18, true, true);
-    Lberror = MakeLabel(L"", 30, kRowTop + 5 * kRowStep + 10, kWidth - 60, 20);
+    lb_UserName = Named(L"lb_UserName", RowLabel(0, initial.userName));
+    lb_PassWord = Named(L"lb_PassWord", RowLabel(1, initial.passWord));
+    lb_PassWord1 = Named(L"lb_PassWord1", RowLabel(2, initial.passWord1));
+    lb_Email = Named(L"lb_Email", RowLabel(3, initial.email));
+    lb_Code1 = Named(L"lb_Code1", RowLabel(4, initial.code1));
+    LB_Code = Named(L"LB_Code", MakeLabel(L"", 170, kRowTop + 4 * kRowStep + 3, 60, 18, true, true));
+    Lberror = Named(L"Lberror", MakeMessageBox(30, kErrorTop, kWidth - 60, kErrorBottom - kErrorTop, UiFont(13)));
     Btn_Get = MakeSkinButton(hwnd_, (kWidth - 75) / 2, kHeight - 36, {L"btn75_23.bmp", u"提交注册", 75, 23},
                              [this] { Submit(); });
     W_Close = MakeSkinButton(hwnd_, kWidth - 26, 6, {L"pop_close.bmp", u"", 16, 16}, [this] { CloseSoon(); });
@@ -63,7 +70,10 @@ class U_Regedit final : public AccountDialog {
     if (ok) request_.Submit(SubMain::GetRegisterUrl(f.userName, f.passWord, f.email));
   }
 
-  void ShowMessage(std::u16string_view text) override { SetLabel(Lberror, L"Lberror", text); }
+  void ShowMessage(std::u16string_view text) override {
+    SetMessageText(Lberror, text);
+    LogEvent(L"label Lberror " + ToWide(std::u16string(text)));
+  }
   void SetInputsEnabled(bool) override {}  // the registration keeps its boxes enabled
 
   void Succeeded() override {
@@ -90,11 +100,11 @@ class U_Regedit final : public AccountDialog {
  private:
   HWND Row(int row, const wchar_t* caption, bool password, int limit, int width) {
     const int y = kRowTop + row * kRowStep;
-    MakeLabel(caption, 30, y + 3, 70, 18);
-    return MakeEdit(0, 100, y, width, 22, password, limit);
+    Named(caption, MakeLabel(caption, 30, y + 3, kEditLeft - 30, 18));
+    return MakeEdit(0, kEditLeft, y, width, 22, password, limit);
   }
   HWND RowLabel(int row, const std::u16string& text) {
-    return MakeLabel(ToWide(text), 258, kRowTop + row * kRowStep + 3, kWidth - 266, 18);
+    return MakeLabel(ToWide(text), kResultLeft, kRowTop + row * kRowStep + 3, kResultWidth, kResultHeight);
   }
   void MakeVerifyCode() {
     code_ = zuvo::client::MakeVerifyCode(DrawIndex);

@@ -30,8 +30,9 @@ class Install final : public MainDialog {
 
   bool Load() override {
     if (!CreateForm(main_.hWnd(), kWidth, kHeight, TwipsToPixels(2860), TwipsToPixels(2000), L"Install_bg.gif", 0, L"设置")) return false;
-    chkRun_ = MakeCheck(L"开机自动运行", 60, 80, kIdRun);
-    chkClose_ = MakeCheck(L"关闭是最小化到托盘", 60, 120, kIdClose);
+    // Both inside the background's first panel (y 46 to 142), clear of its border.
+    chkRun_ = MakeCheck(L"开机自动运行", 60, 62, kIdRun);
+    chkClose_ = MakeCheck(L"关闭是最小化到托盘", 60, 100, kIdClose);
     // The purge picture carries its own text.
     iBtn_PurgeBtn = MakeSkinButton(hwnd_, 60, 170, {L"PurgeBtn.bmp", u"", 75, 23}, [this] { Purge(); });
     Btn_Close = MakeSkinButton(hwnd_, kWidth - 180, kHeight - 45, {L"btn75_23.bmp", u"保 存", 75, 23}, [this] { Save(); });

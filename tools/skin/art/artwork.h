@@ -52,7 +52,7 @@ Artwork SectionButton(int index);                       // 3 x (97 x 36), text i
 Artwork SearchButton();                                 // 3 x (29 x 23)
 Artwork PurgeButton();                                  // 3 x (75 x 23), text in the art
 Artwork ToolIconButton(int glyph);                      // 3 x (24 x 24) key-help show/hide
-Artwork ScrollArrow(bool up);                           // 16 x 16
+Artwork ScrollArrow(bool up);                           // 3 x (16 x 16)
 Artwork PlayerToolButton(int glyph);                    // 3 x (96 x 28), icon at the left
 
 // Tiles of the game library.

@@ -111,12 +111,20 @@ Artwork ToolIconButton(int glyphIndex) {
 }
 
 Artwork ScrollArrow(bool up) {
-  Canvas canvas(16, 16);
-  canvas.Clear(kWhite);
-  canvas.Fill(RoundBox({0.5f, 0.5f, 15.5f, 15.5f}, 3), Solid(kLine));
-  canvas.Fill(RoundBox({1.5f, 1.5f, 14.5f, 14.5f}, 2), VerticalGradient(1, kWhite, 15, kPanel));
-  glyph::Draw(canvas, up ? glyph::Kind::kChevronUp : glyph::Kind::kChevronDown, 8, 8, 9, kInkSoft);
-  return Single(canvas.Flatten(kWhite));
+  // Three 16 x 16 faces (normal, hover, pressed): the button cuts its strip in three.
+  const glyph::Kind kind = up ? glyph::Kind::kChevronUp : glyph::Kind::kChevronDown;
+  Canvas strip = Strip(16, 16, 3, [kind](Canvas& c, Box box, int i) {
+    const State state = StateOf(i);
+    const float x = box.x0, y = box.y0;
+    c.FillRect(box, Solid(kWhite));
+    c.Fill(RoundBox({x + 0.5f, y + 0.5f, x + 15.5f, y + 15.5f}, 3), Solid(state == State::kNormal ? kLine : kAccent));
+    c.Fill(RoundBox({x + 1.5f, y + 1.5f, x + 14.5f, y + 14.5f}, 2),
+           state == State::kPressed ? VerticalGradient(y + 1, kPanel, y + 15, kWhite)
+                                    : VerticalGradient(y + 1, kWhite, y + 15, kPanel));
+    glyph::Draw(c, kind, x + 8, y + 8 + (state == State::kPressed ? 0.5f : 0.0f), 9,
+                state == State::kNormal ? kInkSoft : kAccentDark);
+  });
+  return Single(strip.Flatten(kWhite));
 }
 
 Artwork PlayerToolButton(int glyphIndex) {
