@@ -276,6 +276,8 @@ TEST_LINKS = [
     {"text": "测试：短链接网页", "href": "javascript:CALL_API('WebTable','onlyname')"},
     {"text": "测试：短链接Flash", "href": "javascript:CALL_API('FlashTable','a|b')"},
     _web("测试：网页链接方块消除", "方块消除", _TEST_THUMB, "webgames/fangkuai/play.html"),
+    _web("测试：停滞缩略图", "停滞网页游戏", "/fail/stall.jpg", "webgames/stall/play.html"),
+    _flash("测试：长时影片", "长时影片游戏", "/fail/drip.swf?size=3000000&seconds=20"),
 ]
 
 

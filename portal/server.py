@@ -380,6 +380,20 @@ class PortalHandler(http.server.BaseHTTPRequestHandler):
                 sent += n
                 time.sleep(seconds / pieces)
             return None
+        if stem == "stall":
+            # Promises the whole length, sends the first bytes, then falls silent
+            # with the connection open (a server that stopped sending).
+            total = int(self.query_number(raw_query, "size", 300000))
+            first = int(self.query_number(raw_query, "first", 1000))
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(total))
+            self.end_headers()
+            self.wfile.write(_BIG_PATTERN[:first])
+            self.wfile.flush()
+            time.sleep(self.query_number(raw_query, "seconds", 600))
+            self.close_connection = True
+            return None
         if stem == "nolength":
             # No Content-Length: the body ends when the connection closes.
             total = int(self.query_number(raw_query, "size", 100000))

@@ -15,6 +15,13 @@
 //   fragment cut off; characters Windows forbids in names replaced by "_"). It
 //   is written under a temporary name in the same folder and renamed into place
 //   only when complete: a failed or stopped download leaves no file behind.
+//   StopDownload (and Release) wait a moment (kStopWaitMs at most) for the
+//   worker to remove that file, so a process that ends right after the stop
+//   leaves none; one left by an earlier process that ended mid-transfer is
+//   removed when a download starts in its folder.
+// - A transfer that receives no byte for the stall time (kDefaultStallTimeoutMs,
+//   or SetStallTimeoutMs) ends with RadaError(kErrorNotDownloadable): WinINet's
+//   own receive time-out is not honoured everywhere (Wine ignores it).
 // - Events are posted to a hidden window of the thread that created the control
 //   (that thread must run a message loop), so they always arrive after the call
 //   that caused them has returned:
@@ -36,11 +43,14 @@ inline constexpr wchar_t kProgId[] = L"TarnelRada.bkDLControl";
 inline constexpr wchar_t kFileName[] = L"TarnelRada.ocx";
 
 // RadaError codes; texts in components/tarnelrada/core/rada_errors.h.
-inline constexpr std::int32_t kErrorNotDownloadable = 1;  // HTTP status >= 400, or the open failed ("不可下载文件")
+inline constexpr std::int32_t kErrorNotDownloadable = 1;  // HTTP status >= 400, or the connection failed, broke or stalled ("不可下载文件")
 inline constexpr std::int32_t kErrorRedirect = 2;         // too many redirects ("重定向")
 inline constexpr std::int32_t kErrorNoBytes = 3;          // nothing received ("没有字节返回")
 inline constexpr std::int32_t kErrorSaveFailed = 4;       // file name unusable, or file not created/written/renamed ("文件保存错误")
-inline constexpr std::int32_t kErrorUnknown = 99;         // anything else, e.g. the connection cut mid-transfer ("不明错误")
+inline constexpr std::int32_t kErrorUnknown = 99;         // anything else, e.g. no worker thread ("不明错误")
+
+inline constexpr std::int32_t kDefaultStallTimeoutMs = 30000;
+inline constexpr std::uint32_t kStopWaitMs = 300;
 
 // RadaStateChange states.
 inline constexpr std::int32_t kStateConnecting = 1;
@@ -70,6 +80,9 @@ class IRadaControl {
   virtual bool IsBusy() const = 0;
   // Stops any transfer (waiting for the worker to let go of its files) and frees the control.
   virtual void Release() = 0;
+  // No byte for this long ends a transfer (applies from the next StartDownload;
+  // 0 or less: the default).
+  virtual void SetStallTimeoutMs(std::int32_t milliseconds) = 0;
 
  protected:
   ~IRadaControl() = default;

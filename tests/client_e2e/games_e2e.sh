@@ -51,7 +51,7 @@ fresh_program() {
 start_client() {
   (cd "$prog" && ZUVO_BROWSER_ENGINE=builtin ZUVO_FLASH_ENGINE=standin ZUVO_PORTAL_URL="$portal_url" \
      ZUVO_EVENT_LOG="$events" ZUVO_TEST_COMMANDS="$commands" ZUVO_LAUNCH_LOG="$work/launch.log" ZUVO_LAUNCH_DRY_RUN=1 \
-     exec wine ./Zuvo.exe) >"$work/wine.out" 2>&1 &
+     ZUVO_TEST_STALL_MS="${stall_ms:-}" exec wine ./Zuvo.exe) >"$work/wine.out" 2>&1 &
   client_pid=$!
   wait_event '^ready$' 60
 }
@@ -86,6 +86,15 @@ close_corner_popup() {
   xdotool mousemove $((X + WIDTH - 18)) $((Y + 12)); sleep 0.3; xdotool click 1; sleep 0.8
 }
 dismiss_box() { xdotool key Return; sleep 0.8; }
+# The texts of the visible windows titled Zuvo盒子 (the client's message boxes)
+# as the user reads them; box_says TEXT: a message box shows exactly TEXT.
+box_texts() { wine "$bin/window_texts.exe" "Zuvo盒子" 2>/dev/null | tr -d '\r'; }
+box_says() { zuvo_wait_until "box_texts | grep -qxF -- 'text Static $1'" 8; }
+# The panel as last painted: "name|stop label|speed|size".
+panel_painted() { sed -n 's/^download-tab panel-painted //p' "$events" | tail -1; }
+place_of() { sed -n "s/^download-tab $1-at //p" "$events" | tail -1; }
+# temporaries: the downloader's temporary files left in Games and Jpgs.
+temporaries() { find "$prog/Games" "$prog/Jpgs" -iname '~rada*.tmp' | sort | tr '\n' ' '; }
 db() { sqlite3 "$prog/npGameData.DLL" "$1"; }
 enc() { python3 -c 'import sys; sys.path.insert(0, sys.argv[2]); import seed_catalogue as s; print(s.url_encode(sys.argv[1]))' "$1" "$root/tools/seed_catalogue"; }
 rows_named() { db "select count(*) from Games where G_Name='$(enc "$1")'"; }
@@ -138,6 +147,17 @@ PY
 # The Flash page's toolbar on the screen ("X Y W H") and the page's width in twips.
 toolbar_at() { sed -n 's/^flash toolbar-at //p' "$events" | tail -1; }
 page_twips() { sed -n 's/^flash layout \([0-9]*\)x.*/\1/p' "$events" | tail -1; }
+# bar_partly_filled PNG X Y W H: along the bar's middle row the colour near
+# the left end (done) differs from that near the right end (still to come).
+bar_partly_filled() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage rgb:- 2>/dev/null | python3 -c '
+import sys
+w, h = int(sys.argv[1]), int(sys.argv[2])
+raw = sys.stdin.buffer.read()
+row = raw[(h // 2) * w * 3:(h // 2 + 1) * w * 3]
+left, right = row[(w // 20) * 3:(w // 20) * 3 + 3], row[(w - 1 - w // 20) * 3:(w - w // 20) * 3]
+sys.exit(0 if len(left) == 3 and len(right) == 3 and sum(abs(a - b) for a, b in zip(left, right)) > 60 else 1)' "$4" "$5"
+}
 # hover NAME: the mouse rests on a Flash page's button until its tip shows.
 hover() {
   local xy; xy="$(sed -n "s/^flash button $1 //p" "$events" | tail -1)"
@@ -287,7 +307,10 @@ case "$case_name" in
     wait_event "^find-games complete .*/tarnel/html/topleft/0.html$" 15
     open_game_tab "方块消除"
     click_link "开始游戏"
-    check 'wait_event "^download-tab panel 您正在下载“方块消除”游戏，请耐心等待...$" 10' "the panel names the game"
+    # What the panel painted, and ink on the screen where its name line is.
+    check 'zuvo_wait_until "[ \"\$(panel_painted)\" = \"您正在下载“方块消除”游戏，请耐心等待...|暂停下载||\" ]" 10' "the panel names the game ($(panel_painted))"
+    name_ink="$(region_ink "$(place_of name)")"
+    check '[ "${name_ink:-0}" -gt 150 ]' "the name line is on the screen (ink $name_ink at $(place_of name))"
     # The page's browser lies in its frame 40 twips larger and 23 twips up and left: its border is outside.
     frame="$(sed -n 's/^download-tab browser-frame //p' "$events" | tail -1)"
     check 'echo "$frame" | python3 -c "import sys; f = sys.stdin.read().split(); w, h = map(int, f[0].split(\"x\")); bw, bh = map(int, f[4].split(\"x\")); sys.exit(0 if f[2:4] == [\"-2\", \"-2\"] and (bw, bh) == (w + 3, h + 3) and w > 700 else 1)"' "the browser lies (-2, -2) in its frame, 3 pixels larger ($frame)"
@@ -309,10 +332,17 @@ case "$case_name" in
     click_link "测试下载"
     wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
     mark
-    click_link "测试：慢速影片"
+    click_link "测试：长时影片"
     check 'wait_new "^download-tab stage movie$" 10' "the movie stage starts after the pause"
-    # The stop label freezes the loading animation only; the transfer goes on.
     close_corner_popup
+    # Mid-way: the bar moves while the screenshot is taken, and it shows part done.
+    bar="$(place_of bar)"
+    check 'region_moves "$bar"' "the progress bar moves ($bar)"
+    zuvo_screenshot "$art/$case_name-progress.png"
+    shown="$(sed -n 's/^download-tab progress \([0-9]*\) .*/\1/p' "$events" | tail -1)"
+    check '[ -n "$shown" ] && [ "$shown" -gt 0 ] && [ "$shown" -lt 100 ] && ! grep -q "^download-tab replaced 长时影片游戏$" "$events"' "the screenshot is taken part-way ($shown%)"
+    check 'bar_partly_filled "$art/$case_name-progress.png" $bar' "the bar in the screenshot is partly filled"
+    # The stop label freezes the loading animation only; the transfer goes on.
     anim="$(sed -n 's/^download-tab loading-at //p' "$events" | tail -1)"
     stop_xy="$(sed -n 's/^download-tab stop-label-at //p' "$events" | tail -1)"
     check 'region_moves "$anim"' "the loading animation runs ($anim)"
@@ -331,11 +361,10 @@ case "$case_name" in
     xdotool mousemove ${stop_xy% *} ${stop_xy#* }; sleep 0.3; xdotool click 1
     check 'wait_new "^download-tab stop-label 暂停下载$" 3' "the stop label reads 暂停下载 again"
     check 'region_moves "$anim"' "clicked again, the animation runs again"
-    sleep 1; zuvo_screenshot "$art/$case_name-progress.png"
-    check 'wait_new "^download-tab replaced 慢速影片游戏$" 30' "the slow game arrives"
+    check 'wait_new "^download-tab replaced 长时影片游戏$" 40' "the slow game arrives"
     values="$(tail -n +"$((since + 1))" "$events" | sed -n 's/^download-tab progress \([0-9]*\) .*/\1/p' | tr '\n' ' ')"
     check 'python3 -c "import sys; v=[int(x) for x in sys.argv[1:]]; sys.exit(0 if len(set(v)) > 3 and v == sorted(v) and v[-1] == 100 else 1)" $values' "progress values rise to 100 ($values)"
-    check '[ -f "$prog/Games/慢速影片游戏.swf" ] && [ ! -f "$prog/Games/drip.swf" ]' "the drip movie is moved onto the game's name"
+    check '[ -f "$prog/Games/长时影片游戏.swf" ] && [ ! -f "$prog/Games/drip.swf" ]' "the drip movie is moved onto the game's name"
     # Bubble: the received thumbnail already has the final name.
     for game in Bubble 在线赛车 "Space Rocks"; do
       select_tab 2; section_button 2
@@ -405,7 +434,7 @@ case "$case_name" in
     calls="$(tail -n +$((since + 1)) "$events" | sed -n 's/^flash call //p' | sed 's/|.*\\/|/' | tr '\n' ';')"
     check '[ "$calls" = "ScaleMode 0;ScaleMode 2;LoadMovie 0|1.swf;LoadMovie 0|方块消除.swf;Playing 1;" ]' "fit twice, then replay ($calls)"
     press favorite
-    check 'wait_new "^flash favourite 方块消除$" 5' "favourite shows 收藏成功"
+    check 'box_says "收藏成功"' "favourite shows 收藏成功 ($(box_texts | grep "^text Static" | tr '\n' ' '))"
     shot favourite 0.5; dismiss_box
     check 'zuvo_wait_until "[ \"\$(db \"select G_Favorite from Games where G_Name='"'"'\$(enc 方块消除)'"'"'\")\" = 2 ]"' "favourite sets G_Favorite 2"
     mark; press popping
@@ -515,13 +544,22 @@ case "$case_name" in
     wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
     click_link "测试下载"
     wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
-    for pair in "影片404:不可下载文件" "影片截断:不明错误" "影片零字节:没有字节返回"; do
+    for pair in "影片404:不可下载文件" "影片截断:不可下载文件" "影片零字节:没有字节返回"; do
       link="${pair%%:*}"; text="${pair#*:}"
       mark; click_link "测试：$link"
       check "wait_new '^download-tab panel-error $text\$' 20" "$link shows $text in the panel"
       check '! tail -n +$((since + 1)) "$events" | grep -q "^select "' "the download tab stays selected"
       shot "panel_$link" 0.5
     done
+    # After the error the panel shows no figures and no pause label, and a click there does nothing.
+    check '[ "$(panel_painted)" = "“测试影片零字节”下载失败：没有字节返回|||" ]' "the failed panel shows the error alone ($(panel_painted))"
+    close_corner_popup
+    stop_xy="$(sed -n 's/^download-tab stop-label-at //p' "$events" | tail -1)"
+    stop_box="$(echo $stop_xy | awk '{print $1 - 30, $2 - 8, 60, 16}')"
+    check '[ "$(region_ink "$stop_box")" -lt 5 ]' "no pause label is drawn (ink $(region_ink "$stop_box") at $stop_box)"
+    mark; xdotool mousemove ${stop_xy% *} ${stop_xy#* }; sleep 0.3; xdotool click 1; sleep 1
+    check '! tail -n +$((since + 1)) "$events" | grep -q "^download-tab stop-label"' "a click there does nothing"
+
     mark; n="$(request_count /fail/404.swf)"
     click_link "测试：影片404"
     check 'wait_new "^download-tab panel-error 不可下载文件$" 20 && [ "$(request_count /fail/404.swf)" -gt "$n" ]' "clicking again retries"
@@ -540,7 +578,7 @@ case "$case_name" in
     # On the find-games page: a web thumbnail 404 and the https thumbnail.
     select_tab 2
     mark; click_link "测试：缩略图404"
-    check 'wait_new "^find-games message “测试缩略图404”：不可下载文件$" 15' "a thumbnail 404 gives a message box"
+    check 'wait_new "^find-games message " 15 && box_says "“测试缩略图404”：不可下载文件"' "a thumbnail 404 gives a message box ($(box_texts | grep "^text Static" | tr '\n' ' '))"
     shot message_box 0.5; dismiss_box
     mark; click_link "测试：https缩略图"
     check 'wait_new "^find-games message “加密缩略图游戏”：" 20' "the https thumbnail shows an error"
@@ -599,6 +637,89 @@ case "$case_name" in
     click_link "测试：慢速缩略图"
     check 'wait_new "^find-games image-flash-add 慢速网页游戏 1$" 20 && wait_new "^download-tab image-flash-add 慢速网页游戏 1$" 20' "both pages finish the slow web game"
     check '[ "$(rows_named 慢速网页游戏)" = 1 ]' "one row from both pages"
+    quit_client
+    ;;
+  stall)
+    # A server that stops sending, with a 1.5 s stall time (the product waits 30 s).
+    stall_ms=1500
+    fresh_program
+    start_client
+    select_tab 2; section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    mark; click_link "测试：停滞缩略图"
+    check 'wait_new "^find-games message " 15 && box_says "“停滞网页游戏”：不可下载文件"' "a stalled thumbnail on 找游戏 ends in a message box ($(box_texts | grep "^text Static" | tr '\n' ' '))"
+    shot find_games_message 0.3; dismiss_box
+    check '[ "$(rows_named 停滞网页游戏)" = 0 ] && [ "$(listing Jpgs)" = "" ]' "no row and no file ($(listing Jpgs))"
+    mark; click_link "拼图 Puzzle"
+    check 'wait_new "^find-games image-flash-add 拼图 Puzzle 1$" 15' "the page takes the next web game"
+    # The download tab: the panel shows the error and the tab takes the next link.
+    click_link "测试下载"
+    wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    mark; click_link "测试：停滞缩略图"
+    check 'wait_new "^download-tab panel-error 不可下载文件$" 15' "a stalled thumbnail in the download tab ends in the panel's error"
+    check 'zuvo_wait_until "[ \"\$(panel_painted)\" = \"“停滞网页游戏”下载失败：不可下载文件|||\" ]" 5' "the panel shows it ($(panel_painted))"
+    shot panel_stalled 0.3
+    mark; click_link "测试：大小写前缀"
+    check 'wait_new "^download-tab image-flash-add 大小写前缀游戏 1$" 15' "the tab takes the next game"
+    check '[ -z "$(temporaries)" ]' "no temporary file is left ($(temporaries))"
+    quit_client
+    ;;
+  quit_cleanup)
+    fresh_program
+    # A hidden temporary file of a client that ended mid-download, and a plain file of that shape.
+    printf part >"$prog/Jpgs/~radaba2fc005.tmp"; printf keep >"$prog/Jpgs/~rada00000001.tmp"
+    wine attrib +h "$(winepath -w "$prog/Jpgs/~radaba2fc005.tmp")" >/dev/null 2>&1
+    start_client
+    select_tab 2; section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    click_link "测试下载"
+    wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    mark; click_link "测试：慢速影片"
+    check 'wait_new "^download-tab stage movie$" 10 && wait_new "^download-tab progress [1-9]" 10' "the movie arrives bit by bit"
+    check 'zuvo_wait_until "find \"\$prog/Games\" -iname \"~rada*.tmp\" | grep -q ." 5' "its temporary file is in Games ($(temporaries))"
+    quit_client
+    check '[ "$(find "$prog/Games" -iname "~rada*.tmp" | wc -l)" = 0 ]' "quitting mid-download leaves no temporary file in Games ($(temporaries))"
+    check '[ "$(listing Games)" = "1.swf 2.swf " ]' "nor the movie ($(listing Games))"
+    # Started again: the next download into Jpgs removes the hidden leftover, and only it.
+    : >"$events"; start_client
+    select_tab 2; section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    mark; click_link "拼图 Puzzle"
+    check 'wait_new "^find-games image-flash-add 拼图 Puzzle 1$" 15' "a web game downloads after the restart"
+    check '[ "$(temporaries)" = "$prog/Jpgs/~rada00000001.tmp " ]' "the hidden leftover is gone, the plain file stays ($(temporaries))"
+    quit_client
+    ;;
+  background_handover)
+    fresh_program --samples
+    cp "$work/cache/swf_fangkuai.swf" "$prog/Games/方块消除.swf"
+    start_client
+    select_tab 2; section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    click_link "测试下载"
+    wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    mark; click_link "测试：长时影片"
+    check 'wait_new "^download-tab stage movie$" 10' "a 20 s movie downloads in the 测试下载 tab"
+    # Meanwhile 方块消除 plays full screen in a tab of its own.
+    select_tab 2
+    mark; click_link "测试：网页链接方块消除"
+    check 'wait_new "^flash key-help 方块消除$" 10' "方块消除 opens in its Flash tab"
+    press trigger; wait_new "^flash key-help hidden$" 5
+    mark; press pop
+    check 'wait_new "^full-screen 1 " 5' "方块消除 goes full screen"
+    wait_event "^popup$" 15; close_corner_popup  # the news pop-up would cover part of the screen
+    xdotool mousemove 1279 899; sleep 1.5
+    before="$(region_hash "0 0 1280 900")"; zuvo_screenshot "$art/$case_name-before.png"
+    check '! grep -q "^download-tab replaced 长时影片游戏$" "$events"' "the movie is still downloading"
+    mark
+    check 'wait_new "^download-tab replaced 长时影片游戏$" 40' "the movie's tab is handed over in the background"
+    sleep 1.5; zuvo_screenshot "$art/$case_name-after.png"
+    check '[ "$(region_hash "0 0 1280 900")" = "$before" ]' "the full-screen game's pixels are unchanged"
+    check '! tail -n +$((since + 1)) "$events" | grep -q "^select \|^full-screen "' "no tab is selected and full screen stays on"
+    check '[ "$(window_size "^Zuvo盒子$")" = 1280x900 ]' "the main window still covers the screen"
+    # Leaving full screen and selecting the tab shows the new game there.
+    mark; press pop; wait_new "^full-screen 0 " 5
+    select_tab 3; shot tab_selected 1
+    check '[ "$(rows_named 长时影片游戏)" = 1 ] && [ -f "$prog/Games/长时影片游戏.swf" ]' "the movie's game is recorded with its file"
     quit_client
     ;;
   bench_tab)

@@ -11,8 +11,9 @@ TEST(RadaErrors, EveryFailureMapsToItsCode) {
       {TransferFailure::kHttpStatus, 1},     {TransferFailure::kTooManyRedirects, 2},
       {TransferFailure::kNoBytes, 3},        {TransferFailure::kBadFileName, 4},
       {TransferFailure::kCreateFailed, 4},   {TransferFailure::kWriteFailed, 4},
-      {TransferFailure::kRenameFailed, 4},   {TransferFailure::kReadFailed, 99},
-      {TransferFailure::kTruncated, 99},     {TransferFailure::kInternal, 99},
+      {TransferFailure::kRenameFailed, 4},   {TransferFailure::kReadFailed, 1},
+      {TransferFailure::kTruncated, 1},      {TransferFailure::kStalled, 1},
+      {TransferFailure::kInternal, 99},
   };
   for (auto [failure, code] : cases) EXPECT_EQ(RadaErrorCode(failure), code) << static_cast<int>(failure);
 }

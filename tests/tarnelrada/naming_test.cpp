@@ -47,6 +47,16 @@ TEST(RadaNaming, TemporaryNamesDifferPerTokenAndAreNotTheTarget) {
   EXPECT_NE(TemporaryFileName(1), TemporaryFileName(2));
 }
 
+TEST(RadaNaming, OnlyTheControlsOwnTemporaryNamesCountAsLeftovers) {
+  const std::pair<std::u16string, bool> cases[] = {
+      {TemporaryFileName(0xba2fc005), true}, {u"~RADAAA7EC001.TMP", true}, {u"~radaBA2fc005.tmp", true},
+      {u"~rada0000000.tmp", false},          {u"~rada000000000.tmp", false}, {u"~rada0000000g.tmp", false},
+      {u"~rada00000000.tmp.swf", false},     {u"~rada00000000.tm", false},   {u"rada00000000.tmp", false},
+      {u"~radb00000000.tmp", false},         {u"方块消除.swf", false},        {u"", false},
+  };
+  for (const auto& [name, own] : cases) EXPECT_EQ(IsTemporaryFileName(name), own) << std::string(name.begin(), name.end());
+}
+
 TEST(RadaNaming, RequestEscapesBlanksAndNonAsciiButKeepsEscapes) {
   EXPECT_EQ(EscapeUrlForRequest(u"http://h//a/space rocks.jpg"), u"http://h//a/space%20rocks.jpg");
   EXPECT_EQ(EscapeUrlForRequest(u"http://h/熊.jpg"), u"http://h/%E7%86%8A.jpg");

@@ -1,14 +1,18 @@
 // TarnelRada.ocx against the local test portal (ZUVO_PORTAL_URL), under Wine:
 // real WinINet transfers, events on the UI thread, error codes, and no partial
 // files left behind.
+#include <winsock2.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "components/tarnelrada/tarnelrada_api.h"
@@ -104,6 +108,52 @@ std::string Narrow(const std::wstring& s) {
   std::string out(n, '\0');
   WideCharToMultiByte(CP_UTF8, 0, s.c_str(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
   return out;
+}
+
+// Listens on 127.0.0.1, sends `reply` (may be empty) to every connection and
+// then holds it open without another byte.
+class StallingServer {
+ public:
+  explicit StallingServer(std::string reply) : reply_(std::move(reply)) {
+    WSADATA data;
+    ::WSAStartup(MAKEWORD(2, 2), &data);
+    listener_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener_, 8);
+    int length = sizeof address;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] {
+      for (;;) {
+        SOCKET client = ::accept(listener_, nullptr, nullptr);
+        if (client == INVALID_SOCKET) return;  // closed by the destructor
+        if (!reply_.empty()) ::send(client, reply_.data(), static_cast<int>(reply_.size()), 0);
+        held_.push_back(client);
+      }
+    });
+  }
+  ~StallingServer() {
+    ::closesocket(listener_);
+    thread_.join();
+    for (SOCKET s : held_) ::closesocket(s);
+    ::WSACleanup();
+  }
+  std::wstring Url(const wchar_t* path) const { return L"http://127.0.0.1:" + std::to_wstring(port_) + path; }
+
+ private:
+  std::string reply_;
+  SOCKET listener_ = INVALID_SOCKET;
+  int port_ = 0;
+  std::vector<SOCKET> held_;
+  std::thread thread_;
+};
+
+std::vector<std::wstring> Sorted(std::vector<std::wstring> names) {
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 class DownloaderTest : public ::testing::Test {
@@ -239,7 +289,7 @@ TEST_F(DownloaderTest, FailuresReportTheirCodeThenCompleteZeroAndLeaveNoFile) {
       {L"http://127.0.0.1:1/closed.jpg", 1},
       {base_ + L"/fail/zero.jpg", 3},
       {base_ + L"/fail/redirect-loop.jpg", 2},
-      {base_ + L"/fail/truncated.swf?size=600000", 99},   // connection cut mid-body
+      {base_ + L"/fail/truncated.swf?size=600000", 1},    // connection cut mid-body
       {base_ + L"/tarnel/jpgs/", 4},                       // no file name
   };
   for (const auto& c : cases) {
@@ -281,6 +331,9 @@ TEST_F(DownloaderTest, StopMidTransferEndsSilentlyWithoutAFile) {
   control_->StopDownload();
   events_.insideCall = false;
   EXPECT_FALSE(control_->IsBusy());
+  // The process may end right after the stop (the client's quit): the
+  // temporary file is gone by the time the stop returns.
+  EXPECT_TRUE(ListFolder(folder_).empty());
   std::size_t progressAtStop = events_.progress.size();
   PumpFor(1500);
   EXPECT_EQ(events_.progress.size(), progressAtStop);
@@ -292,6 +345,64 @@ TEST_F(DownloaderTest, StopMidTransferEndsSilentlyWithoutAFile) {
   ASSERT_TRUE(WaitFinished());
   EXPECT_GT(events_.completes.at(0), 0);
   EXPECT_EQ(ListFolder(folder_), std::vector<std::wstring>{L"bubble.swf"});
+}
+
+// WinINet's receive time-out does not end these under Wine: the control's own
+// deadline must, as a connection error, with the page's file gone.
+TEST_F(DownloaderTest, AServerThatStopsSendingEndsTheDownloadAsAConnectionError) {
+  struct Case {
+    const char* what;
+    std::string reply;
+  };
+  const Case cases[] = {
+      {"accepts and never answers", ""},
+      {"stops in the middle of the body",
+       "HTTP/1.0 200 OK\r\nContent-Length: 300000\r\n\r\n" + std::string(100000, 'x')},
+  };
+  control_->SetStallTimeoutMs(1500);  // the product waits 30 s
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StallingServer server(c.reply);
+    events_ = Recorder{};
+    const DWORD start = GetTickCount();
+    Start(server.Url(L"/tarnel/swf/stalled.swf"), folder_);
+    ASSERT_TRUE(WaitFinished(15000));
+    EXPECT_GE(GetTickCount() - start, 1400u);
+    EXPECT_EQ(events_.errors, std::vector<int>{tarnelrada::kErrorNotDownloadable});
+    EXPECT_EQ(events_.completes, std::vector<int>{0});
+    EXPECT_FALSE(events_.wrongThread);
+    EXPECT_FALSE(control_->IsBusy());
+    EXPECT_TRUE(ListFolder(folder_).empty());
+  }
+  // The control is free for the next download.
+  events_ = Recorder{};
+  Start(base_ + L"/tarnel/swf/bubble.swf", folder_);
+  ASSERT_TRUE(WaitFinished());
+  EXPECT_GT(events_.completes.at(0), 0);
+  EXPECT_EQ(ListFolder(folder_), std::vector<std::wstring>{L"bubble.swf"});
+}
+
+// A process that ended mid-transfer left its hidden temporary file: the next
+// download into that folder removes it, and only files of that kind.
+TEST_F(DownloaderTest, AStartRemovesHiddenLeftoversOfTheControlOnly) {
+  auto make = [&](const std::wstring& name, DWORD attributes) {
+    const std::wstring path = folder_ + name;
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(h, "part", 4, &written, nullptr);
+    CloseHandle(h);
+    ASSERT_EQ(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, attributes & FILE_ATTRIBUTE_HIDDEN) << Narrow(name);
+  };
+  make(L"~radaba2fc005.tmp", FILE_ATTRIBUTE_HIDDEN);
+  make(L"~RADAAA7EC001.TMP", FILE_ATTRIBUTE_HIDDEN);
+  make(L"~rada00000001.tmp", FILE_ATTRIBUTE_NORMAL);  // not hidden: not the control's
+  make(L"~radanotes.tmp", FILE_ATTRIBUTE_HIDDEN);     // not its pattern
+  Start(base_ + L"/tarnel/swf/fangkuai.swf", folder_);
+  ASSERT_TRUE(WaitFinished());
+  ASSERT_GT(events_.completes.at(0), 0);
+  EXPECT_EQ(Sorted(ListFolder(folder_)),
+            (std::vector<std::wstring>{L"fangkuai.swf", L"~rada00000001.tmp", L"~radanotes.tmp"}));
 }
 
 TEST_F(DownloaderTest, StartWhileBusyReplacesTheRunningTransfer) {

@@ -32,6 +32,7 @@ bool RadaDownloader::Load() {
   control_ = create();
   if (!control_) return false;
   control_->SetEvents(this);
+  if (const int stall = TestStallTimeoutMs(); stall > 0) control_->SetStallTimeoutMs(stall);
   return true;
 }
 

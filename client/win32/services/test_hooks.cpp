@@ -1,5 +1,6 @@
 #include "client/win32/services/test_hooks.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -117,6 +118,17 @@ void StartTestCommands() {
   ::RegisterClassW(&wc);
   HWND h = ::CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
   if (h) ::SetTimer(h, kPollTimer, 200, nullptr);
+}
+
+int TestStallTimeoutMs() {
+  wchar_t value[16] = {};
+  const DWORD n = ::GetEnvironmentVariableW(L"ZUVO_TEST_STALL_MS", value, 16);
+  if (n == 0 || n >= 16) return 0;
+  try {
+    return std::max(0, std::stoi(value));
+  } catch (...) {
+    return 0;
+  }
 }
 
 }  // namespace zuvo::client

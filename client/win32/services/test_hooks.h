@@ -31,4 +31,8 @@ void LogTiming(const std::wstring& what);
 // Starts polling the command file (no-op without ZUVO_TEST_COMMANDS).
 void StartTestCommands();
 
+// The downloader's stall time in milliseconds from ZUVO_TEST_STALL_MS, so a
+// test of a silent server takes seconds; 0 (the control's own 30 s) without it.
+int TestStallTimeoutMs();
+
 }  // namespace zuvo::client

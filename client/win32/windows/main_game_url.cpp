@@ -19,6 +19,11 @@ namespace {
 constexpr wchar_t kPanelClass[] = L"ZuvoDownloadPanel";
 constexpr wchar_t kPicWBClass[] = L"ZuvoPageFrame";
 constexpr UINT_PTR kSwfTimer = 7;
+constexpr UINT_PTR kProgressTimer = 8;
+// The panel shows the newest figures about once a frame: the downloader
+// reports up to a hundred times a second, and drawing (and logging) each
+// report on this thread held up the transfer's own messages.
+constexpr UINT kProgressDrawMs = 40;
 constexpr int kPanelHeight = 84;
 constexpr COLORREF kPanelFallback = RGB(226, 238, 250);
 constexpr COLORREF kLinkBlue = RGB(0, 70, 170);
@@ -145,8 +150,15 @@ void MainGameUrl::PaintPanel(HDC dc, const RECT& client) {
   ::SelectObject(dc, underlined_ ? underlined_ : UiFont(12));
   ::SetTextColor(dc, kLinkBlue);
   RECT stop = StopRect(), del = DelRect();
-  ::DrawTextW(dc, LB_Stop.c_str(), -1, &stop, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+  const std::wstring stopLabel = panelState_ == PanelState::Downloading ? LB_Stop : std::wstring();
+  ::DrawTextW(dc, stopLabel.c_str(), -1, &stop, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
   ::DrawTextW(dc, L"删除下载", -1, &del, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+  // Test hook: what the panel shows, once it is painted.
+  const std::wstring painted = LB_GameName + L"|" + stopLabel + L"|" + LB_Speed + L"|" + LB_cbSize;
+  if (painted != paintedPanel_) {
+    paintedPanel_ = painted;
+    LogEvent(L"download-tab panel-painted " + painted);
+  }
 }
 
 // Test hook: the screen centres of "删除下载" and of the stop label, and the
@@ -166,6 +178,19 @@ void MainGameUrl::LogDeleteLabel() {
   if (WBRada.Window()) ::GetWindowRect(WBRada.Window(), &ad);
   LogEvent(L"download-tab ad-at " + std::to_wstring(ad.left) + L" " + std::to_wstring(ad.top) + L" " +
            std::to_wstring(ad.right - ad.left) + L" " + std::to_wstring(ad.bottom - ad.top));
+  // The screen places of the name line and of the progress bar, for pixel checks.
+  auto place = [](RECT r) {
+    return std::to_wstring(r.left) + L" " + std::to_wstring(r.top) + L" " + std::to_wstring(r.right - r.left) + L" " +
+           std::to_wstring(r.bottom - r.top);
+  };
+  RECT panel{};
+  ::GetClientRect(PicRada, &panel);
+  RECT name{96, 10, panel.right - 330, 30};
+  ::MapWindowPoints(PicRada, nullptr, reinterpret_cast<POINT*>(&name), 2);
+  LogEvent(L"download-tab name-at " + place(name));
+  RECT bar{};
+  if (ProgressBar1) ::GetWindowRect(ProgressBar1->hWnd(), &bar);
+  LogEvent(L"download-tab bar-at " + place(bar));
 }
 
 void MainGameUrl::PanelClick(int x, int y) {
@@ -176,7 +201,9 @@ void MainGameUrl::PanelClick(int x, int y) {
 }
 
 void MainGameUrl::LB_Stop_Click() {
-  // Only the caption and the animation change; the transfer goes on.
+  // Only the caption and the animation change; the transfer goes on. After a
+  // failure nothing runs: the label is not shown and a click does nothing.
+  if (panelState_ != PanelState::Downloading) return;
 #if ZUVO_HAVE_BROWSER
   auto* loading = WBLoading.View();
 #endif
@@ -207,17 +234,20 @@ void MainGameUrl::LBDel_Click() {
 }
 
 void MainGameUrl::Run(FlowCommands commands) {
-  for (const FlowCommand& c : commands) {
-    // The downloader reports every block; a report that changes nothing on
-    // the panel is not drawn again (a 50 MB movie gives thousands).
+  for (FlowCommand& c : commands) {
+    // Progress waits for the next frame; anything else first shows the
+    // figures still waiting (the last ones before a hand-over or an error).
     if (c.kind == FlowCommand::Kind::Progress) {
-      const std::wstring shown = std::to_wstring(c.value) + L"|" + ToWide(c.text) + L"|" + ToWide(c.speed) + L"|" +
-                                 ToWide(c.size);
-      if (shown == shownProgress_) continue;
-      shownProgress_ = shown;
-    } else if (c.kind == FlowCommand::Kind::ShowPanel) {
-      shownProgress_.clear();
+      if (!pendingProgress_) ::SetTimer(hwnd_, kProgressTimer, kProgressDrawMs, nullptr);
+      pendingProgress_ = std::move(c);
+      continue;
     }
+    if (c.kind == FlowCommand::Kind::PanelError) {
+      ::KillTimer(hwnd_, kProgressTimer);
+      pendingProgress_.reset();  // the failed transfer's figures are not shown
+    }
+    DrawPendingProgress();
+    if (c.kind == FlowCommand::Kind::ShowPanel) shownProgress_.clear();
     LogFlowCommand(L"download-tab", c);
     // A message box or the tab's replacement must not run inside the
     // browser's or the downloader's event.
@@ -228,6 +258,20 @@ void MainGameUrl::Run(FlowCommands commands) {
       Execute(c);
     }
   }
+}
+
+void MainGameUrl::DrawPendingProgress() {
+  if (!pendingProgress_) return;
+  ::KillTimer(hwnd_, kProgressTimer);
+  const FlowCommand c = std::move(*pendingProgress_);
+  pendingProgress_.reset();
+  // A report that changes nothing on the panel is not drawn again.
+  const std::wstring shown =
+      std::to_wstring(c.value) + L"|" + ToWide(c.text) + L"|" + ToWide(c.speed) + L"|" + ToWide(c.size);
+  if (shown == shownProgress_) return;
+  shownProgress_ = shown;
+  LogFlowCommand(L"download-tab", c);
+  Execute(c);
 }
 
 void MainGameUrl::Execute(const FlowCommand& c) {
@@ -243,6 +287,7 @@ void MainGameUrl::Execute(const FlowCommand& c) {
       LB_Speed.clear();
       LB_cbSize.clear();
       LB_Stop = L"暂停下载";
+      panelState_ = PanelState::Downloading;
       if (ProgressBar1) {
         ProgressBar1->SetValue(0);
         ProgressBar1->SetText(u"0%");
@@ -267,6 +312,15 @@ void MainGameUrl::Execute(const FlowCommand& c) {
     case Kind::PanelError:
       DropPreparedFlashPage();
       LB_GameName = L"“" + ToWide(c.name) + L"”下载失败：" + ToWide(c.text);
+      // Nothing runs any more: no figures of the failed transfer, no pause label.
+      panelState_ = PanelState::Failed;
+      LB_Speed.clear();
+      LB_cbSize.clear();
+      shownProgress_.clear();
+      if (ProgressBar1) {
+        ProgressBar1->SetValue(0);
+        ProgressBar1->SetText(u"");
+      }
 #if ZUVO_HAVE_BROWSER
       if (loading) loading->Stop();
 #endif
@@ -324,10 +378,12 @@ void MainGameUrl::ReplaceByFlashPage(const FlowCommand& c) {
   if (index < 0) {
     host_.Tabs().Select(host_.Tabs().AddForm(ToWide(c.name), ToWide(c.name), *game, true));
   } else {
-    // The item keeps its key (the game's name), so the library finds the game's tab.
+    // The item keeps its key (the game's name), so the library finds the
+    // game's tab. The page is swapped in place, the selection stays: a
+    // download that ends in the background must not take over the page the
+    // user looks at (a game in full screen least of all).
     host_.Tabs().ReplaceForm(index, *game);
     LogTiming(L"form-replaced");
-    host_.Tabs().Select(index);
   }
   LogEvent(L"download-tab replaced " + ToWide(c.name));
   LogTiming(L"handed-over");
@@ -363,6 +419,8 @@ void MainGameUrl::OnDestroy() {
   // Form_Unload: the transfer stops, the pause timer goes with it.
   if (flow_) flow_->Cancel();
   flow_.DisarmTimer();
+  ::KillTimer(hwnd_, kProgressTimer);
+  pendingProgress_.reset();
   DropPreparedFlashPage();
 #if ZUVO_HAVE_BROWSER
   UnregisterLinkPage(hwnd_);
@@ -391,6 +449,10 @@ LRESULT MainGameUrl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kSwfTimer) {
         Run(flow_->OnTimer());
+        return 0;
+      }
+      if (wParam == kProgressTimer) {
+        DrawPendingProgress();
         return 0;
       }
       break;
@@ -428,7 +490,8 @@ LRESULT CALLBACK MainGameUrl::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
         ::GetCursorPos(&p);
         ::ScreenToClient(hwnd, &p);
         const RECT stop = self->StopRect(), del = self->DelRect();
-        if (::PtInRect(&stop, p) || ::PtInRect(&del, p)) {
+        const bool stopLive = self->panelState_ == PanelState::Downloading && ::PtInRect(&stop, p);
+        if (stopLive || ::PtInRect(&del, p)) {
           ::SetCursor(self->handCursor_);
           return TRUE;
         }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "client/core/download_flow.h"
@@ -42,6 +43,7 @@ class MainGameUrl final : public GamePageWindow, public BrowserEvents {
   void Layout();
   void Run(FlowCommands commands);
   void Execute(const FlowCommand& command);
+  void DrawPendingProgress();
   void ShowPanel(bool show);
   void PaintPanel(HDC dc, const RECT& client);
   void PanelClick(int x, int y);
@@ -67,6 +69,10 @@ class MainGameUrl final : public GamePageWindow, public BrowserEvents {
   std::unique_ptr<ctl::ProgressBar> ProgressBar1;
   std::wstring LB_GameName, LB_Speed, LB_cbSize, LB_Stop = L"暂停下载";
   std::wstring shownProgress_;  // value, text, speed and size last drawn
+  std::optional<FlowCommand> pendingProgress_;  // the newest figures, drawn at the next frame
+  // The panel's labels follow what runs: the pause label only while downloading.
+  enum class PanelState { Downloading, Failed } panelState_ = PanelState::Downloading;
+  std::wstring paintedPanel_;  // test hook: the panel's texts last painted
   SkinImage panelBg_, loadingBg_;
   HCURSOR handCursor_ = nullptr;  // ownCursor_, or the system's hand when the file is missing
   UniqueCursor ownCursor_;        // "Cur\harrow.cur", freed with the page

@@ -7,16 +7,19 @@ namespace tarnelrada {
 std::int32_t RadaErrorCode(TransferFailure failure) {
   switch (failure) {
     case TransferFailure::kNone: return 0;
+    // The connection failed, broke, fell short or stalled: the file could not
+    // be had, which says more than "unknown".
     case TransferFailure::kOpenFailed:
-    case TransferFailure::kHttpStatus: return kErrorNotDownloadable;
+    case TransferFailure::kHttpStatus:
+    case TransferFailure::kReadFailed:
+    case TransferFailure::kTruncated:
+    case TransferFailure::kStalled: return kErrorNotDownloadable;
     case TransferFailure::kTooManyRedirects: return kErrorRedirect;
     case TransferFailure::kNoBytes: return kErrorNoBytes;
     case TransferFailure::kBadFileName:
     case TransferFailure::kCreateFailed:
     case TransferFailure::kWriteFailed:
     case TransferFailure::kRenameFailed: return kErrorSaveFailed;
-    case TransferFailure::kReadFailed:
-    case TransferFailure::kTruncated:
     case TransferFailure::kInternal: return kErrorUnknown;
   }
   return kErrorUnknown;

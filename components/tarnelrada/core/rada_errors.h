@@ -17,6 +17,7 @@ enum class TransferFailure {
   kRenameFailed,      // the finished file could not be put in place
   kReadFailed,        // the connection broke while reading
   kTruncated,         // fewer bytes than the reply's length promised
+  kStalled,           // no byte for the stall time
   kInternal,          // e.g. no worker thread
 };
 

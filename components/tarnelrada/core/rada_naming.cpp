@@ -44,6 +44,24 @@ std::u16string TemporaryFileName(std::uint32_t token) {
   return name + u".tmp";
 }
 
+bool IsTemporaryFileName(std::u16string_view name) {
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; };
+  auto startsWith = [&](std::u16string_view text, std::u16string_view head) {
+    if (text.size() < head.size()) return false;
+    for (std::size_t i = 0; i < head.size(); ++i)
+      if (lower(text[i]) != head[i]) return false;
+    return true;
+  };
+  constexpr std::size_t kDigits = 8;
+  if (name.size() != 5 + kDigits + 4 || !startsWith(name, u"~rada") || !startsWith(name.substr(5 + kDigits), u".tmp"))
+    return false;
+  for (char16_t c : name.substr(5, kDigits)) {
+    const char16_t l = lower(c);
+    if (!((l >= u'0' && l <= u'9') || (l >= u'a' && l <= u'f'))) return false;
+  }
+  return true;
+}
+
 std::u16string EscapeUrlForRequest(std::u16string_view url) {
   auto fragment = url.find(u'#');
   if (fragment != std::u16string_view::npos) url = url.substr(0, fragment);

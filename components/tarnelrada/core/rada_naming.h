@@ -25,6 +25,10 @@ std::u16string JoinTargetPath(std::u16string_view folder, std::u16string_view na
 // A temporary name in the same folder, unique per transfer token.
 std::u16string TemporaryFileName(std::uint32_t token);
 
+// A name TemporaryFileName could have made ("~rada" + 8 hex digits + ".tmp",
+// letters in either case): a leftover of this control, never a user's file.
+bool IsTemporaryFileName(std::u16string_view name);
+
 // The address as sent: blanks, controls, non-ASCII (as UTF-8) and the
 // characters not allowed raw in a URL become %XX; an existing "%XX" is kept;
 // the fragment is dropped.

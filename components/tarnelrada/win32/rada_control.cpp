@@ -6,6 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "components/tarnelrada/core/rada_naming.h"
+#include "components/tarnelrada/win32/stall_guarded_source.h"
+#include "components/tarnelrada/win32/temporary_files.h"
 #include "components/tarnelrada/win32/win32_file_store.h"
 #include "this_module.h"
 #include "wide.h"
@@ -49,10 +52,20 @@ struct RadaControl::Job {
   TransferRequest request;
   HWND window = nullptr;
   CancelFlag cancel;
-  WinInetSource source;
+  // Shared with a call given up at a stall, which may outlive the job.
+  std::shared_ptr<WinInetSource> source = std::make_shared<WinInetSource>();
   std::mutex mutex;
   ProgressQueue progress;
   TransferOutcome outcome;
+  std::uint64_t stallTimeoutMs = kDefaultStallTimeoutMs;
+  // Set by a stop: the worker stops waiting for its connection call.
+  HANDLE stopped = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  // Set once the worker has let go of its files (its temporary file is gone).
+  HANDLE released = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ~Job() {
+    if (stopped) CloseHandle(stopped);
+    if (released) CloseHandle(released);
+  }
 };
 
 namespace {
@@ -127,6 +140,8 @@ void RadaControl::StartDownload() {
     job->window = window_;
     job->request = {sourceUrl_, targetFolder_,
                     job->generation ^ (GetCurrentProcessId() << 12) ^ (GetTickCount() << 20)};
+    job->stallTimeoutMs = static_cast<std::uint64_t>(stallTimeoutMs_);
+    job->source->SetReceiveTimeoutMs(static_cast<std::uint32_t>(stallTimeoutMs_));
     current_ = job;
     // The worker owns a reference to the job and one to this module.
     auto* ticket = new std::shared_ptr<Job>(job);
@@ -137,6 +152,7 @@ void RadaControl::StartDownload() {
       delete ticket;
       if (pin) FreeLibrary(pin);
       job->outcome.failure = TransferFailure::kInternal;
+      if (job->released) SetEvent(job->released);
       PostMessageW(window_, kMsgDone, job->generation, 0);
     }
   } catch (...) {
@@ -153,9 +169,14 @@ void CALLBACK RadaControl::WorkerMain(PTP_CALLBACK_INSTANCE instance, void* tick
     delete static_cast<std::shared_ptr<Job>*>(ticket);
     TransferOutcome outcome;
     try {
+      LiveTemporaryFile live(TemporaryFileName(job->request.token));
+      // Leftovers of a process that ended mid-transfer go before this one adds its own.
+      RemoveStaleTemporaryFiles(job->request.targetFolder);
       Win32FileStore files;
       PostingObserver observer(job->window, job->generation, job->mutex, job->progress);
-      outcome = RunTransfer(job->request, job->source, files, job->cancel, observer);
+      StallGuardedSource source(job->source, job->stallTimeoutMs, job->stopped);
+      outcome = RunTransfer(job->request, source, files, job->cancel, observer);
+      if (source.Stalled() && outcome.failure != TransferFailure::kNone) outcome.failure = TransferFailure::kStalled;
     } catch (...) {
       outcome.failure = TransferFailure::kInternal;
     }
@@ -163,6 +184,7 @@ void CALLBACK RadaControl::WorkerMain(PTP_CALLBACK_INSTANCE instance, void* tick
       std::lock_guard lock(job->mutex);
       job->outcome = std::move(outcome);
     }
+    if (job->released) SetEvent(job->released);
     if (!job->cancel.IsCancelled()) PostMessageW(job->window, kMsgDone, job->generation, 0);
   }
   FreeLibraryWhenCallbackReturns(instance, ThisModule());
@@ -173,7 +195,15 @@ void RadaControl::StopDownload() {
   std::shared_ptr<Job> job = std::move(current_);
   current_.reset();
   job->cancel.Cancel();
-  job->source.Abort();
+  if (job->stopped) SetEvent(job->stopped);
+  job->source->Abort();
+  // A process may end right after the stop (the client's quit): the worker
+  // gets a moment to remove its temporary file.
+  if (job->released) WaitForSingleObject(job->released, kStopWaitMs);
+}
+
+void RadaControl::SetStallTimeoutMs(std::int32_t milliseconds) {
+  stallTimeoutMs_ = milliseconds > 0 ? milliseconds : kDefaultStallTimeoutMs;
 }
 
 void RadaControl::Release() {

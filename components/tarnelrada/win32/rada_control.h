@@ -4,10 +4,16 @@
 // where making a thread costs about a millisecond under Wine), events posted
 // to a hidden message window of the creating thread.
 //
-// Workers are never waited for: a stopped transfer's worker may be stuck in a
-// connect or read that Wine's WinINet does not interrupt, so it is left to end
-// on its own (it removes its temporary file and cannot rename after the stop).
-// Each worker keeps this module loaded until it has returned.
+// A stop waits for the worker only briefly (kStopWaitMs), long enough for it
+// to remove its temporary file when its connection call returns: a stopped
+// transfer's worker may be stuck in a connect or read that Wine's WinINet does
+// not interrupt, so it is then left to end on its own (it removes its file and
+// cannot rename after the stop). Each worker keeps this module loaded until it
+// has returned.
+//
+// A transfer that hears nothing for the stall time ends as a failure (see
+// stall_guarded_source.h): under Wine WinINet's receive time-out never fires
+// and closing the handles does not wake the call.
 #include <windows.h>
 
 #include <atomic>
@@ -34,6 +40,7 @@ class RadaControl final : public IRadaControl {
   void StopDownload() override;
   bool IsBusy() const override { return current_ != nullptr; }
   void Release() override;
+  void SetStallTimeoutMs(std::int32_t milliseconds) override;
 
  private:
   struct Job;
@@ -52,6 +59,7 @@ class RadaControl final : public IRadaControl {
   std::u16string sourceUrl_;
   std::u16string targetFolder_;
   std::shared_ptr<Job> current_;
+  std::int32_t stallTimeoutMs_ = kDefaultStallTimeoutMs;
   int dispatchDepth_ = 0;          // inside an event handler
   bool releaseRequested_ = false;  // Release() called from an event handler
 };

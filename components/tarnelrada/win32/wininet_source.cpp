@@ -58,11 +58,17 @@ HttpOpenResult WinInetSource::Open(const std::u16string& url) {
     session = session_;
   }
   std::wstring wideUrl = zuvo::ToWide(url);
+  lastActivityMs_ = GetTickCount64();
   HINTERNET request = InternetOpenUrlW(session, wideUrl.c_str(), L"Accept: */*\r\n", static_cast<DWORD>(-1L),
                                        kOpenFlags, 0);
+  lastActivityMs_ = GetTickCount64();
   std::lock_guard lock(mutex_);
   if (aborted_ || !request) return {};  // an aborted session already took its children along
   request_ = request;
+  // A body that stops coming then ends its read with a failure, and the worker
+  // removes its file, even where closing the handles wakes nobody.
+  DWORD receive = receiveTimeoutMs_;
+  InternetSetOptionW(request, INTERNET_OPTION_RECEIVE_TIMEOUT, &receive, sizeof(receive));
   HttpOpenResult result;
   result.opened = true;
   result.status = static_cast<int>(QueryNumber(request, HTTP_QUERY_STATUS_CODE).value_or(0));
@@ -82,6 +88,7 @@ HttpReadResult WinInetSource::Read(std::uint8_t* buffer, std::size_t size) {
   // picks the size so that slow connections still report often.
   DWORD got = 0;
   if (!InternetReadFile(request, buffer, static_cast<DWORD>(size), &got)) return {};
+  if (got > 0) lastActivityMs_ = GetTickCount64();
   return {true, got};
 }
 

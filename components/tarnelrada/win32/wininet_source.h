@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 
 #include "components/tarnelrada/core/rada_transfer.h"
@@ -23,6 +25,12 @@ class WinInetSource final : public IHttpSource {
   // From another thread: closes the session, which makes a blocked open or
   // read return at once. The source is unusable afterwards.
   void Abort();
+  // The receive time-out of each response's reads. Set on the request
+  // itself: Wine takes it from there, not from the session.
+  void SetReceiveTimeoutMs(std::uint32_t milliseconds) { receiveTimeoutMs_ = milliseconds; }
+  // When the transfer last heard from the server (GetTickCount64): made, an
+  // open started or answered, or bytes read. Read from any thread.
+  std::uint64_t LastActivityMs() const { return lastActivityMs_.load(); }
 
  private:
   [[nodiscard]] bool EnsureSession();
@@ -31,6 +39,8 @@ class WinInetSource final : public IHttpSource {
   HINTERNET session_ = nullptr;
   HINTERNET request_ = nullptr;
   bool aborted_ = false;
+  std::uint32_t receiveTimeoutMs_ = 30000;
+  std::atomic<std::uint64_t> lastActivityMs_{GetTickCount64()};
 };
 
 }  // namespace tarnelrada
