@@ -134,7 +134,8 @@ class TfrmFinishIns : public TfrmBasePage {
     ::GetWindowRect(body_, &place);
     ::MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&place), 2);
     const int width = place.right - place.left;
-    const int height = std::clamp(WrappedTextHeight(message, width), kFailureMessageHeight, static_cast<int>(kPageHeight - 6 - place.top));
+    const int room = static_cast<int>(kPageHeight - 6 - place.top);
+    const int height = std::clamp(WrappedTextHeight(message, width), kFailureMessageHeight, room);
     ::SetWindowPos(body_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetLabelText(body_, message);
     ::ShowWindow(title_, SW_SHOW);
