@@ -51,6 +51,12 @@ int ProgressPercent(std::int64_t total, std::int64_t done) {
   return static_cast<int>(std::clamp(percent, 0.0, 100.0));
 }
 
+std::optional<std::u16string> InstallDetailsLines::Report(const std::u16string& name) {
+  if (name.empty() || name == last_) return std::nullopt;
+  last_ = name;
+  return name;
+}
+
 namespace {
 
 struct OptionField {

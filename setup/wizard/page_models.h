@@ -39,6 +39,18 @@ std::vector<std::u16string> SummaryLines(const std::u16string& productName, cons
 // --- progress page ---
 // done/total in percent, halves to even, clamped to 0..100; a total of 0 is 100.
 int ProgressPercent(std::int64_t total, std::int64_t done);
+// The details list: one line per installed item. The install reports each
+// decoded block of a file under the file's name; only a report that names
+// another item than the last line makes a new line.
+class InstallDetailsLines {
+ public:
+  // The line to add for this report; nothing for the item already listed
+  // last or an empty name.
+  std::optional<std::u16string> Report(const std::u16string& name);
+
+ private:
+  std::optional<std::u16string> last_;
+};
 
 // --- finish page ---
 enum class FinishOptionKind : int { kRunProgram = 1, kHomePage = 2, kReadme = 3 };

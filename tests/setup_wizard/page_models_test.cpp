@@ -77,6 +77,18 @@ TEST(ProgressPage, PercentRoundsHalfToEvenAndIsClamped) {
   for (const Row& r : rows) EXPECT_EQ(ProgressPercent(r.total, r.done), r.percent) << r.total << "/" << r.done;
 }
 
+// The install reports every decoded block under its file's name.
+TEST(ProgressPage, DetailsListHasOneLinePerItem) {
+  InstallDetailsLines lines;
+  std::vector<std::u16string> added;
+  for (const char16_t* report : {u"C:\\P\\Zuvo.exe", u"C:\\P\\Zuvo.exe", u"C:\\P\\Zuvo.exe", u"", u"C:\\P\\a.dll",
+                                 u"C:\\P\\a.dll", u"C:\\P\\b.dll", u"C:\\P\\Zuvo.exe"}) {
+    if (auto line = lines.Report(report)) added.push_back(*line);
+  }
+  const std::vector<std::u16string> want{u"C:\\P\\Zuvo.exe", u"C:\\P\\a.dll", u"C:\\P\\b.dll", u"C:\\P\\Zuvo.exe"};
+  EXPECT_EQ(added, want);
+}
+
 TEST(FinishPage, OptionRows) {
   struct Row {
     const char* name;

@@ -100,14 +100,43 @@ TEST(WizardButtons, StatesAndCaptionsPerPageKindInEachLanguage) {
   }
 }
 
-TEST(WizardGotoPage, TagsAndInstallPerKind) {
-  const auto pages = BuildPageList({}, Defaults());
-  for (const auto& page : pages) {
-    const GotoPagePlan plan = PlanGotoPage(page);
-    const bool progress = page.kind == PageKind::kProgress;
-    EXPECT_EQ(plan.runsInstall, progress);
-    EXPECT_EQ(plan.tagWhileShown, progress ? kTagRefuse : kTagAsk);
-    EXPECT_EQ(plan.tagAfter, page.kind == PageKind::kFinish ? kTagClose : plan.tagWhileShown);
+// From each page kind, with every page enabled: where next and back lead, and
+// what a close request does while the page shows and once its work is done.
+TEST(WizardGotoPage, NextBackAndCloseFromEachPageKind) {
+  using K = PageKind;
+  using C = CloseDecision;
+  const auto pages = BuildPageList(Captions({K::kWelcome, K::kAgreement, K::kReadme, K::kStartFolder, K::kComponents,
+                                             K::kInstallFolder, K::kTasks, K::kSummary, K::kProgress, K::kFinish}),
+                                   Defaults());
+  struct Row {
+    K kind;
+    int next, back;  // pages reached
+    C whileShown, after;
+    bool installs;
+  } rows[] = {
+      {K::kWelcome, 1, 0, C::kAsk, C::kAsk, false},        // back stays: no page before it
+      {K::kAgreement, 2, 0, C::kAsk, C::kAsk, false},
+      {K::kReadme, 3, 1, C::kAsk, C::kAsk, false},
+      {K::kStartFolder, 4, 2, C::kAsk, C::kAsk, false},
+      {K::kComponents, 5, 3, C::kAsk, C::kAsk, false},
+      {K::kInstallFolder, 6, 4, C::kAsk, C::kAsk, false},
+      {K::kTasks, 7, 5, C::kAsk, C::kAsk, false},
+      {K::kSummary, 8, 6, C::kAsk, C::kAsk, false},
+      {K::kProgress, 9, 7, C::kRefuse, C::kRefuse, true},  // refused while the install runs
+      {K::kFinish, 9, 8, C::kAsk, C::kClose, false},       // next stays; 完成 closes without asking
+  };
+  for (const Row& r : rows) {
+    const int at = static_cast<int>(r.kind);
+    const auto reached = [&](char press) {
+      std::vector<int> shown = Walk(pages, std::string(static_cast<std::size_t>(at), 'n') + press);
+      return shown.back();
+    };
+    EXPECT_EQ(reached('n'), r.next) << at;
+    EXPECT_EQ(reached('p'), r.back) << at;
+    const GotoPagePlan plan = PlanGotoPage(pages[at]);
+    EXPECT_EQ(DecideClose(plan.tagWhileShown), r.whileShown) << at;
+    EXPECT_EQ(DecideClose(plan.tagAfter), r.after) << at;
+    EXPECT_EQ(plan.runsInstall, r.installs) << at;
   }
 }
 

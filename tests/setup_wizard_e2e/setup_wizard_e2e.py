@@ -7,10 +7,13 @@ reads the windows' controls and sets edit text (xdotool types only ASCII).
          up to the summary in that language, then cancel; walk_cn: every page
          in order, a renamed start-menu folder, an install folder with blanks
          and Chinese characters, Quick Launch unticked, the install, the
-         finish page starting the installed Zuvo.exe
+         details list (each installed file once), Return on the finish page
+         ending Setup and starting the installed Zuvo.exe
   rules  cancel on each page 0..7 leaves nothing; sequencing (a fixture with
          only the folder, summary, progress and finish pages); the folder
-         checks; the links; a folder in the way gives the failure page and no
+         checks, each refusal with its own text; the low-space question (a
+         test hook sets the free space): no stays, yes goes on; the links; a
+         folder in the way gives the failure page, which Return ends, and no
          finish step; the headless variant installs without any window
   edges  search: the registry search's message, its quit flag (two messages,
          Setup ends), a found folder in the edit box, the drive search with
@@ -206,6 +209,7 @@ def choose_language(lang, quick=False):
         return True
     time.sleep(0.5)
     check("setup: loading window shown" in events(), "the loading window was shown before the dialog")
+    check("加载进度" in top_titles(), "the loading window is on the screen while the language dialog waits")
     screenshot("%s-language-dialog.png" % lang)
     combo = control(controls("语言选择"), 20)
     check(combo is not None and combo["text"] == "中文简体", "the dialog opens on 中文简体 in simplified Chinese")
@@ -262,6 +266,15 @@ def cancel_and_answer(lang, yes, shot):
     return answer_box(6 if yes else 7, shot)
 
 
+def press_return_to_end(p, what):
+    """Return, a real key press, on a last page (finish or failure) ends Setup."""
+    subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+    ended = wait_for(lambda: p.poll() is not None, 30)
+    check(bool(ended), what + ": Return ends Setup")
+    if not ended:
+        click_id(LANGS["cn"]["caption"], ID_CANCEL)
+
+
 def desktop_link():
     """The desktop shortcut, read through its Windows path (Wine links Desktop to $HOME)."""
     users = [u for u in os.listdir(os.path.join(DRIVE_C, "users")) if u != "Public"]
@@ -312,6 +325,7 @@ def walk_cn(user_copy):
     choose_language(lang)
     check(wait_for(lambda: "背景窗口" in top_titles(), 20), "the background window shows")
     target_win = "C:\\Zuvo 安装 目录\\游戏 盒子"
+    installed_lines = []
     start_folder = "Zuvo 游戏\\盒子"
     for index in range(10):
         if not check(wait_page(index, 120), "cn: page %d shows" % index):
@@ -331,7 +345,9 @@ def walk_cn(user_copy):
                                           (LANGS[lang]["finish"], True, True)))
             run = control(items, ID_RUN_OPTION)
             check(run is not None and run["checked"] == 1, "finish page: the run-program option is ticked")
-            click_id(LANGS[lang]["caption"], ID_CANCEL)
+            details = next((c for c in items if c["class"] == "Edit" and c["id"] == ID_DETAILS), {})
+            installed_lines = details.get("text", "").split("\r\n")
+            press_return_to_end(p, "finish page")
             break
         items = check_page(lang, index, buttons_for(lang, index))
         if index == 0:
@@ -367,6 +383,16 @@ def walk_cn(user_copy):
                 check(False, "installed %s equals the product's" % os.path.relpath(src, PRODUCT))
                 break
     check(os.path.exists(os.path.join(target, "Zuvo.exe")), "Zuvo.exe installed in the typed folder")
+    # The progress page's details list: each installed file once, one line each, the last one whole.
+    product_files = sorted(target_win + "\\" + os.path.relpath(os.path.join(dp, f), PRODUCT).replace("/", "\\")
+                           for dp, _, fs in os.walk(PRODUCT) for f in fs)
+    listed_product = sorted(l for l in installed_lines if l in product_files)
+    check(len(installed_lines) == len(set(installed_lines)), "details list: no line twice (%d lines, %d different)"
+          % (len(installed_lines), len(set(installed_lines))))
+    check(listed_product == product_files, "details list: each of the %d product files is listed (missing %r)"
+          % (len(product_files), sorted(set(product_files) - set(listed_product))[:5]))
+    check(bool(installed_lines) and os.path.exists(unixpath(installed_lines[-1])),
+          "details list: its last line is a whole installed file (%r)" % installed_lines[-1:])
     check(uninstall_key_exists(), "the Uninstall entry is there")
     programs = unixpath("C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs")
     users_programs = [os.path.join(dp, f) for base in (programs, DRIVE_C) for dp, _, fs in os.walk(base) for f in fs
@@ -507,9 +533,10 @@ def case_rules():
     case_sequencing(temp_before)
     shot_dir[0] = os.path.join(ARTIFACTS, run_name)
 
-    # Links, folder checks and a failed install in one run.
+    # Links, folder checks and a failed install in one run; every drive
+    # reports 1000 bytes free, so a good folder gets the low-space question.
     os.makedirs(os.path.join(DEFAULT_DIR, "Zuvo.exe"))  # a folder where a file goes
-    p = start_setup(DIST_SETUP, ["-1"])
+    p = start_setup(DIST_SETUP, ["-1"], ZUVO_SETUP_TEST_FREE_BYTES="1000")
     choose_language(lang)
     wait_page(0)
     wait_ready(0)
@@ -523,19 +550,47 @@ def case_rules():
     for index in range(5):
         wait_page(index)
         wait_ready(index)
+        if index == 3:  # a start-menu folder that is refused with "070", then a good one
+            start_before = (control(controls(caption), ID_EDIT) or {}).get("text", "")
+            probe("settext", caption, str(ID_EDIT), "..\\Zuvo")
+            before = page_count(4)
+            click_id(caption, ID_NEXT)
+            text = answer_box(1, "folder_checks-startmenu.png")
+            check(text is not None and "开始菜单文件夹名称无效。" in text, "start-menu check: \"..\\Zuvo\" shows 070 (%s)" % text)
+            time.sleep(0.5)
+            check(page_count(4) == before and shown_page() == 3, "start-menu check: stays on the page")
+            probe("settext", caption, str(ID_EDIT), start_before)
         next_page(lang, index)
     wait_page(5)
     wait_ready(5)
-    for n, typed in enumerate(["Zuvo", "C:", "Q:\\x", "C:\\windows\\win.ini\\sub", "C:\\x\\con\\y", "C:\\" + "a" * 250]):
+    not_absolute = "安装文件夹必须是完整的路径，例如 C:\\Program Files\\Zuvo盒子"
+    unreachable = "无法在该位置创建安装文件夹。"
+    for n, (typed, want) in enumerate([("Zuvo", not_absolute), ("C:", not_absolute), ("Q:\\x", unreachable),
+                                       ("C:\\windows\\win.ini\\sub", unreachable),
+                                       ("C:\\x\\con\\y", "安装文件夹中含有不允许的字符或设备名称。"),
+                                       ("C:\\" + "a" * 250, "安装文件夹的路径太长。")]):
         probe("settext", caption, str(ID_EDIT), typed)
         before = page_count(6)
         click_id(caption, ID_NEXT)
         text = answer_box(1, "folder_checks-%d.png" % n)
-        check(text is not None, "folder check: %r gives a message (%s)" % (typed, text))
+        check(text is not None and want in text, "folder check: %r shows %r (%s)" % (typed, want, text))
         time.sleep(0.5)
         check(page_count(6) == before and control(controls(caption), ID_EDIT) is not None, "folder check: %r stays on the page" % typed)
     probe("settext", caption, str(ID_EDIT), "C:\\Program Files\\Zuvo盒子")
-    for index in (5, 6, 7):
+    # Low space: "no" stays on the folder page, "yes" goes on.
+    for answer, shot in ((7, "low_space-no.png"), (6, "low_space-yes.png")):
+        before = page_count(6)
+        click_id(caption, ID_NEXT)
+        text = answer_box(answer, shot)
+        check(text is not None and "目标驱动器的剩余空间不足，仍要继续安装吗？" in text and "1000.00Byte" in text,
+              "low space: the question shows 069 and the free space (%s)" % text)
+        if answer == 7:
+            time.sleep(0.5)
+            check(page_count(6) == before and shown_page() == 5, "low space: \"no\" stays on the folder page")
+        else:
+            check(wait_for(lambda: page_count(6) > before, 30), "low space: \"yes\" goes on to the tasks page")
+    for index in (6, 7):
+        wait_ready(index)
         next_page(lang, index)
     check(wait_for(lambda: "setup: install failed" in events(), 120), "install_failure: the install failed")
     time.sleep(1)
@@ -543,7 +598,8 @@ def case_rules():
     items = controls(caption)
     check(control(items, text="“Zuvo盒子”安装未完成") is not None, "install_failure: the failure page's title")
     check(control(items, ID_NEXT) is None and control(items, ID_BACK) is None, "install_failure: back and next hidden")
-    click_id(caption, ID_CANCEL)
+    check(wait_for(lambda: "setup: ready failure page" in events(), 30), "install_failure: the failure page is ready")
+    press_return_to_end(p, "install_failure page")
     code = finish(p)
     check(code not in (0, None), "install_failure: non-zero exit (got %s)" % code)
     check("open " not in read_text(LAUNCHES), "install_failure: no finish action, Zuvo.exe not started")

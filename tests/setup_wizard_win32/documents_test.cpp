@@ -63,6 +63,7 @@ struct Shown {
   std::optional<std::wstring> html;
   int ink = -1;
   int pageAfterNext = -1;
+  bool viewInsidePanelBorder = false;
 };
 
 Shown ShowDocument(const DocumentCase& c) {
@@ -106,6 +107,15 @@ Shown ShowDocument(const DocumentCase& c) {
       if (!complete || (c.expected.empty() && ticks < 30) || ticks < 10) {
         if (ticks <= 200) return false;
       }
+      // The view lies inside its panel's sunken border, which stays whole.
+      HWND panel = ::GetParent(view->Window());
+      RECT inner{}, placed{};
+      ::GetClientRect(panel, &inner);
+      ::GetWindowRect(view->Window(), &placed);
+      ::MapWindowPoints(nullptr, panel, reinterpret_cast<POINT*>(&placed), 2);
+      shown.viewInsidePanelBorder = placed.left >= 0 && placed.top >= 0 && placed.right <= inner.right &&
+                                    placed.bottom <= inner.bottom && placed.right - placed.left >= inner.right - 1 &&
+                                    placed.bottom - placed.top >= inner.bottom - 1;
       ::RedrawWindow(view->Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
       // The text area: the vertical scroll bar's arrows are not text.
       const ScreenPixels px = CaptureWindow(view->Window());
@@ -136,6 +146,7 @@ TEST_P(DocumentPages, ShowTheDocumentThroughTheBrowserView) {
   const DocumentCase& c = GetParam();
   const Shown shown = ShowDocument(c);
   ASSERT_TRUE(shown.pageReached) << "the document page was not shown";
+  EXPECT_TRUE(shown.viewInsidePanelBorder) << "the view fills the panel's client area, not its outer rectangle";
   if (c.expected.empty()) {
     EXPECT_EQ(shown.ink, 0) << "a document that shows nothing leaves no ink in the view";
   } else {

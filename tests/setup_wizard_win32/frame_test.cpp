@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -154,6 +155,172 @@ TEST(WizardFrame, EscStillCancelsAfterTheFolderSearchHeldTheButtons) {
   EXPECT_EQ(s.questions.size(), 2u) << "each Esc asks 062";
 }
 
+// The install reports every block of a file; the list shows each file once,
+// holds more than an edit box's default 30,000 characters, and keeps its
+// newest line in view.
+TEST(WizardFrame, TheDetailsListHoldsEachInstalledFileOnceWithTheLastInView) {
+  FakeSetup s({k::kPageSummary});
+  s.script.AddSetting(k::kPageProgress, k::kShowInstallDetails, u"启用", kSettingPage);
+  std::vector<std::wstring> files;
+  for (int i = 0; i < 420; ++i)
+    files.push_back(L"C:\\Program Files\\Zuvo 盒子 安装 目录 一个很长的名字\\data\\block_file_" + std::to_wstring(1000 + i) + L".dat");
+  std::vector<std::wstring> listed;
+  bool lastInView = false;
+  HWND frameWindow = nullptr;
+  TFrmSetup* framePtr = nullptr;
+  s.install = [&](IInstallProgress* p) {
+    const std::int64_t total = static_cast<std::int64_t>(files.size()) * 2;
+    std::int64_t done = 0;
+    for (const std::wstring& f : files)
+      for (int block = 0; block < 2; ++block) p->OnInstallProgress(FromWide(f), total, ++done);
+    HWND details = ChildById(framePtr->Page(static_cast<int>(PageKind::kProgress))->Hwnd(), 62);
+    const std::wstring text = WindowText(details);
+    for (std::size_t start = 0; start <= text.size();) {
+      const std::size_t end = std::min(text.find(L"\r\n", start), text.size());
+      listed.push_back(text.substr(start, end - start));
+      start = end + 2;
+    }
+    const int lastLine = static_cast<int>(::SendMessageW(details, EM_GETLINECOUNT, 0, 0)) - 1;
+    const LRESULT lastChar = ::SendMessageW(details, EM_LINEINDEX, lastLine, 0);
+    const LRESULT at = ::SendMessageW(details, EM_POSFROMCHAR, lastChar, 0);
+    RECT client;
+    ::GetClientRect(details, &client);
+    const int y = static_cast<short>(HIWORD(at));
+    lastInView = at != -1 && y >= 0 && y + 12 <= client.bottom;
+    ::PostMessageW(frameWindow, WM_COMMAND, IDCANCEL, 0);  // read on the finish page
+  };
+  TFrmSetup frame(s.ctx);
+  frameWindow = frame.Hwnd();
+  framePtr = &frame;
+  Post(frame.Hwnd(), {IDOK, IDOK});
+  EXPECT_EQ(frame.ShowModal(), TFrmSetup::Outcome::kFinished);
+  ASSERT_EQ(listed.size(), files.size()) << "one line per file";
+  EXPECT_EQ(listed, files);
+  EXPECT_TRUE(lastInView) << "the last line is in view";
+}
+
+// A long engine message (a deep path and its reason) shows whole on the
+// failure page: its box grows to the wrapped text and the last lines are drawn.
+TEST(WizardFrame, TheFailurePageShowsTheWholeEngineMessage) {
+  FakeSetup s({k::kPageSummary});
+  const std::string path = "C:\\Program Files\\Zuvo\\games\\cache\\a_very_long_folder_name_without_any_blank\\"
+                           "another_long_folder_name_for_the_test\\and_one_more_level\\data_file_0001.bin";
+  s.install = [&](IInstallProgress*) { throw InstallFailure("cannot write " + path + ": there is not enough space on the disk (112)"); };
+  TFrmSetup frame(s.ctx);
+  HWND finish = frame.Page(static_cast<int>(PageKind::kFinish))->Hwnd();
+  HWND body = nullptr;
+  int needed = 0, height = 0, inkBelowDesign = -1;
+  EveryTick tick([&] {
+    if (!frame.InstallError() || !::IsWindowVisible(finish)) return false;
+    for (HWND w : Descendants(finish))
+      if (WindowText(w).rfind(L"安装过程中出现错误", 0) == 0) body = w;
+    if (body) {
+      RECT rc;
+      ::GetClientRect(body, &rc);
+      height = rc.bottom;
+      const std::wstring text = WindowText(body);
+      HDC dc = ::GetDC(body);
+      HGDIOBJ old = ::SelectObject(dc, Fonts().normal);
+      RECT calc{0, 0, rc.right, 0};
+      ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &calc, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+      ::SelectObject(dc, old);
+      ::ReleaseDC(body, dc);
+      needed = calc.bottom;
+      ::RedrawWindow(frame.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      const ScreenPixels px = CaptureWindow(body);
+      inkBelowDesign = 0;  // the rows under the box's design height of 46
+      for (int y = 46; y < px.height; ++y)
+        for (int x = 0; x < px.width; ++x) {
+          const std::uint32_t p = px.bgr[static_cast<std::size_t>(y) * px.width + x];
+          inkBelowDesign += ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) < 3 * 128;
+        }
+    }
+    ::PostMessageW(frame.Hwnd(), WM_CLOSE, 0, 0);
+    return true;
+  });
+  Post(frame.Hwnd(), {IDOK, IDOK});
+  EXPECT_EQ(frame.ShowModal(), TFrmSetup::Outcome::kFailed);
+  ASSERT_TRUE(body) << "the message is on the failure page";
+  EXPECT_GT(needed, 46) << "the message needs more than the design height";
+  EXPECT_GE(height, needed) << "the box holds the whole wrapped message";
+  EXPECT_GT(inkBelowDesign, 20) << "the lines below the design height are drawn";
+}
+
+// The drive search pumps messages; a mouse move then asks each window for its
+// cursor, which must stay the hourglass until the search ends.
+TEST(WizardFrame, TheHourglassStaysThroughoutTheDriveSearch) {
+  FakeSetup s({k::kPageFolder});
+  s.script.AddSetting(k::kPageFolder, k::kInstallSearch, u"HKEY_LOCAL_MACHINE\\SOFTWARE\\ZuvoNone,InstallDir,0,0,,1,Zuvo.exe,0",
+                      kSettingPage);
+  s.answers = {true};
+  const HCURSOR wait = ::LoadCursorW(nullptr, IDC_WAIT);
+  TFrmSetup frame(s.ctx);
+  std::vector<std::wstring> notWaiting;
+  int searches = 0;
+  s.ctx.findOnDisk = [&](const TCOMPILE_INSSEARCH_PARMS&, const SearchProgress& progress) {
+    ++searches;
+    HWND page = frame.Page(static_cast<int>(PageKind::kInstallFolder))->Hwnd();
+    for (int step = 0; step < 3; ++step) {
+      progress(u"C:\\folder " + FromWide(std::to_wstring(step)));
+      // What a mouse move over these windows makes them ask.
+      for (HWND over : {ChildByClass(page, L"Edit"), ChildById(frame.Hwnd(), kIdNext), page}) {
+        if (!over) continue;
+        ::SendMessageW(over, WM_SETCURSOR, reinterpret_cast<WPARAM>(over), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        if (::GetCursor() != wait) notWaiting.push_back(ClassName(over) + L" at step " + std::to_wstring(step));
+      }
+    }
+    return std::u16string(u"C:\\found");
+  };
+  bool arrowAfter = false;
+  EveryTick tick([&] {
+    if (searches == 0 || ::IsWindowEnabled(ChildById(frame.Hwnd(), kIdNext)) == FALSE) return false;
+    HWND next = ChildById(frame.Hwnd(), kIdNext);
+    ::SendMessageW(next, WM_SETCURSOR, reinterpret_cast<WPARAM>(next), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    arrowAfter = ::GetCursor() != wait;
+    ::PostMessageW(frame.Hwnd(), WM_CLOSE, 0, 0);
+    return true;
+  });
+  Post(frame.Hwnd(), {IDOK});
+  frame.ShowModal();
+  EXPECT_EQ(searches, 1);
+  EXPECT_TRUE(notWaiting.empty()) << "the arrow came back " << notWaiting.size() << " times, first over "
+                                  << (notWaiting.empty() ? std::string() : std::string(notWaiting[0].begin(), notWaiting[0].end()));
+  EXPECT_TRUE(arrowAfter) << "the hourglass goes when the search ends";
+}
+
+// The author's name at the frame's foot is a link by colour and cursor, not
+// underlined: no row of its pixels is an ink line across the name.
+TEST(WizardFrame, TheAuthorLinkIsNotUnderlined) {
+  FakeSetup s({k::kPageSummary});
+  s.script.AddSetting(u"", k::kAuthorName, u"Zuvo Studio", kSettingGlobal);
+  s.script.AddSetting(u"", k::kAuthorUrl, u"http://example.invalid/", kSettingGlobal);
+  s.answers = {true};
+  TFrmSetup frame(s.ctx);
+  HWND link = ChildById(frame.Hwnd(), kIdAuthorLink);
+  ASSERT_TRUE(link);
+  int ink = 0, widestRow = 0, width = 0;
+  EveryTick tick([&] {
+    if (!::IsWindowVisible(frame.Hwnd())) return false;
+    ::RedrawWindow(frame.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const ScreenPixels px = CaptureWindow(link);
+    width = px.width;
+    for (int y = 0; y < px.height; ++y) {
+      int row = 0;
+      for (int x = 0; x < px.width; ++x) {
+        const std::uint32_t p = px.bgr[static_cast<std::size_t>(y) * px.width + x];
+        row += ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) < 3 * 128;
+      }
+      ink += row;
+      widestRow = std::max(widestRow, row);
+    }
+    ::PostMessageW(frame.Hwnd(), WM_CLOSE, 0, 0);
+    return true;
+  });
+  frame.ShowModal();
+  EXPECT_GT(ink, 30) << "the name is drawn";
+  EXPECT_LT(widestRow, width * 8 / 10) << "no underline across the name";
+}
+
 TEST(WizardFrame, ComponentsListThroughRealNotifications) {
   FakeSetup s({k::kPageComponents});
   for (auto [name, size] : {std::pair{u"A", 1000u}, std::pair{u"B", 2048u}}) {
@@ -174,11 +341,7 @@ TEST(WizardFrame, ComponentsListThroughRealNotifications) {
   EXPECT_EQ(s.parms.components, u"A,B");
   ListView_SetCheckState(list, 2, FALSE);
   EXPECT_EQ(s.parms.components, u"A");
-  EXPECT_TRUE(FindVisibleText(page, L"1000.00Byte") || [&] {
-    for (HWND w : Descendants(page))
-      if (WindowText(w) == L"1000.00Byte") return true;
-    return false;
-  }());
+  EXPECT_TRUE(FindVisibleText(page, L"1000.00Byte"));
   ListView_SetCheckState(list, 0, FALSE);
   EXPECT_TRUE(ListView_GetCheckState(list, 0)) << "row 0 is ticked again";
   EXPECT_EQ(s.parms.components, u"A");

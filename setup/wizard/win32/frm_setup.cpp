@@ -56,7 +56,8 @@ void TFrmSetup::ShowAuthorLink() {
   const std::u16string name = ctx_.script->GetAuthorName();
   if (name.empty()) return;
   authorSite_ = ToWide(ctx_.script->GetAuthorUrl());
-  authorLink_ = CreateLabel(hwnd_, kIdAuthorLink, 9, 308, 0, 0, ToWide(name), kLabelLink, 250);
+  // A link by its colours and hand cursor only: the author's name is not underlined.
+  authorLink_ = CreateLabel(hwnd_, kIdAuthorLink, 9, 308, 0, 0, ToWide(name), kLabelLink | kLabelNoUnderline, 250);
   SetLinkColors(authorLink_, kLinkHover, kLinkBlue);
 }
 
@@ -110,6 +111,7 @@ void TFrmSetup::GotoPage(int index) {
   }
   tag_ = plan.tagAfter;
   if (record.kind == PageKind::kFinish) outcome_ = Outcome::kFinished;
+  FocusDefaultButton();
   // The page's work is done (a document page has made its view): input now
   // reaches it. Tests wait for this line rather than guess a delay.
   LogEvent(L"setup: ready page " + std::to_wstring(index));
@@ -131,6 +133,8 @@ void TFrmSetup::ShowFailurePage() {
   pages_[finish]->ShowPage();
   tag_ = kTagClose;
   outcome_ = Outcome::kFailed;
+  FocusDefaultButton();
+  LogEvent(L"setup: ready failure page");
 }
 
 void TFrmSetup::NextClick() {
@@ -183,6 +187,26 @@ void TFrmSetup::RestoreFocus() {
   ::SetFocus(hwnd_);
 }
 
+void TFrmSetup::FocusDefaultButton() {
+  // The progress page disabled the focused button and Wine then left no
+  // window with the focus: Enter and Esc reached the frame as system keys
+  // and did nothing on the finish page. Each page starts with the focus on
+  // its default button: next while it can be pressed, else the close button.
+  if (busy_ > 0 || ::GetActiveWindow() != hwnd_) return;
+  for (HWND candidate : {next_, cancel_}) {
+    if (::IsWindowVisible(candidate) && ::IsWindowEnabled(candidate)) {
+      ::SetFocus(candidate);
+      return;
+    }
+  }
+  ::SetFocus(hwnd_);
+}
+
+void TFrmSetup::SetWaitCursor(bool wait) {
+  waitCursor_ += wait ? 1 : -1;
+  ::SetCursor(::LoadCursorW(nullptr, waitCursor_ > 0 ? IDC_WAIT : IDC_ARROW));
+}
+
 void TFrmSetup::PagePaint(const std::shared_ptr<const PagePicture>& picture) {
   if (picture == remembered_) return;
   remembered_ = picture;
@@ -207,6 +231,13 @@ LRESULT TFrmSetup::Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       PaintPictureBackdrop(hwnd_, reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp), remembered_.get());
       return 1;
     case WM_CLOSE: CloseRequest(); return 0;
+    case WM_SETCURSOR:
+      // Children ask their parents first, so this covers the whole frame.
+      if (waitCursor_ > 0) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+      }
+      break;
     case WM_COMMAND:
       switch (LOWORD(wp)) {
         case kIdNext:

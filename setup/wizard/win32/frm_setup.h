@@ -40,6 +40,10 @@ class TFrmSetup {
   // While a handler pumps (the folder search, the browser check) the three
   // buttons are held and a close request waits until it ends.
   void SetBusy(bool busy);
+  // The hourglass over the whole frame while a long search runs: every
+  // WM_SETCURSOR of the frame's windows answers with it, so a mouse move
+  // during the search's message pumping does not bring the arrow back.
+  void SetWaitCursor(bool wait);
   // The engine's error after a failed install (null otherwise).
   std::exception_ptr InstallError() const { return installError_; }
   void SetInstallError(std::exception_ptr error) { installError_ = std::move(error); }
@@ -62,6 +66,7 @@ class TFrmSetup {
   void PreviousClick();
   void CloseRequest();
   void RestoreFocus();
+  void FocusDefaultButton();
   void Paint();
 
   WizardContext& ctx_;
@@ -79,6 +84,7 @@ class TFrmSetup {
   bool closePending_ = false;
   HWND focusBeforeBusy_ = nullptr;
   bool buttonsHeld_[3] = {};
+  int waitCursor_ = 0;
   std::exception_ptr installError_;
   std::shared_ptr<const PagePicture> remembered_;
   std::wstring authorSite_;

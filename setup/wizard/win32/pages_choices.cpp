@@ -250,16 +250,15 @@ class TfrmSelectInsFolder : public FolderPage {
   void OnTimer(UINT_PTR id) override {
     ::KillTimer(Hwnd(), id);
     frame_.SetBusy(true);
-    HCURSOR old = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    frame_.SetWaitCursor(true);  // until the search ends, through its pumping
     struct Restore {
       TfrmSelectInsFolder& page;
-      HCURSOR cursor;
       ~Restore() {
         ::ShowWindow(page.panel_, SW_HIDE);
-        ::SetCursor(cursor);
+        page.frame_.SetWaitCursor(false);
         page.frame_.SetBusy(false);
       }
-    } restore{*this, old};
+    } restore{*this};
     const auto progress = [this](const std::u16string& path) {
       ::ShowWindow(searchPath_, SW_SHOW);
       SetLabelText(searchPath_, ToWide(path));

@@ -3,8 +3,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "common/win32/handles.h"
 #include "common/win32/test_log.h"
 #include "common/win32/wide.h"
 #include "setup/script/script_keys.h"
@@ -15,6 +17,17 @@
 
 namespace zuvo::setup {
 namespace {
+
+constexpr int kFailureMessageHeight = 46;
+
+// Height of a text wrapped at `width` in the labels' font.
+int WrappedTextHeight(const std::wstring& text, int width) {
+  WindowDc screen(nullptr);
+  SelectGuard font(screen.get(), Fonts().normal);
+  RECT r{0, 0, width, 0};
+  ::DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+  return r.bottom;
+}
 
 class TfrmReady : public TfrmBasePage {
  public:
@@ -69,11 +82,13 @@ class TfrmStartIns : public TfrmBasePage, public IInstallProgress {
     SetLabelText(current_, ToWide(name));
     SetLabelText(percent_, std::to_wstring(percent) + L"%");
     PumpPendingMessages();
-    if (::IsWindowVisible(details_)) {
+    if (!::IsWindowVisible(details_)) return;
+    if (const auto item = detailsLines_.Report(name)) {
       const int end = ::GetWindowTextLengthW(details_);
       ::SendMessageW(details_, EM_SETSEL, end, end);
-      const std::wstring line = (end ? L"\r\n" : L"") + ToWide(name);
+      const std::wstring line = (end ? L"\r\n" : L"") + ToWide(*item);
       ::SendMessageW(details_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(line.c_str()));
+      ::SendMessageW(details_, EM_SCROLLCARET, 0, 0);  // the newest line stays in view
     }
   }
 
@@ -87,6 +102,9 @@ class TfrmStartIns : public TfrmBasePage, public IInstallProgress {
     bar_ = CreateControl(Hwnd(), PROGRESS_CLASSW, 61, 16, 103, 481, 19, L"", 0);
     details_ = CreateControl(Hwnd(), L"EDIT", 62, 16, 133, 480, 140, L"", WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                              WS_EX_CLIENTEDGE);
+    // No limit of its own: the default 30,000 characters stopped a long
+    // install's list half-way.
+    ::SendMessageW(details_, EM_SETLIMITTEXT, 0, 0);
     ::ShowWindow(details_, SW_HIDE);
   }
   void InitPage() override {
@@ -98,6 +116,7 @@ class TfrmStartIns : public TfrmBasePage, public IInstallProgress {
 
  private:
   HWND current_ = nullptr, percent_ = nullptr, bar_ = nullptr, details_ = nullptr;
+  InstallDetailsLines detailsLines_;
 };
 
 }  // namespace
@@ -108,7 +127,17 @@ class TfrmFinishIns : public TfrmBasePage {
 
   void ShowFailed(const FailurePageTexts& texts) {
     SetLabelText(title_, ToWide(texts.title));
-    SetLabelText(body_, ToWide(texts.message));
+    // The engine's message (a long path and its reason) shows whole: the
+    // box grows down into the space the option rows leave free.
+    const std::wstring message = ToWide(texts.message);
+    RECT place{};
+    ::GetWindowRect(body_, &place);
+    ::MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&place), 2);
+    const int width = place.right - place.left;
+    const int room = static_cast<int>(kPageHeight - 6 - place.top);
+    const int height = std::clamp(WrappedTextHeight(message, width), kFailureMessageHeight, room);
+    ::SetWindowPos(body_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetLabelText(body_, message);
     ::ShowWindow(title_, SW_SHOW);
     ::ShowWindow(body_, SW_SHOW);
     ::ShowWindow(closing_, SW_HIDE);
@@ -121,7 +150,7 @@ class TfrmFinishIns : public TfrmBasePage {
  protected:
   void CreateControls() override {
     title_ = AddLabel(3, 168, 16, 313, 57, u"035", DefaultText(u"035"), kLabelLarge | kLabelWrap);
-    body_ = AddLabel(1, 168, 82, 321, 46, u"036", DefaultText(u"036"), kLabelWrap);
+    body_ = AddLabel(1, 168, 82, 321, kFailureMessageHeight, u"036", DefaultText(u"036"), kLabelWrap);
     closing_ = AddLabel(2, 168, 131, 0, 0, u"037", DefaultText(u"037"));
   }
   void InitPage() override {

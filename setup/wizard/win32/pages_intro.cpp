@@ -58,7 +58,9 @@ class DocumentPage : public TfrmBasePage {
       ~Release() { f.SetBusy(false); }
     } release{frame_};
     browser::BrowserViewOptions options;
-    options.bounds = RECT{0, 0, box_.right - box_.left, box_.bottom - box_.top};
+    // The panel's client area: inside its sunken edge, so the view's scroll
+    // bar and the panel's border both show whole.
+    ::GetClientRect(panel_, &options.bounds);
     view_ = browser::CreateBrowserView(panel_, options);
     view_->SetSilent(true);
     view_->SetBounds(options.bounds);

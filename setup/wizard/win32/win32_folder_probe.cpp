@@ -33,6 +33,11 @@ bool Win32FolderProbe::CanCreateFileIn(const std::u16string& folder) {
 }
 
 std::optional<std::int64_t> Win32FolderProbe::FreeBytes(const std::u16string& folder) {
+  // Test hook: the free space every drive reports, so the low-space question
+  // can be reached without a small drive.
+  wchar_t forced[32] = {};
+  const DWORD forcedLength = ::GetEnvironmentVariableW(L"ZUVO_SETUP_TEST_FREE_BYTES", forced, 32);
+  if (forcedLength > 0 && forcedLength < 32) return _wtoi64(forced);
   ULARGE_INTEGER available{};
   if (!::GetDiskFreeSpaceExW(WithSlash(folder).c_str(), &available, nullptr, nullptr)) return std::nullopt;
   return static_cast<std::int64_t>(available.QuadPart);

@@ -27,7 +27,7 @@ LabelData* Data(HWND hwnd) { return reinterpret_cast<LabelData*>(::GetWindowLong
 
 HFONT FontFor(unsigned style) {
   if (style & kLabelLarge) return Fonts().large;
-  if (style & kLabelLink) return Fonts().link;
+  if ((style & kLabelLink) && !(style & kLabelNoUnderline)) return Fonts().link;
   return (style & kLabelBold) ? Fonts().bold : Fonts().normal;
 }
 

@@ -20,6 +20,7 @@ enum LabelStyle : unsigned {
   kLabelPathEllipsis = 8,  // one line, a path ellipsis
   kLabelAutoSize = 16,     // no design size: the box follows the text
   kLabelLink = 32,         // underlined, hand cursor
+  kLabelNoUnderline = 64,  // with kLabelLink: the plain font
 };
 
 struct WizardFonts {
