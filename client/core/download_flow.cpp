@@ -43,15 +43,20 @@ bool IsLoaderMovieName(const std::u16string& name) { return name == u"1" || name
 DownloadFlow::DownloadFlow(FlowConfig config, DownloaderPort& downloader, TimerPort& timer, FileOpsPort& files,
                            GameStorePort& store)
     : config_(std::move(config)), downloader_(downloader), timer_(timer), files_(files), store_(store) {
-  SweepStaleReceiveFolders(config_.appDir + std::u16string(kJpgs));
-  SweepStaleReceiveFolders(config_.appDir + std::u16string(kGames));
+  SweepLeftovers(config_.appDir + std::u16string(kJpgs));
+  SweepLeftovers(config_.appDir + std::u16string(kGames));
 }
 
 DownloadFlow::~DownloadFlow() {
   for (const std::u16string& folder : folders_) LiveReceiveFolders().erase(AsciiLowered(folder));
 }
 
-void DownloadFlow::SweepStaleReceiveFolders(const std::u16string& parent) {
+void DownloadFlow::SweepLeftovers(const std::u16string& parent) {
+  // Clients that received in place left the downloader's hidden part files
+  // directly in Jpgs\ and Games\ when they ended mid-download; no transfer
+  // of this client writes there, so every one of them is a leftover.
+  for (const std::u16string& name : files_.HiddenFiles(parent))
+    if (tarnelrada::IsTemporaryFileName(name)) files_.Remove(parent + name);
   for (const std::u16string& name : files_.Folders(parent)) {
     if (!name.starts_with(kReceiveFolderPrefix)) continue;
     const std::u16string folder = parent + name + u"\\";
@@ -60,7 +65,7 @@ void DownloadFlow::SweepStaleReceiveFolders(const std::u16string& parent) {
 }
 
 std::optional<std::u16string> DownloadFlow::MakeReceiveFolder(const std::u16string& parent) {
-  SweepStaleReceiveFolders(parent);
+  SweepLeftovers(parent);
   // A name still taken (a stale folder that could not go) is skipped.
   for (int attempt = 0; attempt < 64; ++attempt) {
     const std::u16string folder =

@@ -67,6 +67,8 @@ class FileOpsPort {
   virtual void RemoveFolder(const std::u16string& path) = 0;
   // The names of the folders directly inside `parent` (ending in "\").
   virtual std::vector<std::u16string> Folders(const std::u16string& parent) = 0;
+  // The names of the hidden files directly inside `parent`.
+  virtual std::vector<std::u16string> HiddenFiles(const std::u16string& parent) = 0;
 };
 
 // The catalogue, as the flow needs it.
@@ -181,7 +183,7 @@ class DownloadFlow {
   // Removes what this download made: its receive folders and the files it moved into place.
   void RemoveOwnFiles();
   std::optional<std::u16string> MakeReceiveFolder(const std::u16string& parent);
-  void SweepStaleReceiveFolders(const std::u16string& parent);
+  void SweepLeftovers(const std::u16string& parent);
   std::optional<std::u16string> ReceivedPath(const std::u16string& address, const std::u16string& folder) const;
 
   FlowConfig config_;

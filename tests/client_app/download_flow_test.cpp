@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ struct FakeTimer : TimerPort {
 
 struct RealFiles : FileOpsPort {
   bool failMoves = false;
+  std::set<std::string> hidden;  // file names marked hidden (the test's stand-in for the attribute)
   bool Move(const std::u16string& from, const std::u16string& to) override {
     if (failMoves) return false;
     std::error_code ec;
@@ -84,6 +86,15 @@ struct RealFiles : FileOpsPort {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(Native(parent), ec)) {
       if (e.is_directory()) names.push_back(Utf8ToUtf16(e.path().filename().string()));
+    }
+    return names;
+  }
+  std::vector<std::u16string> HiddenFiles(const std::u16string& parent) override {
+    std::vector<std::u16string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(Native(parent), ec)) {
+      const std::string name = e.path().filename().string();
+      if (!e.is_directory() && hidden.count(name)) names.push_back(Utf8ToUtf16(name));
     }
     return names;
   }
@@ -660,6 +671,22 @@ TEST_F(HostilePortalTest, CancelAndStaleReceiveFoldersLeaveNothingAndSpareLiveOn
   EXPECT_TRUE(fs::exists(Native(liveFolder) / "t.jpg"));  // another page's download is spared
   live.Cancel();
   ExpectOthersUntouched({}, "after cancel");
+}
+
+TEST_F(HostilePortalTest, PartFilesLeftInPlaceByAnEarlierClientGoAndNothingElse) {
+  // Hidden part files of the downloader, as a client that received in place left them.
+  Put("Jpgs/~radaba2fc005.tmp", "part");
+  Put("Games/~RADA0000000F.TMP", "part");
+  // Files of the same shape that are not hidden, or hidden files of another shape: the user's.
+  Put("Jpgs/~rada00000001.tmp", "plain file");
+  Put("Jpgs/~rada0001.tmp", "hidden, other shape");
+  files_.hidden = {"~radaba2fc005.tmp", "~RADA0000000F.TMP", "~rada0001.tmp"};
+  DownloadFlow flow = MakeFlow();
+  EXPECT_FALSE(fs::exists(dir_ / "Jpgs" / "~radaba2fc005.tmp"));
+  EXPECT_FALSE(fs::exists(dir_ / "Games" / "~RADA0000000F.TMP"));
+  before_.erase("Jpgs/~radaba2fc005.tmp");
+  before_.erase("Games/~RADA0000000F.TMP");
+  ExpectOthersUntouched({}, "leftover sweep");  // the plain file and the other shape stay as they were
 }
 
 TEST(GameNameCheck, AcceptsPlainNamesAndRefusesTheRest) {

@@ -680,7 +680,7 @@ case "$case_name" in
     quit_client
     check '[ "$(find "$prog/Games" -iname "~rada*.tmp" | wc -l)" = 0 ]' "quitting mid-download leaves no temporary file in Games ($(temporaries))"
     check '[ "$(listing Games)" = "1.swf 2.swf " ]' "nor the movie ($(listing Games))"
-    # Started again: the next download into Jpgs removes the hidden leftover, and only it.
+    # Started again: the download pages sweep the hidden leftover away, and only it.
     : >"$events"; start_client
     select_tab 2; section_button 0
     wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10

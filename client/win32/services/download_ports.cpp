@@ -139,6 +139,19 @@ std::vector<std::u16string> WinFileOps::Folders(const std::u16string& parent) {
   return names;
 }
 
+std::vector<std::u16string> WinFileOps::HiddenFiles(const std::u16string& parent) {
+  std::vector<std::u16string> names;
+  WIN32_FIND_DATAW found{};
+  HANDLE find = ::FindFirstFileW((ToWide(parent) + L"*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) && !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      names.push_back(FromWide(found.cFileName));
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+  return names;
+}
+
 GameStorePort::Found CatalogGameStore::Find(const std::u16string& name) {
   auto rows = AppCatalog().findByName(name);
   LogTiming(L"catalog-find");

@@ -60,6 +60,7 @@ class WinFileOps final : public FileOpsPort {
   bool MakeFolder(const std::u16string& path) override;
   void RemoveFolder(const std::u16string& path) override;
   std::vector<std::u16string> Folders(const std::u16string& parent) override;
+  std::vector<std::u16string> HiddenFiles(const std::u16string& parent) override;
 };
 
 // The application's catalogue (a fresh connection per operation).
