@@ -129,7 +129,9 @@ void AccountDialog::OnNavigateError(const std::wstring&, int) { request_.OnNavig
 
 void AccountDialog::Navigate(const std::u16string& url) {
 #if ZUVO_HAVE_BROWSER
-  wb_.Navigate(ToWide(url));
+  // Name and password travel in the address: none of it may stay in the
+  // browser's history or cache.
+  wb_.NavigateUnrecorded(ToWide(url));
 #else
   (void)url;
   request_.OnNavigateError();
