@@ -232,6 +232,8 @@ std::int32_t WebMainFrm::OpenGameTab(const std::u16string& url) {
   try {
     index = zuvo::player::OpenGameTab(items, *this, url);
   } catch (...) {
+    // No page could be made for it: the tab is not opened, the player goes on.
+    LogPlayerEvent(L"tab-failed " + ToWide(GameTabKey(url)));
     return -1;
   }
   if (index < 0) return index;
