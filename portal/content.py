@@ -145,9 +145,9 @@ def flash_section(base):
     flash = [g for g in GAMES if g.kind == "FlashTable"]
     body = "<h1>Flash游戏</h1>\n" + game_list(flash, base)
     body += "\n<p>" + anchor(call_api_href("BadTable", ["x", "y"]), "未知类型的链接") + "</p>"
-    # Links this page does not handle, each named for what it is (tests need their message).
-    body += "\n<p>" + anchor(call_api_href("FlashTable", link_fields(flash[0], base)), FLASH_LINK_TEXT) + "</p>"
     body += "\n<p><a href=\"%starnel/html/hot/rank.htm\">热门游戏</a></p>" % base
+    # A kind this page does not handle, named for what it is (a test needs its message).
+    body += "\n<p>" + anchor(call_api_href("FlashTable", link_fields(flash[0], base)), FLASH_LINK_TEXT) + "</p>"
     return page("Flash游戏 - 找游戏", body)
 
 
