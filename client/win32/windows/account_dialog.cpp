@@ -1,4 +1,5 @@
 #include "client/win32/windows/account_dialog.h"
+#include "common/win32/quick_close.h"
 
 #include "client/win32/chrome/skin_image.h"
 #include "common/win32/test_log.h"
@@ -107,7 +108,7 @@ LRESULT AccountDialog::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (msg == WM_CLOSE) {
-    ::DestroyWindow(hwnd_);
+    DestroyTopLevelNow(hwnd_);
     return 0;
   }
   return FormWindow::Handle(msg, wParam, lParam);
