@@ -17,6 +17,6 @@ zuvo_wine_bench_scratch() {
 }
 zuvo_wine_bench_start() {
   local name="$1"; shift
-  zuvo_build_quietly win32 "$@"
+  zuvo_build_quietly win32 "$@" || return 1
   zuvo_wine_bench_scratch "$name"
 }

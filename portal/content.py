@@ -85,6 +85,10 @@ def link_fields(game, base):
     return [game.name, thumb, base.rstrip("/") + game.web_path]
 
 
+# The find-games page's one FlashTable link (a kind that page does not handle).
+FLASH_LINK_TEXT = "FlashTable链接（此页不支持）"
+
+
 def call_api_href(kind, fields):
     return "javascript:CALL_API('%s','%s')" % (kind, "|".join(fields))
 
@@ -113,10 +117,19 @@ def thumb_img(game, base):
         base, quote(game.thumb_file), html.escape(game.name))
 
 
+def find_games_link(game, base):
+    """A game's name as the find-games page offers it: that page handles openTable and
+    WebTable links, so a Flash game opens its own page (in a download tab), whose
+    FlashTable link then downloads and starts it."""
+    if game.kind == "FlashTable":
+        return open_table_link(game, base, game.name)
+    return game_link(game, base)
+
+
 def game_list(games, base, with_intro_links=True):
     rows = []
     for g in games:
-        row = "<li>%s %s" % (thumb_img(g, base), game_link(g, base))
+        row = "<li>%s %s" % (thumb_img(g, base), find_games_link(g, base))
         if with_intro_links:
             row += " | " + open_table_link(g, base)
         rows.append(row + "</li>")
@@ -133,6 +146,8 @@ def flash_section(base):
     body = "<h1>Flash游戏</h1>\n" + game_list(flash, base)
     body += "\n<p>" + anchor(call_api_href("BadTable", ["x", "y"]), "未知类型的链接") + "</p>"
     body += "\n<p><a href=\"%starnel/html/hot/rank.htm\">热门游戏</a></p>" % base
+    # A kind this page does not handle, named for what it is (a test needs its message).
+    body += "\n<p>" + anchor(call_api_href("FlashTable", link_fields(flash[0], base)), FLASH_LINK_TEXT) + "</p>"
     return page("Flash游戏 - 找游戏", body)
 
 
@@ -210,7 +225,10 @@ def maker_page(kind, base):
     if kind == "news":
         return page("新闻", "<h3>Zuvo盒子新闻</h3><ul><li>新游戏上线：熊猫 跳跳</li><li>周末活动开始啦</li></ul>")
     if kind == "recommend":
-        body = "<h1>最新推荐</h1>\n" + game_list(GAMES[:4], base)
+        # The recommended page handles no game links: names and pictures only.
+        rows = "\n".join("<li>%s %s</li>" % (thumb_img(g, base), html.escape(g.name)) for g in GAMES[:4])
+        body = ("<h1>最新推荐</h1>\n<ul class=\"games\">\n%s\n</ul>\n<p>在“找游戏”中点击游戏名即可下载并开始游戏。</p>"
+                % rows)
         return page("最新推荐", body)
     if kind == "help":
         return page("帮助", "<h1>帮助</h1><p>遇到问题请联系客服。</p>")

@@ -10,6 +10,10 @@ if [ -f "$dest/sqlite3.c" ] && [ -n "$expected_sha" ] &&
    echo "$expected_sha  $dest/sqlite3.c" | sha256sum -c --quiet - 2>/dev/null; then
   exit 0
 fi
+if ! command -v npm >/dev/null 2>&1; then
+  echo "fetch-sqlite: npm is needed to fetch better-sqlite3@12.11.1 (tools/install-deps.sh installs it)" >&2
+  exit 1
+fi
 tmp="$(mktemp -d)"; trap 'rm -rf "$tmp"' EXIT
 ( cd "$tmp" && npm pack better-sqlite3@12.11.1 --silent >/dev/null && tar xzf better-sqlite3-12.11.1.tgz )
 src="$tmp/package/deps/sqlite3"

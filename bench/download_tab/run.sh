@@ -13,6 +13,10 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 rounds="${1:-9}"
 export ZUVO_PRODUCT="${ZUVO_PRODUCT:-$root/build/win32/product}" ZUVO_BIN="${ZUVO_BIN:-$root/build/win32/bin}"
 export ZUVO_ARTIFACTS="${ZUVO_ARTIFACTS:-$root/build/win32/bench-artifacts}"
+# Built first, so a stale program is never timed.
+broot="${ZUVO_BUILD_ROOT:-$root/build}"
+. "$root/bench/build_quietly.sh"
+zuvo_build_quietly win32 product bench_download_bare || exit 1
 . "$root/tools/wine-env.sh"
 work="$(mktemp -d /tmp/zuvo-bench-tab.XXXXXX)"
 portal_pid=""

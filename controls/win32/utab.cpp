@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "common/win32/quick_close.h"
 #include "controls/core/rounding.h"
 #include "controls/win32/build_variant.h"
 #include "controls/win32/mouse_event_args.h"
@@ -104,6 +105,7 @@ void uTab::SetToolTipText(const std::wstring& text) {
     tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, nullptr, nullptr);
     if (tooltip_ == nullptr) return;
+    zuvo::HideWithoutWait(tooltip_);  // a click on a tab hides the tip without the display's wait
     ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
   } else {
     ::SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));

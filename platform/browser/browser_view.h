@@ -66,6 +66,9 @@ class IBrowserView {
   // http(s) URLs, local file paths, file: URLs and "about:blank" (trailing
   // blanks tolerated). Asynchronous: BeforeNavigate comes later.
   virtual void Navigate(const std::wstring& url) = 0;
+  // The same, kept out of the browser's history and cache (nothing read from
+  // it, nothing written to it): for requests whose address carries a password.
+  virtual void NavigateUnrecorded(const std::wstring& url) = 0;
   virtual void Refresh() = 0;  // reloads; restarts a stopped animation
   virtual void Stop() = 0;     // stops loading; freezes animation
   virtual void SetVisible(bool visible) = 0;

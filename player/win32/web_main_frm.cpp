@@ -1,4 +1,5 @@
 #include "player/win32/web_main_frm.h"
+#include "common/win32/quick_close.h"
 
 #include <stdexcept>
 
@@ -64,7 +65,7 @@ WebMainFrm::WebMainFrm() = default;
 
 WebMainFrm::~WebMainFrm() {
   dde_.Stop();
-  if (hwnd_ && ::IsWindow(hwnd_)) ::DestroyWindow(hwnd_);
+  if (hwnd_ && ::IsWindow(hwnd_)) DestroyTopLevelNow(hwnd_);
   for (HBITMAP b : {ImgLeft, ImgRight, toolbarMiddle_, logo_})
     if (b) ::DeleteObject(b);
 }
@@ -80,7 +81,7 @@ bool WebMainFrm::Form_Load(const std::u16string& commandUrl) {
   addresses_ = AddressesFor(PortalBaseFor(FromWide(ctl::ProgramFolder())));
   // 2. the wrong start: nothing else exists yet
   if (IsBlank(commandUrl)) {
-    ::MessageBoxW(nullptr, kWrongStartMessage, kPlayerCaption, MB_OK);
+    MessageBoxNow(nullptr, kWrongStartMessage, kPlayerCaption, MB_OK);
     return false;
   }
   for (auto path : PlayerSkinPaths())
@@ -232,6 +233,8 @@ std::int32_t WebMainFrm::OpenGameTab(const std::u16string& url) {
   try {
     index = zuvo::player::OpenGameTab(items, *this, url);
   } catch (...) {
+    // No page could be made for it: the tab is not opened, the player goes on.
+    LogPlayerEvent(L"tab-failed " + ToWide(GameTabKey(url)));
     return -1;
   }
   if (index < 0) return index;
@@ -432,7 +435,7 @@ LRESULT WebMainFrm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_CLOSE:
       Form_Unload();
-      ::DestroyWindow(hwnd_);
+      DestroyTopLevelNow(hwnd_);
       return 0;
     case WM_DESTROY:
       LogPlayerEvent(L"quit");

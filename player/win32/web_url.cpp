@@ -38,14 +38,17 @@ template <typename T>
 T* From(HWND hwnd) { return reinterpret_cast<T*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 }  // namespace
 
-std::unique_ptr<WebURL> WebURL::Create(const std::wstring& homePage) {
+std::unique_ptr<WebURL> WebURL::Create(const std::wstring& homePage, const ViewFactory& makeView) {
   RegisterClasses();
   std::unique_ptr<WebURL> page(new WebURL());
   const HINSTANCE inst = ::GetModuleHandleW(nullptr);
   page->hwnd_ = ::CreateWindowExW(0, kPageClass, L"Form1", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
                                   ctl::TwipsToPx(kDesignWidthTwips), ctl::TwipsToPx(kDesignHeightTwips), nullptr,
                                   nullptr, inst, nullptr);
-  if (!page->hwnd_) return nullptr;
+  if (!page->hwnd_) {
+    LogPlayerEvent(L"page-failed window " + std::to_wstring(::GetLastError()));
+    return nullptr;
+  }
   ::SetWindowLongPtrW(page->hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(page.get()));
   RECT rc{};
   ::GetClientRect(page->hwnd_, &rc);
@@ -54,7 +57,13 @@ std::unique_ptr<WebURL> WebURL::Create(const std::wstring& homePage) {
   ::SetWindowLongPtrW(page->picture1_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(page.get()));
   zuvo::browser::BrowserViewOptions options;
   options.bounds = RECT{-2, -2, rc.right + 2, rc.bottom + 2};
-  page->view_ = zuvo::browser::CreateBrowserView(page->picture1_, options);
+  page->view_ = makeView ? makeView(page->picture1_, options) : zuvo::browser::CreateBrowserView(page->picture1_, options);
+  if (!page->view_) {
+    // The page is dropped whole (its windows go with Unload): the tab is not opened.
+    LogPlayerEvent(L"page-failed view");
+    page->Unload();
+    return nullptr;
+  }
   page->view_->SetSilent(true);
   page->view_->SetEvents(page.get());
   page->view_->Navigate(homePage);
@@ -75,11 +84,12 @@ void WebURL::Initialize(ctl::IuTab& implement, const std::shared_ptr<ctl::CTabIt
 }
 
 void WebURL::Unload() {
-  // Events first: a title still on its way must find nothing to write to.
+  // Detach first: a view may still raise events while it is torn down (the
+  // platform control does, mid-load), and they must find nothing to write to.
   if (view_) view_->SetEvents(nullptr);
+  view_.reset();
   item_.reset();
   owner_ = nullptr;
-  view_.reset();
   if (hwnd_) {
     ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     if (picture1_) ::SetWindowLongPtrW(picture1_, GWLP_USERDATA, 0);

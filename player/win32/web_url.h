@@ -4,6 +4,7 @@
 // keeps its tab's caption equal to the title of the page it shows.
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,13 @@ namespace zuvo::player {
 
 class WebURL final : public ctl::ITabForm, public IGamePage, private zuvo::browser::IBrowserEvents {
  public:
+  // Makes the browser view of a page (tests put their own in its place).
+  using ViewFactory =
+      std::function<std::unique_ptr<zuvo::browser::IBrowserView>(HWND, const zuvo::browser::BrowserViewOptions&)>;
   // Creates the (hidden) page; its load starts the navigation to homePage.
-  static std::unique_ptr<WebURL> Create(const std::wstring& homePage);
+  // nullptr, with a line in the event log, when its window or its browser
+  // view cannot be made (e.g. when the process runs out of window handles).
+  static std::unique_ptr<WebURL> Create(const std::wstring& homePage, const ViewFactory& makeView = {});
   ~WebURL() override;
 
   // IGamePage

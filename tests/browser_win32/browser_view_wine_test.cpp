@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <wininet.h>
+
 #include "message_pump.h"
 #include "platform/browser/browser_view.h"
 
@@ -252,6 +254,32 @@ TEST_F(BrowserViewWineTest, CookiesAreKeptWithinTheProcess) {
   Load(Base() + L"setcookie");
   Load(Base() + L"showcookie");
   EXPECT_NE(view_->OuterHtml().value_or(L"").find(L"session=zuvo42"), std::wstring::npos);
+}
+
+// True when the URL cache holds an entry whose address contains text.
+bool CachedEntryContains(const std::wstring& text) {
+  std::vector<BYTE> buffer(64 * 1024);
+  DWORD size = static_cast<DWORD>(buffer.size());
+  auto* entry = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(buffer.data());
+  HANDLE find = ::FindFirstUrlCacheEntryW(nullptr, entry, &size);
+  if (!find) return false;
+  bool found = false;
+  do {
+    if (entry->lpszSourceUrlName && std::wstring(entry->lpszSourceUrlName).find(text) != std::wstring::npos) found = true;
+    size = static_cast<DWORD>(buffer.size());
+  } while (!found && ::FindNextUrlCacheEntryW(find, entry, &size));
+  ::FindCloseUrlCache(find);
+  return found;
+}
+
+TEST_F(BrowserViewWineTest, AnUnrecordedRequestLeavesNoCacheEntry) {
+  // An account request carries the password in its address.
+  int before = recorder_.completions;
+  view_->NavigateUnrecorded(Base() + L"zero?username=cachecheck&password=s3cret");
+  ASSERT_TRUE(PumpUntil([&] { return recorder_.completions > before; }));
+  EXPECT_EQ(Reduce(view_->OuterHtml().value_or(L"")), L"0");
+  EXPECT_FALSE(CachedEntryContains(L"cachecheck"));
+  EXPECT_FALSE(CachedEntryContains(L"s3cret"));
 }
 
 TEST_F(BrowserViewWineTest, FramesCompleteBeforeTheTopLevel) {

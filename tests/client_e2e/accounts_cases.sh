@@ -276,4 +276,20 @@ case "$case_name" in
     check 'wait_event "^dialog-close 用户注册$" 5' "W_Close closes the registration dialog"
     quit_client
     ;;
+  accounts_remembered)
+    # 自动登录 (ticked at start) asks the portal to keep the login; it must
+    # outlive 安全退出 and a new start, as the platform browser keeps it.
+    fresh_program; seed --reset --samples --close 0
+    start_client
+    page_loaded_as ""
+    check 'open_link $LINK_LOGIN_X 登录' "登录 on the personal page opens the login dialog"
+    type_at $L_NAME player; type_at $L_PASS secret
+    xdotool key Return
+    check 'wait_event "^dialog-close 登录$" 10' "the login succeeds"
+    check 'requests | grep -qxF "/my/login.php?username=player&password=secret&cookiesstate=1"' "the ticked box sends cookiesstate=1"
+    check 'page_loaded_as player' "the personal page reloads logged in"
+    quit_client
+    clear_log; start_client
+    check 'page_loaded_as player' "after 安全退出 and a new start the portal sees player"
+    ;;
 esac

@@ -293,6 +293,10 @@ case "$case_name" in
     check '[ "$(count_events "^tab 方块消除$")" = 1 ]' "no second tab"
     select_tab 2
     click_link "方块消除"
+    check 'wait_event_count "^find-games open-table select 3$" 2 5' "a Flash game's name on this page leads to its page's tab"
+    check '[ "$(count_events "^find-games message ")" = 0 ]' "a Flash game's name gives no message"
+    select_tab 2
+    click_link "FlashTable链接（此页不支持）"
     check 'wait_event "^find-games message 函数错误，请联系系统管理员$" 5' "a FlashTable link on this page gives the kind message"
     shot kind_message 1; dismiss_box
     click_link "未知类型的链接"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "common/win32/message_pump.h"
@@ -28,17 +29,59 @@ std::wstring WritePage(const std::wstring& name, const std::string& html) {
   return path;
 }
 
-std::wstring Portal() {
-  wchar_t buffer[256] = {};
-  ::GetEnvironmentVariableW(L"ZUVO_PORTAL_URL", buffer, 256);
-  return buffer;
+// A view that stands in for the browser: it remembers who listens and, like
+// the platform control torn down in the middle of a load, raises one last
+// title change from its destructor to whoever still listens then.
+class TearDownTitleView final : public zuvo::browser::IBrowserView {
+ public:
+  TearDownTitleView(HWND parent, const zuvo::browser::BrowserViewOptions& options)
+      : hwnd_(::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, options.bounds.left, options.bounds.top,
+                                options.bounds.right - options.bounds.left, options.bounds.bottom - options.bounds.top,
+                                parent, nullptr, ::GetModuleHandleW(nullptr), nullptr)) {}
+  ~TearDownTitleView() override {
+    if (events_) events_->OnTitleChange(L"late title");
+    ::DestroyWindow(hwnd_);
+  }
+  HWND Window() const override { return hwnd_; }
+  void SetEvents(zuvo::browser::IBrowserEvents* events) override { events_ = events; }
+  void SetBounds(const RECT&) override {}
+  void Navigate(const std::wstring&) override {}
+  void NavigateUnrecorded(const std::wstring&) override {}
+  void Refresh() override {}
+  void Stop() override {}
+  void SetVisible(bool) override {}
+  bool Visible() const override { return false; }
+  void SetSilent(bool) override {}
+  bool Busy() const override { return true; }
+  std::wstring LocationUrl() const override { return {}; }
+  std::wstring Title() const override { return {}; }
+  std::optional<std::wstring> OuterHtml(int) const override { return std::nullopt; }
+  std::optional<std::wstring> ActiveElementAttribute(const std::wstring&, int) const override { return std::nullopt; }
+  std::optional<std::wstring> ActiveElementHref(int) const override { return std::nullopt; }
+  int FrameCount() const override { return 0; }
+  void DocumentOpen() override {}
+  void DocumentWrite(const std::wstring&) override {}
+  void DocumentWriteLine(const std::wstring&) override {}
+  void DocumentClose() override {}
+  void ScrollBy(int, int) override {}
+  std::vector<zuvo::browser::BrowserLink> Links() const override { return {}; }
+  bool ClickLink(int) override { return false; }
+
+ private:
+  HWND hwnd_;
+  zuvo::browser::IBrowserEvents* events_ = nullptr;
+};
+
+std::string ReadFile(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 struct WebUrlTest : ::testing::Test {
   void SetUp() override { ::SetEnvironmentVariableW(L"ZUVO_BROWSER_ENGINE", L"builtin"); }
   // The page in a tab of its own, as the player adds it.
-  std::unique_ptr<WebURL> AddPage(const std::wstring& url) {
-    auto page = WebURL::Create(L"about:blank");
+  std::unique_ptr<WebURL> AddPage(const std::wstring& url, const WebURL::ViewFactory& makeView = {}) {
+    auto page = WebURL::Create(L"about:blank", makeView);
     EXPECT_TRUE(page);
     page->OpenUrl(FromWide(url));
     const std::u16string key = u"Game" + FromWide(url);
@@ -94,18 +137,33 @@ TEST_F(WebUrlTest, TheViewLiesTwoPixelsBeyondPicture1) {
 }
 
 TEST_F(WebUrlTest, APageUnloadedWhileLoadingWritesNothingAfterwards) {
-  ASSERT_FALSE(Portal().empty()) << "run through portal/run_with_portal.py";
-  const std::wstring url = Portal() + L"fail/slow?seconds=2";
-  auto page = AddPage(url);
-  PumpMessagesUntil([] { return false; }, 300);
+  // The view is detached before it goes: the title it raises while torn down
+  // reaches no page, and the tab keeps the caption it had.
+  const std::wstring url = L"http://127.0.0.1:9/slow";
+  auto page = AddPage(url, [](HWND parent, const zuvo::browser::BrowserViewOptions& options) {
+    return std::make_unique<TearDownTitleView>(parent, options);
+  });
+  ASSERT_TRUE(page);
   const auto item = strip.items.Item(ctl::IndexArg(std::int32_t{0}));
   ASSERT_TRUE(strip.items.Remove(ctl::IndexArg(std::int32_t{0}), true));
   EXPECT_TRUE(page->Unloaded());
-  // The slow reply (titled "慢速页面") arrives while nothing is left to receive it.
-  PumpMessagesUntil([] { return false; }, 3500);
   EXPECT_EQ(strip.items.Count(), 0);
   EXPECT_EQ(page->View(), nullptr);
   EXPECT_EQ(item->Caption(), u"Game" + FromWide(url));
+}
+
+TEST_F(WebUrlTest, APageWhoseViewCannotBeMadeIsNotOpenedAndSaysSo) {
+  const std::wstring log = TempFolder() + L"player-events.log";
+  ::DeleteFileW(log.c_str());
+  ::SetEnvironmentVariableW(L"ZUVO_PLAYER_EVENT_LOG", log.c_str());
+  auto page = WebURL::Create(L"about:blank", [](HWND, const zuvo::browser::BrowserViewOptions&) {
+    return std::unique_ptr<zuvo::browser::IBrowserView>();
+  });
+  ::SetEnvironmentVariableW(L"ZUVO_PLAYER_EVENT_LOG", nullptr);
+  EXPECT_EQ(page, nullptr);
+  EXPECT_NE(ReadFile(log).find("page-failed view"), std::string::npos) << ReadFile(log);
+  // Nothing of the page is left behind.
+  EXPECT_EQ(::FindWindowW(L"ZuvoPlayerWebUrl", nullptr), nullptr);
 }
 
 }  // namespace

@@ -126,9 +126,37 @@ class PortalTest(PortalServer, unittest.TestCase):
                     self.assertNotRegex(fields[3], r"[^\x00-\x7f]")    # non-ASCII is %XX
         self.assertTrue({"FlashTable", "WebTable", "openTable"} <= seen, seen)
 
+    def test_find_games_pages_offer_only_links_that_page_handles(self):
+        # The find-games page handles openTable and WebTable; a Flash game's name opens its own page.
+        call_api = r"javascript:CALL_API\('(\w+)','([^']*)'\)"
+        for target in ("//tarnel/html/topleft/0.html", "//tarnel/html/hot/rank.htm", "//tarnel/html/pondrix/index.htm",
+                       "//tarnel/html/left/0/0.html", "//tarnel/php/search.php?keyword=a"):
+            body = self.get(target)[2]
+            links = re.findall(r'<a [^>]*href="([^"]*)"[^>]*>([^<]*)</a>', body.decode("utf-8"))
+            for href, text in links:
+                m = re.fullmatch(call_api, html.unescape(href))
+                if not m or text in ("未知类型的链接", "FlashTable链接（此页不支持）"):
+                    continue
+                self.assertIn(m.group(1), ("openTable", "WebTable"), (target, text))
+            names = [html.unescape(t) for _, t in links]
+            if target.startswith("//tarnel/html/topleft"):
+                self.assertIn("方块消除", names)
+                self.assertEqual(names.count("FlashTable链接（此页不支持）"), 1)
+        # Each game's own page (shown in a download tab) carries its game link.
+        page = self.get("/tarnel/games/fangkuai.html")[2].decode("utf-8")
+        self.assertIn("javascript:CALL_API('FlashTable','方块消除|", "".join(hrefs(page.encode())))
+
+    def test_the_recommended_page_has_no_game_links(self):
+        # That page handles no link: a game there is a name and a picture, nothing to click.
+        body = self.get("/maker/tj.html")[2]
+        self.assertIn("方块消除".encode(), body)
+        self.assertEqual([h for h in hrefs(body) if h.lower().startswith("javascript:")], [])
+
     def test_thumbnail_and_movie_addresses_of_every_link_serve_their_files(self):
         base = "http://127.0.0.1:%d/" % self.port
-        for href in hrefs(self.get("//tarnel/html/hot/rank.htm")[2]):
+        game_pages = [self.get("/tarnel/games/%s.html" % slug)[2] for slug in
+                      ("fangkuai", "spacerocks", "xiongmao", "racer", "bubble")]
+        for href in hrefs(self.get("//tarnel/html/hot/rank.htm")[2]) + sum((hrefs(p) for p in game_pages), []):
             m = re.fullmatch(r"javascript:CALL_API\('(FlashTable|WebTable)','([^']*)'\)", href)
             if not m:
                 continue
@@ -147,7 +175,7 @@ class PortalTest(PortalServer, unittest.TestCase):
     def test_names_with_chinese_a_blank_and_an_apostrophe_are_offered(self):
         text = self.get("//tarnel/html/hot/rank.htm")[2].decode("utf-8")
         names = [re.match(r"javascript:CALL_API\('\w+','([^|]*)", h).group(1)
-                 for h in hrefs(text.encode()) if h.startswith("javascript:CALL_API('FlashTable'")
+                 for h in hrefs(text.encode()) if h.startswith("javascript:CALL_API('openTable'")
                  or h.startswith("javascript:CALL_API('WebTable'")]
         self.assertIn("熊猫 跳跳", names)
         self.assertIn("Space Rocks", names)
@@ -348,7 +376,7 @@ class TestLinksPortalTest(PortalServer, unittest.TestCase):
         self.assertIn(('<iframe src="%starnel/html/test/frame-list.html"' % base).encode(), body)
         self.assertNotIn(b"CALL_API", body)                     # links only inside the frame
         inner = self.links("/tarnel/html/test/frame-list.html")
-        self.assertTrue(inner["Bubble"].startswith("javascript:CALL_API('FlashTable','Bubble|"))
+        self.assertTrue(inner["Bubble"].startswith("javascript:CALL_API('openTable','Bubble|"))
 
 
 if __name__ == "__main__":

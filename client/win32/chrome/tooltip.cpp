@@ -2,15 +2,20 @@
 
 #include <commctrl.h>
 
+#include "common/win32/quick_close.h"
+
 namespace zuvo::client {
 
 clsTooltip::clsTooltip() {
   hwnd_ = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                             CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  // A click on a tool hides its tip at once: without the wait for the display.
+  HideWithoutWait(hwnd_);
 }
 
 clsTooltip::~clsTooltip() {
-  if (hwnd_) ::DestroyWindow(hwnd_);
+  // A tip may be showing (the pointer rests on its tool): no wait for it.
+  if (hwnd_) DestroyTopLevelNow(hwnd_);
 }
 
 void clsTooltip::AddTool_ForRect(HWND hWndParent, UINT_PTR uID, const RECT& pRect, const std::wstring& sTip) {

@@ -1,4 +1,5 @@
 #include "client/win32/windows/account_dialog.h"
+#include "common/win32/quick_close.h"
 
 #include <algorithm>
 
@@ -146,7 +147,7 @@ LRESULT AccountDialog::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (msg == WM_CLOSE) {
-    ::DestroyWindow(hwnd_);
+    DestroyTopLevelNow(hwnd_);
     return 0;
   }
   return FormWindow::Handle(msg, wParam, lParam);
@@ -168,7 +169,9 @@ void AccountDialog::OnNavigateError(const std::wstring&, int) { request_.OnNavig
 
 void AccountDialog::Navigate(const std::u16string& url) {
 #if ZUVO_HAVE_BROWSER
-  wb_.Navigate(ToWide(url));
+  // Name and password travel in the address: none of it may stay in the
+  // browser's history or cache.
+  wb_.NavigateUnrecorded(ToWide(url));
 #else
   (void)url;
   request_.OnNavigateError();

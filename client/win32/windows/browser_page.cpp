@@ -74,16 +74,25 @@ void BrowserPage::CreateView() {
   if (!view_) return;
   view_->SetSilent(true);
   if (events_) view_->SetEvents(events_);
-  if (!url_.empty()) view_->Navigate(url_);
+  if (!url_.empty()) unrecorded_ ? view_->NavigateUnrecorded(url_) : view_->Navigate(url_);
 #endif
 }
 
 void BrowserPage::Navigate(const std::wstring& url) {
   url_ = url;
+  unrecorded_ = false;
 #if ZUVO_HAVE_BROWSER
   if (view_) view_->Navigate(url);
 #endif
   ::InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void BrowserPage::NavigateUnrecorded(const std::wstring& url) {
+  url_ = url;
+  unrecorded_ = true;
+#if ZUVO_HAVE_BROWSER
+  if (view_) view_->NavigateUnrecorded(url);
+#endif
 }
 
 void BrowserPage::Stop() {

@@ -27,6 +27,8 @@ class BrowserPage {
   [[nodiscard]] bool Create(HWND parent, const RECT& bounds, bool visible = true);
   HWND Window() const { return hwnd_; }
   void Navigate(const std::wstring& url);
+  // Kept out of the browser's history and cache: for addresses that carry a password.
+  void NavigateUnrecorded(const std::wstring& url);
   // Stops loading; a navigation still waiting for the view is dropped too.
   void Stop();
   void SetEvents(BrowserEvents* events);
@@ -49,6 +51,7 @@ class BrowserPage {
   HWND hwnd_ = nullptr;
   void CreateView();
   std::wstring url_;
+  bool unrecorded_ = false;
   bool deleteWithWindow_ = false;
   BrowserEvents* events_ = nullptr;
 #if ZUVO_HAVE_BROWSER

@@ -1,4 +1,5 @@
 #include "client/win32/windows/flash_game.h"
+#include "common/win32/quick_close.h"
 
 #include <commctrl.h>
 
@@ -420,7 +421,7 @@ void FlashGame::Eject_Tool_Favorite_Click() {
   for (const auto& row : rows.rows) marked = marked || row.gFavorite == 2;
   if (!marked) return;
   LogEvent(L"flash favourite " + name_);
-  ::MessageBoxW(hwnd_, L"收藏成功", ToWide(gSettings.appTitle).c_str(), MB_OK);
+  MessageBoxNow(hwnd_, L"收藏成功", ToWide(gSettings.appTitle).c_str(), MB_OK);
 }
 
 void FlashGame::Eject_Tool_Filling_Click() { ApplyFitMode(*player_, Eject_Tool_Filling && Eject_Tool_Filling->Value()); }

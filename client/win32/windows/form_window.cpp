@@ -1,4 +1,5 @@
 #include "client/win32/windows/form_window.h"
+#include "common/win32/quick_close.h"
 
 #include "client/win32/chrome/api_bar.h"
 #include "client/win32/windows/client_forms.h"
@@ -16,7 +17,7 @@ FormWindow::~FormWindow() {
   if (ctlBrush_) ::DeleteObject(ctlBrush_);
   if (hwnd_ && ::IsWindow(hwnd_)) {
     ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    ::DestroyWindow(hwnd_);
+    DestroyTopLevelNow(hwnd_);
   }
 }
 
@@ -57,7 +58,7 @@ void FormWindow::RunModal() {
 }
 
 void FormWindow::Close() {
-  if (hwnd_ && ::IsWindow(hwnd_)) ::DestroyWindow(hwnd_);
+  if (hwnd_ && ::IsWindow(hwnd_)) DestroyTopLevelNow(hwnd_);
 }
 
 void FormWindow::CloseSoon() {
@@ -68,6 +69,9 @@ LRESULT FormWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
+    case WM_CLOSE:
+      DestroyTopLevelNow(hwnd_);
+      return 0;
     case WM_PAINT:
       PaintBuffered(hwnd_, [this](HDC dc, const RECT& rc) {
         DrawBackground(dc, rc, background_, RGB(249, 249, 249));

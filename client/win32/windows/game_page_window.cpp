@@ -1,4 +1,5 @@
 #include "client/win32/windows/game_page_window.h"
+#include "common/win32/quick_close.h"
 
 #include "client/win32/chrome/window_class.h"
 
@@ -20,7 +21,7 @@ void GamePageWindow::Initialize(ctl::IuTab& implement, const std::shared_ptr<ctl
 void GamePageWindow::Unload() {
   // The item unloads us once; it must not be told to forget afterwards.
   if (item_ && item_->Form() == this) item_->ForgetForm();
-  if (hwnd_ && ::IsWindow(hwnd_)) ::DestroyWindow(hwnd_);
+  if (hwnd_ && ::IsWindow(hwnd_)) DestroyTopLevelNow(hwnd_);  // a popped-out page is a window of its own
 }
 
 void GamePageWindow::RunSoon(std::function<void()> work) {

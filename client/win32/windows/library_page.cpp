@@ -1,5 +1,6 @@
 #include "client/win32/windows/library_page.h"
 
+#include "client/core/knob_row.h"
 #include "client/core/launch_decision.h"
 #include "client/core/percent_codec.h"
 #include "client/core/thumbnail_path.h"
@@ -209,7 +210,16 @@ void MainMe::DrawTile(int slot, bool hot) {
 void MainMe::DrawPageKnobs() {
   HDC dc = ::GetDC(hwnd_);
   if (!dc) return;
-  PaintKnobs(dc);
+  // Composed in memory and copied once: one blit per knob costs a trip to
+  // the display each, which made a hover dearer than its share of the page.
+  std::vector<int> states(static_cast<size_t>(grid_.KnobCount()));
+  for (int k = 0; k < grid_.KnobCount(); ++k) states[k] = grid_.KnobState(k);
+  const COLORREF fill = kCaptionFill;
+  const std::uint32_t fallback = (GetRValue(fill) << 16) | (GetGValue(fill) << 8) | GetBValue(fill);
+  const Pixels row = ComposeKnobRow({bg_.width, bg_.height, &bg_.pixels}, {knob_.width, knob_.height, &knob_.pixels},
+                                    states, fallback);
+  const GridRect r = KnobRowRect(grid_.KnobCount());
+  DrawPixels(dc, row.data(), r.Width(), r.Height(), r.left, r.top);
   ::ReleaseDC(hwnd_, dc);
 }
 

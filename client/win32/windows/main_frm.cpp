@@ -1,4 +1,5 @@
 #include "client/win32/windows/main_frm.h"
+#include "common/win32/quick_close.h"
 
 #include <windowsx.h>
 
@@ -46,7 +47,7 @@ LRESULT CALLBACK ContainerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 MainFrm* MainFrm::Instance() { return gMainFrm; }
 
 MainFrm::~MainFrm() {
-  if (!unloaded_ && hwnd_) ::DestroyWindow(hwnd_);
+  if (!unloaded_ && hwnd_) DestroyTopLevelNow(hwnd_);
   for (HICON i : icons_)
     if (i) ::DestroyIcon(i);
   if (instanceMutex_) ::CloseHandle(instanceMutex_);
@@ -70,7 +71,7 @@ bool MainFrm::ClaimSingleInstance(int& exitCode) {
     if (look == kLooks) break;
     ::Sleep(500);
   }
-  ::MessageBoxW(nullptr, L"Zuvo盒子 已在运行，但没有响应本次启动的请求。", ToWide(gSettings.appTitle).c_str(),
+  MessageBoxNow(nullptr, L"Zuvo盒子 已在运行，但没有响应本次启动的请求。", ToWide(gSettings.appTitle).c_str(),
                 MB_OK | MB_ICONWARNING);
   exitCode = 2;
   return false;
@@ -348,7 +349,7 @@ void MainFrm::Menu_Close_Click() {
   RemoveTrayIcon();
   ReleaseSingleInstance();
   CloseCornerPopup();
-  if (hwnd_) ::DestroyWindow(hwnd_);  // Form_Unload runs from WM_DESTROY
+  if (hwnd_) DestroyTopLevelNow(hwnd_);  // Form_Unload runs from WM_DESTROY
   // Only the players started from this program folder end; the client ends
   // by leaving its message loop.
   EndOurPlayers();
@@ -365,7 +366,7 @@ void MainFrm::Form_Unload() {
 }
 
 void MainFrm::RemoveTrayIcon() {
-  if (trayAdded_) ::Shell_NotifyIconW(NIM_DELETE, &tray_);
+  if (trayAdded_) DeleteTrayIconNow(tray_);
   trayAdded_ = false;
 }
 

@@ -1,4 +1,5 @@
 #include "client/win32/windows/main_game.h"
+#include "common/win32/quick_close.h"
 
 #include "client/core/game_link.h"
 #include "client/core/settings.h"
@@ -139,7 +140,7 @@ void MainGame::Run(FlowCommands commands) {
       switch (c.kind) {
         case FlowCommand::Kind::Message:
         case FlowCommand::Kind::PanelError:
-          ::MessageBoxW(hwnd_, ToWide(c.text).c_str(), ToWide(gSettings.appTitle).c_str(), MB_OK | MB_ICONINFORMATION);
+          MessageBoxNow(hwnd_, ToWide(c.text).c_str(), ToWide(gSettings.appTitle).c_str(), MB_OK | MB_ICONINFORMATION);
           break;
         case FlowCommand::Kind::ImageFlashAdd:
           if (host_.Library()) host_.Library()->Image_Flash_Add(ToWide(c.name), ToWide(c.text));

@@ -1,4 +1,5 @@
 #include "client/win32/windows/main_game_url.h"
+#include "common/win32/quick_close.h"
 
 #include "client/core/game_link.h"
 #include "client/core/panel_browser.h"
@@ -328,7 +329,7 @@ void MainGameUrl::Execute(const FlowCommand& c) {
       ::InvalidateRect(PicRada, nullptr, FALSE);
       break;
     case Kind::Message:
-      ::MessageBoxW(hwnd_, ToWide(c.text).c_str(), ToWide(gSettings.appTitle).c_str(), MB_OK | MB_ICONINFORMATION);
+      MessageBoxNow(hwnd_, ToWide(c.text).c_str(), ToWide(gSettings.appTitle).c_str(), MB_OK | MB_ICONINFORMATION);
       break;
     case Kind::RefreshAnimation:
 #if ZUVO_HAVE_BROWSER

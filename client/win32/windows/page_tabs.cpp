@@ -4,6 +4,7 @@
 #undef SetForm
 
 #include "client/win32/windows/page_tabs.h"
+#include "common/win32/quick_close.h"
 
 #include "controls/core/property_bag.h"
 #include "wide.h"
@@ -29,7 +30,7 @@ class PageTabs::PageForm final : public ctl::ITabForm {
     if (page_ && ::IsWindow(page_)) {
       HWND h = page_;
       page_ = nullptr;
-      ::DestroyWindow(h);
+      DestroyTopLevelNow(h);  // a popped-out page is a window of its own
     }
   }
   HWND Page() const { return page_; }

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "client/core/settings.h"
+#include "common/win32/quick_close.h"
 #include "client/core/settings_plan.h"
 #include "controls/win32/cache_purge_wininet.h"
 #include "client/win32/windows/client_forms.h"
@@ -68,12 +69,12 @@ class Install final : public MainDialog {
     if (!r.runSaved) {
       // Show what is really stored, and say why it differs.
       ::SendMessageW(chkRun_, BM_SETCHECK, registry_.ValueExists() ? BST_CHECKED : BST_UNCHECKED, 0);
-      ::MessageBoxW(hwnd_, L"无法修改开机自动运行设置（可能需要管理员权限）。", ToWide(gSettings.appTitle).c_str(),
+      MessageBoxNow(hwnd_, L"无法修改开机自动运行设置（可能需要管理员权限）。", ToWide(gSettings.appTitle).c_str(),
                     MB_OK | MB_ICONWARNING);
       return;
     }
     if (!r.installSaved)
-      ::MessageBoxW(hwnd_, L"无法保存关闭按钮的设置：游戏库文件不可写。", ToWide(gSettings.appTitle).c_str(),
+      MessageBoxNow(hwnd_, L"无法保存关闭按钮的设置：游戏库文件不可写。", ToWide(gSettings.appTitle).c_str(),
                     MB_OK | MB_ICONWARNING);
     CloseSoon();
   }

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "client/core/reply_timeout.h"
+#include "common/win32/quick_close.h"
 #include "client/core/settings.h"
 #include "client/core/update_check.h"
 #include "client/win32/windows/browser_page.h"
@@ -52,7 +53,7 @@ class FUpload final : public FormWindow, public BrowserEvents {
   static void Tell(std::u16string_view text) {
     const std::wstring wide = ToWide(text);
     LogEvent(L"message " + wide);
-    ::MessageBoxW(nullptr, wide.c_str(), ToWide(gSettings.appTitle).c_str(), MB_OK);
+    MessageBoxNow(nullptr, wide.c_str(), ToWide(gSettings.appTitle).c_str(), MB_OK);
   }
   void Decide(const std::wstring& outerHtml, bool failed) {
     if (decided_) return;

@@ -124,6 +124,8 @@ class BuiltInBrowserView final : public IBrowserView, public ISessionHost, publi
   void SetEvents(IBrowserEvents* events) override { events_ = events; }
   void SetBounds(const RECT& b) override { ::MoveWindow(hwnd_, b.left, b.top, b.right - b.left, b.bottom - b.top, TRUE); }
   void Navigate(const std::wstring& url) override { session_->Navigate(FromW(url)); }
+  // Every fetch already reloads and writes no cache entry, and there is no history.
+  void NavigateUnrecorded(const std::wstring& url) override { Navigate(url); }
   void Refresh() override { session_->Refresh(); UpdateAnimationTimer(); }
   void Stop() override { session_->Stop(); UpdateAnimationTimer(); }
   void SetVisible(bool visible) override { ::ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }

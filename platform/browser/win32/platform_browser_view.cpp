@@ -18,6 +18,7 @@
 #include "handles.h"
 #include "ole_site.h"
 #include "platform/browser/browser_view.h"
+#include "platform/browser/win32/platform_navigate.h"
 #include "window_object.h"
 
 namespace zuvo::browser {
@@ -26,6 +27,8 @@ namespace {
 constexpr wchar_t kClassName[] = L"ZuvoPlatformBrowserHost";
 constexpr UINT kMsgNavigate = WM_APP + 0x320;
 constexpr UINT kMsgDeliver = WM_APP + 0x321;
+
+PlatformNavigateCall gNavigateCall = nullptr;
 
 class Bstr {
  public:
@@ -105,12 +108,18 @@ class PlatformBrowserView final : public IBrowserView, public OleControlSite, pu
   IWebBrowser2* Browser() const { return browser_.get(); }
 
   // Navigates at once (for the rendering check, which pumps itself).
-  void NavigateNow(const std::wstring& url) {
+  void NavigateNow(const std::wstring& url, long flags = 0) {
     if (!browser_) return;
+    if (gNavigateCall) return gNavigateCall(browser_.get(), url, flags);
     Bstr u(url);
-    VARIANT empty;
+    VARIANT empty, flagsArg;
     ::VariantInit(&empty);
-    browser_->Navigate(u.get(), &empty, &empty, &empty, &empty);
+    ::VariantInit(&flagsArg);
+    if (flags != 0) {
+      flagsArg.vt = VT_I4;
+      flagsArg.lVal = flags;
+    }
+    browser_->Navigate(u.get(), &flagsArg, &empty, &empty, &empty);
   }
 
   // IBrowserView
@@ -119,6 +128,12 @@ class PlatformBrowserView final : public IBrowserView, public OleControlSite, pu
   void SetBounds(const RECT& b) override { ::MoveWindow(hwnd_, b.left, b.top, b.right - b.left, b.bottom - b.top, TRUE); }
   void Navigate(const std::wstring& url) override {
     pendingUrl_ = url;
+    pendingFlags_ = 0;
+    ::PostMessageW(hwnd_, kMsgNavigate, 0, 0);
+  }
+  void NavigateUnrecorded(const std::wstring& url) override {
+    pendingUrl_ = url;
+    pendingFlags_ = kUnrecordedNavigateFlags;
     ::PostMessageW(hwnd_, kMsgNavigate, 0, 0);
   }
   void Refresh() override { Guarded([&] { if (browser_) browser_->Refresh(); }); }
@@ -297,7 +312,7 @@ class PlatformBrowserView final : public IBrowserView, public OleControlSite, pu
     }
     try {
       switch (msg) {
-        case kMsgNavigate: self->NavigateNow(self->pendingUrl_); return 0;
+        case kMsgNavigate: self->NavigateNow(self->pendingUrl_, self->pendingFlags_); return 0;
         case kMsgDeliver:
           if (wParam == 1) {
             ComPtr<IHTMLElement> element(reinterpret_cast<IHTMLElement*>(lParam));
@@ -501,11 +516,18 @@ class PlatformBrowserView final : public IBrowserView, public OleControlSite, pu
   ComPtr<IConnectionPoint> connectionPoint_;
   DWORD cookie_ = 0;
   std::wstring pendingUrl_;
+  long pendingFlags_ = 0;
   int callDepth_ = 0;
   std::deque<std::function<void(IBrowserEvents&)>> queued_;
 };
 
 }  // namespace
+
+PlatformNavigateCall SetPlatformNavigateCallForTests(PlatformNavigateCall call) {
+  PlatformNavigateCall previous = gNavigateCall;
+  gNavigateCall = call;
+  return previous;
+}
 
 std::unique_ptr<IBrowserView> CreatePlatformBrowserView(HWND parent, const BrowserViewOptions& options) {
   auto view = std::make_unique<PlatformBrowserView>(parent, options);

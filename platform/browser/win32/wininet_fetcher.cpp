@@ -4,11 +4,14 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <thread>
 
 #include "handles.h"
+#include "platform/browser/core/cookie_expiry.h"
 #include "platform/browser/core/url.h"
 #include "wide.h"
 
@@ -154,6 +157,32 @@ std::string QueryString(HINTERNET request, DWORD info) {
   return out;
 }
 
+// Cookies given a lifetime by Max-Age alone are set again with the matching
+// expiry date, which WinINet keeps across runs (it ignores Max-Age).
+void KeepMaxAgeCookies(HINTERNET request, const std::wstring& url) {
+  const auto now = static_cast<std::int64_t>(std::time(nullptr));
+  for (DWORD index = 0;;) {
+    wchar_t buffer[4096];
+    DWORD size = sizeof buffer;
+    const DWORD at = index;
+    if (!::HttpQueryInfoW(request, HTTP_QUERY_SET_COOKIE, buffer, &size, &index)) break;
+    // Header values are ASCII; anything else is left to WinINet as it came.
+    std::string header;
+    bool ascii = true;
+    for (DWORD i = 0; i < size / sizeof(wchar_t); ++i) {
+      ascii = ascii && buffer[i] < 0x80;
+      header += static_cast<char>(buffer[i]);
+    }
+    if (ascii) {
+      if (const auto kept = CookieWithExpiry(header, now)) {
+        const std::wstring wide(kept->begin(), kept->end());
+        ::InternetSetCookieW(url.c_str(), nullptr, wide.c_str());
+      }
+    }
+    if (index == at) break;  // no next header
+  }
+}
+
 FetchResult FetchHttp(const std::u16string& url, const std::atomic<bool>* cancelled, std::chrono::milliseconds stall,
                       const std::function<void()>& onStall) {
   FetchResult result;
@@ -180,6 +209,7 @@ FetchResult FetchHttp(const std::u16string& url, const std::atomic<bool>* cancel
     return result;
   }
   if (!sent) return result;
+  KeepMaxAgeCookies(request, ToWide(wire));
   DWORD status = 0, size = sizeof status, index = 0;
   if (::HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, &index)) {
     result.statusCode = static_cast<int>(status);

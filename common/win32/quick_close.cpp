@@ -1,0 +1,132 @@
+#include "common/win32/quick_close.h"
+
+#include <commctrl.h>
+
+#include <memory>
+
+namespace zuvo {
+
+namespace {
+
+// Marks a shown window hidden without hiding it; false when it was not shown.
+bool MarkHidden(HWND window, RECT& where) {
+  if (!::IsWindowVisible(window) || !::GetWindowRect(window, &where)) return false;
+  ::SetWindowLongPtrW(window, GWL_STYLE, ::GetWindowLongPtrW(window, GWL_STYLE) & ~WS_VISIBLE);
+  return true;
+}
+
+void RepaintBeneath(const RECT& where) {
+  ::RedrawWindow(nullptr, &where, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+// The message box being shown on this thread (one at a time per thread).
+thread_local HHOOK tBoxHook = nullptr;
+thread_local WNDPROC tBoxProc = nullptr;
+thread_local RECT tBoxRect{};
+thread_local bool tBoxMarked = false;
+
+LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const WNDPROC proc = tBoxProc;
+  if (msg == WM_WINDOWPOSCHANGING) {
+    // The box hides itself as it ends: it is marked hidden instead and goes
+    // when the box destroys it right after.
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+    if ((pos->flags & SWP_HIDEWINDOW) && MarkHidden(hwnd, tBoxRect)) tBoxMarked = true;
+  } else if (msg == WM_NCDESTROY) {
+    ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+    tBoxProc = nullptr;
+  }
+  return ::CallWindowProcW(proc, hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND && !tBoxProc) {
+    // The message box's own dialog window (class #32770), not its controls.
+    const HWND box = reinterpret_cast<HWND>(wParam);
+    wchar_t name[16] = {};
+    if (::GetClassNameW(box, name, 16) && ::lstrcmpW(name, L"#32770") == 0)
+      tBoxProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BoxProc)));
+  }
+  return ::CallNextHookEx(tBoxHook, code, wParam, lParam);
+}
+
+// The subclass of HideWithoutWait; ref data: the place it was hidden from,
+// while a hide is under way.
+constexpr UINT_PTR kHideSubclass = 0x5A48;
+LRESULT CALLBACK HideSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+  auto* hiddenFrom = reinterpret_cast<RECT*>(data);
+  switch (msg) {
+    case WM_WINDOWPOSCHANGING:
+      if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) {
+        RECT where{};
+        if (MarkHidden(hwnd, where)) *hiddenFrom = where;
+      }
+      break;
+    case WM_WINDOWPOSCHANGED:
+      if (hiddenFrom->right > hiddenFrom->left) {
+        const RECT where = *hiddenFrom;
+        *hiddenFrom = RECT{};
+        RepaintBeneath(where);
+      }
+      break;
+    case WM_NCDESTROY:
+      ::RemoveWindowSubclass(hwnd, HideSubclass, kHideSubclass);
+      delete hiddenFrom;
+      break;
+  }
+  return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+DWORD WINAPI DeleteTrayIcon(void* p) {
+  std::unique_ptr<NOTIFYICONDATAW> icon(static_cast<NOTIFYICONDATAW*>(p));
+  ::Shell_NotifyIconW(NIM_DELETE, icon.get());
+  return 0;
+}
+
+}  // namespace
+
+void DestroyTopLevelNow(HWND window) {
+  if (!window || !::IsWindow(window)) return;
+  if (::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) {
+    ::DestroyWindow(window);  // not a window of the display's own: no wait
+    return;
+  }
+  RECT where{};
+  const bool shown = MarkHidden(window, where);
+  ::DestroyWindow(window);
+  if (shown) RepaintBeneath(where);
+}
+
+void HideWithoutWait(HWND window) {
+  if (!window) return;
+  auto* hiddenFrom = new RECT{};
+  if (!::SetWindowSubclass(window, HideSubclass, kHideSubclass, reinterpret_cast<DWORD_PTR>(hiddenFrom)))
+    delete hiddenFrom;
+}
+
+void DeleteTrayIconNow(const NOTIFYICONDATAW& icon) {
+  auto removal = std::make_unique<NOTIFYICONDATAW>(icon);
+  HANDLE thread = ::CreateThread(nullptr, 0, DeleteTrayIcon, removal.get(), 0, nullptr);
+  if (!thread) {  // no thread to spare: the plain call
+    ::Shell_NotifyIconW(NIM_DELETE, removal.get());
+    return;
+  }
+  removal.release();  // the thread owns it now
+  ::WaitForSingleObject(thread, 100);
+  ::CloseHandle(thread);
+}
+
+int MessageBoxNow(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
+  // A box shown from inside another box's handlers keeps the plain behaviour.
+  if (tBoxHook) return ::MessageBoxW(owner, text, caption, type);
+  tBoxMarked = false;
+  tBoxHook = ::SetWindowsHookExW(WH_CBT, CreationHook, nullptr, ::GetCurrentThreadId());
+  const int result = ::MessageBoxW(owner, text, caption, type);
+  if (tBoxHook) ::UnhookWindowsHookEx(tBoxHook);
+  tBoxHook = nullptr;
+  tBoxProc = nullptr;
+  if (tBoxMarked) RepaintBeneath(tBoxRect);
+  return result;
+}
+
+}  // namespace zuvo
