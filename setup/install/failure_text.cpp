@@ -26,16 +26,22 @@ std::u16string FailureDetail(const FailureFacts& facts, const LanguageTexts& tex
     if (!out.empty()) out += u"\r\n";
     out += piece;
   };
-  if (facts.kind == FailureKind::kOther) {
-    line(facts.path.empty() ? std::u16string() : u"\"" + facts.path + u"\"");
+  if (facts.kind == FailureKind::kDamagedPackage) {
+    // The lead ends in a colon: the detail follows on its line.
+    const std::u16string lead = text(u"079");
+    line(lead + (!lead.empty() && lead.back() == u':' ? u" " : u"") + facts.reason);
   } else {
-    line(text(FailureTextId(facts.kind)) + (facts.path.empty() ? u"" : u" \"" + facts.path + u"\""));
+    if (facts.kind == FailureKind::kOther)
+      line(facts.path.empty() ? std::u16string() : u"\"" + facts.path + u"\"");
+    else
+      line(text(FailureTextId(facts.kind)) + (facts.path.empty() ? u"" : u" \"" + facts.path + u"\""));
+    line(facts.reason);
   }
-  line(facts.reason);
+  // Short: the failure page's box holds a few lines.
   if (!facts.uninstaller.empty())
-    out += u"\r\n\r\n" + text(u"081") + u"\r\n" + facts.uninstaller;
+    line(text(u"081") + u"\r\n" + facts.uninstaller);
   else if (facts.nothingLeft)
-    out += u"\r\n\r\n" + text(u"080");
+    line(text(u"080"));
   return out;
 }
 

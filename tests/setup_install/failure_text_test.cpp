@@ -43,7 +43,8 @@ TEST(FailureText, EveryKindInEveryLanguage) {
         EXPECT_TRUE(shown.starts_with(lead)) << Utf16ToUtf8(shown);
         ASSERT_FALSE(text(FailureTextId(kind)).empty());
         EXPECT_NE(shown.find(text(FailureTextId(kind))), std::u16string::npos) << Utf16ToUtf8(shown);
-        EXPECT_NE(shown.find(u"\"" + facts.path + u"\""), std::u16string::npos);
+        if (kind != FailureKind::kDamagedPackage)  // a damaged package has no path of its own
+          EXPECT_NE(shown.find(u"\"" + facts.path + u"\""), std::u16string::npos);
         EXPECT_NE(shown.find(facts.reason), std::u16string::npos) << "the system's words, as they are";
         const std::u16string tail = left ? text(u"081") + u"\r\n" + facts.uninstaller : text(u"080");
         ASSERT_FALSE(text(left ? u"081" : u"080").empty());
