@@ -4,11 +4,34 @@
 // A marker that was given a console window of its own (one the user would
 // see over the wizard) says so with " [console window]".
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <string>
 
 #include "common/win32/program_path.h"
 #include "common/win32/test_log.h"
+
+namespace {
+
+// Tells the program that started this one to quit: WM_QUIT to each of its
+// threads, as the system or a page would post it to Setup's own loop.
+void PostQuitToParent() {
+  const DWORD self = ::GetCurrentProcessId();
+  DWORD parent = 0;
+  HANDLE snap = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPTHREAD, 0);
+  if (snap == INVALID_HANDLE_VALUE) return;
+  PROCESSENTRY32W process{};
+  process.dwSize = sizeof process;
+  for (BOOL ok = ::Process32FirstW(snap, &process); ok; ok = ::Process32NextW(snap, &process))
+    if (process.th32ProcessID == self) parent = process.th32ParentProcessID;
+  THREADENTRY32 thread{};
+  thread.dwSize = sizeof thread;
+  for (BOOL ok = ::Thread32First(snap, &thread); ok && parent; ok = ::Thread32Next(snap, &thread))
+    if (thread.th32OwnerProcessID == parent) ::PostThreadMessageW(thread.th32ThreadID, WM_QUIT, 0, 0);
+  ::CloseHandle(snap);
+}
+
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   const std::wstring self = zuvo::ProgramFilePath();
@@ -38,6 +61,12 @@ int wmain(int argc, wchar_t** argv) {
       zuvo::AppendUtf8Line(L"ZUVO_MARKER_LOG", line + L" ended in " + folder);
       zuvo::AppendUtf8Line(L"ZUVO_LAUNCH_LOG", L"marker ended: " + name);
     }
+  }
+  // ZUVO_MARKER_QUIT_PARENT = "<file name>": that marker tells its parent to quit.
+  wchar_t quit[MAX_PATH] = {};
+  if (::GetEnvironmentVariableW(L"ZUVO_MARKER_QUIT_PARENT", quit, MAX_PATH) && _wcsicmp(quit, name.c_str()) == 0) {
+    PostQuitToParent();
+    ::Sleep(500);  // the request arrives while the parent still waits
   }
   return 0;
 }

@@ -852,6 +852,23 @@ def case_every_action():
           "http://127.0.0.1/home", "the Start Page value is set")
 
     code, lines, _ = dump_log(os.path.join(ACTIONS_DIR, "卸载" + ACTIONS_NAME + ".log"))
+    check_uninstall_actions(markers, lines)
+
+    # Told to quit while it waits for the first component: Setup lets the
+    # component end, then goes no further (no files, no finish step).
+    open(markers, "w").close()
+    open(LAUNCHES, "w").close()
+    code, boxes = run_and_answer(exe, ["-1"], [title], "every-action-quit",
+                                 env=wine_env(ZUVO_LAUNCH_DRY_RUN="1", ZUVO_MARKER_LOG=winpath(markers),
+                                              ZUVO_MARKER_QUIT_PARENT="before.exe"))
+    ran = [l.strip().replace(" [console window]", "") for l in read_text(markers).splitlines()]
+    check(code == 3, "a quit during a component's wait ends Setup with 3 once it ends (got %s)" % code)
+    check(ran == ["before.exe"], "nothing ran after the component (%s)" % ran)
+    check(not finish_records(), "no finish step after the quit (%s)" % finish_records())
+    check(not os.path.exists(ACTIONS_DIR), "nothing was installed after the quit")
+
+
+def check_uninstall_actions(markers, lines):
     open(markers, "w").close()
     p = subprocess.run(["wine", os.path.join(ACTIONS_DIR, "卸载" + ACTIONS_NAME + ".exe"), "/S"],
                        env=wine_env(ZUVO_MARKER_LOG=winpath(markers)), capture_output=True, timeout=180)

@@ -262,10 +262,16 @@ void TInstallWizard::RunWaited(const InstallAction& a, ProgressCounter& progress
     // finish steps (a reboot among them) must not run while it installs.
     if (progress_) progress_->OnInstallProgress(a.description, progress.total, progress.done);
     runner_->RunAndWait(ToWide(a.command), INFINITE, folder);
-    return;
-  }
-  if (runner_->RunAndWait(ToWide(a.command), hooks_.programWaitLimitMs, folder) == WaitResult::kTimedOut)
+  } else if (runner_->RunAndWait(ToWide(a.command), hooks_.programWaitLimitMs, folder) == WaitResult::kTimedOut) {
     LogEvent(L"setup: gave up waiting for " + ToWide(a.command));
+  }
+  // Setup was told to quit while it waited: the request stays in the queue
+  // for the application's loop, and the install goes no further.
+  MSG quit;
+  if (::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) {
+    LogEvent(L"setup: told to quit while waiting for " + ToWide(a.command));
+    throw InstallAborted("Setup was told to quit");
+  }
 }
 
 void TInstallWizard::CopyFile(const InstallAction& a, ProgressCounter& progress) {
