@@ -533,6 +533,25 @@ def case_failures():
     check(program_files_names() == baseline, "a relative install folder creates nothing")
     check(not finish_records(), "no finish step after a refused folder")
 
+    # The folder the registry search finds (InstallDir) gets the wizard's
+    # checks too, before anything is made: a device name, a path too long.
+    search = ("%PROGRAMFILES%\\%产品名称%\n自动定位默认安装路径 = HKEY_LOCAL_MACHINE\\SOFTWARE\\ZuvoFixtureDir | Path "
+              "| 0 | 0 | | 0 | | 0")
+    exe = pack_fixture("searched", install_path=search)
+    for name, folder, text in (("device name", "C:\\Program Files\\aux\\Zuvo测试", "安装文件夹中含有不允许的字符或设备名称"),
+                               ("too long", "C:\\Program Files\\" + "长" * 240, "安装文件夹的路径太长")):
+        subprocess.run(["wine", "reg", "add", "HKLM\\SOFTWARE\\ZuvoFixtureDir", "/v", "Path", "/d", folder, "/f"],
+                       capture_output=True, timeout=60)
+        open(EVENTS, "w").close()
+        before = snapshot()
+        code, boxes = run_and_answer(exe, ["-1"], [errors], "failure-searched-" + name.replace(" ", "-"))
+        check(boxes == 1 and code == 4, "a searched folder with a %s is refused with a message and 4 (got %s)" % (name, code))
+        changes = diff(before, snapshot())
+        check(not any(changes["files"]) and not any(changes["registry"]),
+              "a searched folder with a %s creates nothing (%s)" % (name, changes))
+        check(any(text in e for e in error_events()), "the refusal says why (%s): %s" % (name, error_events()))
+    subprocess.run(["wine", "reg", "delete", "HKLM\\SOFTWARE\\ZuvoFixtureDir", "/f"], capture_output=True, timeout=60)
+
     # A folder where a file goes: the log and the uninstaller clean up.
     # The user's own e.txt, named like a later payload file, stands there
     # before the run: the run never reaches it, so the uninstaller keeps it.
