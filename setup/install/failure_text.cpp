@@ -13,6 +13,7 @@ std::u16string_view FailureTextId(FailureKind kind) {
     case FailureKind::kCreateShortcut: return u"077";
     case FailureKind::kWriteUninstallKey: return u"078";
     case FailureKind::kBadFolder: return u"082";
+    case FailureKind::kStartProgram: return u"083";
     case FailureKind::kDamagedPackage: return u"079";
   }
   return {};

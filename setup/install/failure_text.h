@@ -19,6 +19,7 @@ enum class FailureKind {
   kCreateShortcut,     // "077"
   kWriteUninstallKey,  // "078"
   kBadFolder,          // "082"
+  kStartProgram,       // "083"
   kDamagedPackage      // "079"
 };
 

@@ -133,6 +133,7 @@ constexpr TextRow kTexts[] = {
      u"已複製的文件仍留在磁盤上，運行下面的卸載程序可將其刪除：",
      u"The files copied so far are still on the disk; this uninstaller removes them:", kProductOnly},
     {u"082", u"安装文件夹无效：", u"安装文件夹无效：", u"安裝文件夾無效：", u"The install folder is not valid:", kProductOnly},
+    {u"083", u"无法启动程序", u"无法启动程序", u"無法啟動程序", u"cannot start the program", kProductOnly},
 };
 
 // Traditional-Chinese design texts of the page labels for the product's file

@@ -22,7 +22,8 @@ TEST(FailureText, EveryKindInEveryLanguage) {
   const IniFile file = IniFile::Parse(*bytes);
   const FailureKind kinds[] = {FailureKind::kCreateFile,     FailureKind::kWriteFile,      FailureKind::kCreateFolder,
                                FailureKind::kWriteUninstaller, FailureKind::kSaveLog,      FailureKind::kCreateShortcut,
-                               FailureKind::kWriteUninstallKey, FailureKind::kBadFolder,   FailureKind::kDamagedPackage};
+                               FailureKind::kWriteUninstallKey, FailureKind::kBadFolder,   FailureKind::kDamagedPackage,
+                               FailureKind::kStartProgram};
   for (const char16_t* language : {u"中文简体", u"中文繁体", u"English"}) {
     LanguageTexts texts;
     texts.LoadLanguage(language, &file);

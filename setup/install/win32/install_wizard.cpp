@@ -33,6 +33,7 @@ const char* EnglishLead(FailureKind kind) {
     case FailureKind::kCreateShortcut: return "cannot create the shortcut";
     case FailureKind::kWriteUninstallKey: return "cannot write the Uninstall registry entry";
     case FailureKind::kBadFolder: return "the install folder is not valid";
+    case FailureKind::kStartProgram: return "cannot start the program";
     case FailureKind::kDamagedPackage: return "the setup package is damaged";
     case FailureKind::kOther: break;
   }
