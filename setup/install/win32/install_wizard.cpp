@@ -77,8 +77,6 @@ UninstallLog ReadPreviousLog(const InstallPlan& plan) {
   return std::move(*log);
 }
 
-bool SamePath(const std::u16string& a, const std::u16string& b) { return EqualsIgnoreAsciiCase(a, b); }
-
 }  // namespace
 
 InstallFailure::InstallFailure(FailureKind kind, std::u16string path, std::u16string reason)

@@ -1,6 +1,7 @@
 #pragma once
 // The programs Setup starts: the elevated copy, the programs the install runs
-// for a file (waited for, pumping messages, up to a limit), and RunFile.
+// (waited for, pumping messages: components to their end, the programs for a
+// file up to a limit), and RunFile.
 // Every start and open goes to the launch log (ZUVO_LAUNCH_LOG).
 #include <windows.h>
 
