@@ -596,7 +596,7 @@ def case_failures():
 
     # A byte changed in a late file's data: found before anything is made.
     exe = pack_fixture("damaged-payload", coding="codec")
-    damage_last_file(exe)
+    damaged = damage_last_file(exe)
     open(LAUNCHES, "w").close()
     before = snapshot()
     code, boxes = run_and_answer(exe, ["-1"], [errors], "failure-damaged-payload")
@@ -606,8 +606,24 @@ def case_failures():
     check(not any(changes["registry"]), "a damaged payload leaves the registry as it was (%s)" % (changes["registry"],))
     check(not finish_records(), "no finish step after a damaged payload")
     shown = error_events()
-    check(any("安装包已损坏" in e and "没有安装任何内容" in e for e in shown),
-          "the message says, in Chinese, that the package is damaged and nothing was installed (%s)" % shown)
+    check(any("安装包已损坏" in e and "没有安装任何内容" in e and "file %d " % damaged in e for e in shown),
+          "the message says, in Chinese, that the package is damaged (file %d) and nothing was installed (%s)"
+          % (damaged, shown))
+
+    # The same with the product's own headless Setup: nothing of it on disk.
+    product = os.path.join(WORK, "Setup-headless.exe")
+    shutil.copy(DIST_SETUP, product)
+    damaged = damage_last_file(product)
+    open(EVENTS, "w").close()
+    before = snapshot()
+    code, boxes = run_and_answer(product, ["-1"], ["^(Setup|" + PRODUCT_NAME + ")$"], "failure-damaged-product")
+    check(boxes == 1 and code == 2, "the damaged product ends with a message and 2 (got %s)" % code)
+    changes = diff(before, snapshot())
+    check(not any(changes["files"]) and not any(changes["registry"]),
+          "the damaged product leaves files and registry as they were (%s)" % (changes,))
+    check(not os.path.exists(INSTALL), "no install folder of the damaged product")
+    check(any("file %d " % damaged in e for e in error_events()),
+          "the check before the install found the damaged file %d (%s)" % (damaged, error_events()))
 
     # A damaged log deletes nothing.
     exe = pack_fixture("damaged-log")
@@ -655,10 +671,10 @@ def damage_last_file(exe):
     index = zlib.decompress(bytes(data[words[19]:words[19] + words[20]]))
     records = [struct.unpack_from("<5I", index, words[4] + 20 * n) for n in range(words[3])]
     file_id, _, _, offset, length = max(records, key=lambda r: r[3])
-    check(file_id == max(r[0] for r in records), "the last chunk is the last file's (file %d)" % file_id)
     for i in range(offset + length // 2, offset + length // 2 + 4):
         data[i] ^= 0x5A
     open(exe, "wb").write(bytes(data))
+    return file_id
 
 
 def check_cleanup_by_uninstaller(what, keep=()):
