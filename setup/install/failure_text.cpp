@@ -28,9 +28,10 @@ std::u16string FailureDetail(const FailureFacts& facts, const LanguageTexts& tex
     out += piece;
   };
   if (facts.kind == FailureKind::kDamagedPackage) {
-    // The lead ends in a colon: the detail follows on its line.
-    const std::u16string lead = text(u"079");
-    line(lead + (!lead.empty() && lead.back() == u':' ? u" " : u"") + facts.reason);
+    // The reader's detail (which block of which file) is for the event log;
+    // the user reads what it means in their language.
+    line(text(u"079"));
+    line(text(u"084"));
   } else {
     if (facts.kind == FailureKind::kOther)
       line(facts.path.empty() ? std::u16string() : u"\"" + facts.path + u"\"");

@@ -34,8 +34,9 @@ struct FailureFacts {
 // The id of a kind's lead text; empty for kOther.
 std::u16string_view FailureTextId(FailureKind kind);
 
-// The kind's text ("079" for a damaged package) with the path in quotes,
-// the reason, then "080" (nothing left) or "081" with the uninstaller's path.
+// The kind's text with the path in quotes and the reason ("079" and "084"
+// for a damaged package: the reader's detail stays in the event log), then
+// "080" (nothing left) or "081" with the uninstaller's path.
 std::u16string FailureDetail(const FailureFacts& facts, const LanguageTexts& texts, std::u16string_view productName);
 // The same under the lead "071" (a damaged package's "079" leads itself).
 std::u16string FailureMessage(const FailureFacts& facts, const LanguageTexts& texts, std::u16string_view productName);

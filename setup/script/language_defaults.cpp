@@ -134,6 +134,9 @@ constexpr TextRow kTexts[] = {
      u"The files copied so far are still on the disk; this uninstaller removes them:", kProductOnly},
     {u"082", u"安装文件夹无效：", u"安装文件夹无效：", u"安裝文件夾無效：", u"The install folder is not valid:", kProductOnly},
     {u"083", u"无法启动程序", u"无法启动程序", u"無法啟動程序", u"cannot start the program", kProductOnly},
+    {u"084", u"安装包中的数据无法读取或已被改动，请重新获取安装程序。", u"安装包中的数据无法读取或已被改动，请重新获取安装程序。",
+     u"安裝包中的數據無法讀取或已被改動，請重新獲取安裝程序。", u"Its data cannot be read or has been changed; please get Setup again.",
+     kProductOnly},
 };
 
 // Traditional-Chinese design texts of the page labels for the product's file

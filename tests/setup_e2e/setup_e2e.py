@@ -606,9 +606,10 @@ def case_failures():
     check(not any(changes["registry"]), "a damaged payload leaves the registry as it was (%s)" % (changes["registry"],))
     check(not finish_records(), "no finish step after a damaged payload")
     shown = error_events()
-    check(any("安装包已损坏" in e and "没有安装任何内容" in e and "file %d " % damaged in e for e in shown),
-          "the message says, in Chinese, that the package is damaged (file %d) and nothing was installed (%s)"
-          % (damaged, shown))
+    check(any("安装包已损坏" in e and "没有安装任何内容" in e for e in shown),
+          "the message says, in Chinese, that the package is damaged and nothing was installed (%s)" % shown)
+    check(("a compressed block of file %d is corrupt" % damaged) in read_text(EVENTS),
+          "the check before the install found the damaged file %d" % damaged)
 
     # The same with the product's own headless Setup: nothing of it on disk.
     product = os.path.join(WORK, "Setup-headless.exe")
@@ -622,7 +623,7 @@ def case_failures():
     check(not any(changes["files"]) and not any(changes["registry"]),
           "the damaged product leaves files and registry as they were (%s)" % (changes,))
     check(not os.path.exists(INSTALL), "no install folder of the damaged product")
-    check(any("file %d " % damaged in e for e in error_events()),
+    check(("a compressed block of file %d is corrupt" % damaged) in read_text(EVENTS),
           "the check before the install found the damaged file %d (%s)" % (damaged, error_events()))
 
     # A damaged log deletes nothing.

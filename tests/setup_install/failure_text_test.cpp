@@ -46,7 +46,13 @@ TEST(FailureText, EveryKindInEveryLanguage) {
         EXPECT_NE(shown.find(text(FailureTextId(kind))), std::u16string::npos) << Utf16ToUtf8(shown);
         if (kind != FailureKind::kDamagedPackage)  // a damaged package has no path of its own
           EXPECT_NE(shown.find(u"\"" + facts.path + u"\""), std::u16string::npos);
-        EXPECT_NE(shown.find(facts.reason), std::u16string::npos) << "the system's words, as they are";
+        if (kind == FailureKind::kDamagedPackage) {
+          EXPECT_EQ(shown.find(facts.reason), std::u16string::npos) << "the reader's detail stays in the event log";
+          ASSERT_FALSE(text(u"084").empty());
+          EXPECT_NE(shown.find(text(u"084")), std::u16string::npos) << Utf16ToUtf8(shown);
+        } else {
+          EXPECT_NE(shown.find(facts.reason), std::u16string::npos) << "the system's words, as they are";
+        }
         const std::u16string tail = left ? text(u"081") + u"\r\n" + facts.uninstaller : text(u"080");
         ASSERT_FALSE(text(left ? u"081" : u"080").empty());
         EXPECT_TRUE(shown.ends_with(tail)) << Utf16ToUtf8(shown);
