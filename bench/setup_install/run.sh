@@ -27,7 +27,8 @@ for i in range(2000):
 lines += ["[images]", "uninstaller = %s/uninstall.exe" % bindir]
 open(os.path.join(base, "manifest.txt"), "w", encoding="utf-8").write("\n".join(lines) + "\n")
 PY
-"$broot/native/bin/zuvo_pack" "$work/small/manifest.txt" --shape appended --coding zlib \
+"$broot/native/bin/zuvo_pack" "$work/small/manifest.txt" --shape appended --coding codec \
+  --codec-dll "$broot/win32/bin/kelzip.dll" \
   --stub "$broot/win32/bin/setup_stub.exe" --out "$work/small/Setup.exe" >/dev/null
 
 bench="$broot/win32/bin/setup_install_bench.exe"

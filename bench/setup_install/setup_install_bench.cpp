@@ -1,8 +1,9 @@
 // setup_install_bench SETUP.EXE WORKFOLDER [rounds]: in one process, rounds of
 // two passes over the payload of an appended Setup, each into a fresh folder:
 //   (a) the reader alone: every installed file through ExtractFile;
-//   (b) the engine's whole RunInstall: folders, files, attributes, times,
-//       registry, shortcuts, both logs and the uninstaller.
+//   (b) the engine's whole RunInstall: the payload check before anything is
+//       made, folders, files, attributes, times, registry, shortcuts, both
+//       logs and the uninstaller.
 // The best of each is kept. Programs the engine starts (regsvr32) go through
 // its process interface and are timed apart: a process start under Wine
 // measures Wine, not the engine.
@@ -29,9 +30,9 @@ double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 // Times the programs the install starts, apart from the install.
 class TimedRunner final : public IProcessRunner {
  public:
-  WaitResult RunAndWait(const std::wstring& commandLine, DWORD timeoutMs) override {
+  WaitResult RunAndWait(const std::wstring& commandLine, DWORD timeoutMs, const std::wstring& workFolder) override {
     const auto t0 = Clock::now();
-    const WaitResult r = real_.RunAndWait(commandLine, timeoutMs);
+    const WaitResult r = real_.RunAndWait(commandLine, timeoutMs, workFolder);
     seconds += Seconds(t0, Clock::now());
     ++count;
     return r;
@@ -90,7 +91,7 @@ int Run(const std::wstring& setup, const std::wstring& work, int rounds) {
       ++totals.files;
     }
 
-  double bestExtract = 1e30, bestInstall = 1e30, programSeconds = 0;
+  double bestExtract = 1e30, bestInstall = 1e30, programSeconds = 0, verifySeconds = 0;
   std::vector<double> actionSeconds;
   int programs = 0;
   ::CreateDirectoryW(work.c_str(), nullptr);
@@ -125,6 +126,7 @@ int Run(const std::wstring& setup, const std::wstring& work, int rounds) {
     bestInstall = std::min(bestInstall, install);
     if (install <= bestInstall) {
       actionSeconds = wizard.ActionSeconds();
+      verifySeconds = wizard.VerifySeconds();
       programSeconds = runner.seconds;
       programs = runner.count;
     }
@@ -137,6 +139,8 @@ int Run(const std::wstring& setup, const std::wstring& work, int rounds) {
   std::printf("(b) whole install:  %.3f s  %.1f MB/s  %.0f files/s  (without programs)\n", bestInstall,
               mb / bestInstall, totals.files / bestInstall);
   std::printf("programs started:   %d in %.3f s (timed apart)\n", programs, programSeconds);
+  std::printf("payload check:      %.3f s  %.1f %% of the install (goal <= 10 %%)\n", verifySeconds,
+              100.0 * verifySeconds / bestInstall);
   static const char* const kKinds[] = {"programs", "clear attributes", "folders", "uninstaller", "logs", "copy",
                                        "keep", "registry", "links", "url", "run key", "run file", "reg import",
                                        "folder attributes", "attributes+time", "uninstall key"};
@@ -144,7 +148,7 @@ int Run(const std::wstring& setup, const std::wstring& work, int rounds) {
   for (std::size_t i = 0; i < actionSeconds.size() && i < std::size(kKinds); ++i)
     if (actionSeconds[i] >= 0.0005) std::printf(" %s %.3f;", kKinds[i], actionSeconds[i]);
   std::printf("\n");
-  std::printf("ratio extract/install: %.2f (goal >= 0.8)\n", bestExtract / bestInstall);
+  std::printf("ratio extract/install (install with its payload check): %.2f (goal >= 0.75)\n", bestExtract / bestInstall);
   return 0;
 }
 

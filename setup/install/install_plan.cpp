@@ -114,6 +114,8 @@ class Planner {
       InstallAction a{ActionKind::kRunProgram};
       a.command = ComponentCommand(c.packageFile);
       a.path = c.packageFile;
+      a.description = c.name;
+      a.component = true;
       plan_.actions.push_back(std::move(a));
     }
   }
@@ -168,7 +170,16 @@ class Planner {
       ++plan_.filesToCopy;
       copied_.push_back(&f);
     }
-    return Record(predicted_.AddFile(f.source, f.flags, kUnsKindFile), f.source);
+    return Predict(f.source, f.flags);
+  }
+
+  // Into the write-ahead log only what does not exist yet; an existing file
+  // (perhaps the user's, of the same name) is recorded by the executor once
+  // this run has written it. Its path must still fit the log.
+  Status Predict(const std::u16string& path, std::uint16_t flags) {
+    if (!probe_.FileExists(path)) return Record(predicted_.AddFile(path, flags, kUnsKindFile), path);
+    TCustomUnsLib scratch;
+    return Record(scratch.AddFile(path, flags, kUnsKindFile), path);
   }
 
   Status PlanShortcut(const TCOMPILE_SHOTCUT_DATA& s, bool mayPin) {
@@ -189,7 +200,7 @@ class Planner {
             folder.find(kQuickLaunchTail) != std::u16string::npos;
     const std::u16string path = a.path;
     plan_.actions.push_back(std::move(a));
-    return Record(predicted_.AddFile(path, 0, kUnsKindFile), path);
+    return Predict(path, 0);
   }
 
   void PostProcessFiles() {

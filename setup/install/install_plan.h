@@ -2,7 +2,9 @@
 // The install as an ordered list of typed actions, computed before anything
 // is created: the Win32 executor runs it, the tests read it. The plan also
 // holds the write-ahead uninstall log: every folder, file, shortcut and
-// registry record the run may create, saved before the first of them.
+// registry record the run may create, saved before the first of them. A
+// file or shortcut that already exists is left out of it (it may be the
+// user's): the executor records it once it has written it.
 //
 // Order: components before the files; old files prepared (attributes,
 // unregister); the uninstaller's folder, program and write-ahead log; the
@@ -54,7 +56,8 @@ std::u16string ShortcutFolder(std::u16string_view location, const TINSTALL_PROCE
 [[nodiscard]] Status ResolveFilePaths(TCompileInfo& script, const TINSTALL_PROCESS_PARMS& parms, const EnvLookup& env);
 
 enum class ActionKind {
-  kRunProgram,        // command; waited for (components, regsvr32, self-registration)
+  kRunProgram,        // command, path; waited for (components to their end, description = the
+                      // component's name; regsvr32 and self-registration up to a limit)
   kClearAttributes,   // path: normal attributes before an overwrite
   kMakeFolders,       // path: every missing level created and recorded
   kWriteUninstaller,  // path: the uninstaller image
@@ -85,6 +88,7 @@ struct InstallAction {
   std::u16string target, arguments, description, icon, workFolder;
   bool pin = false;
   bool finalLog = false;
+  bool component = false;  // kRunProgram: a component package
   std::u16string valueName, text;
 };
 
@@ -96,7 +100,7 @@ struct UninstallEntry {
 
 struct InstallPlan {
   std::vector<InstallAction> actions;
-  UninstallLog plannedLog;       // the write-ahead log (empty without uninstaller)
+  UninstallLog plannedLog;       // the write-ahead log (empty without uninstaller): what does not exist yet
   bool uninstaller = false;
   std::u16string uninstallerPath, logPath;
   UninstallEntry entry;

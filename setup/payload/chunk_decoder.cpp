@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "components/kelzip/kelzip_codec.h"
 #include "setup/payload/payload_error.h"
 
 namespace zuvo::setup {
@@ -106,6 +107,69 @@ void ChunkDecoder::DecodeFile(std::span<const ChunkRecord> records, ChunkSources
   SizedSink sized(out, static_cast<std::uint64_t>(*expectedSize), fileId);
   for (const ChunkRecord& record : records) DecodeChunk(sources.SourceFor(record), record, sized, progress);
   sized.CheckComplete();
+}
+
+}  // namespace zuvo::setup
+
+namespace zuvo::setup {
+
+void ChunkDecoder::VerifyFile(std::span<const ChunkRecord> records, ChunkSources& sources, std::int64_t expectedSize,
+                              const std::function<bool(const ChunkRecord&)>& skip) {
+  const std::uint32_t fileId = records.empty() ? 0 : records.front().fileId;
+  const std::string file = "file " + std::to_string(fileId);
+  if (expectedSize < 0) throw PayloadError(file + " has no valid size in the script");
+  if (records.empty() && expectedSize != 0)
+    throw PayloadError("a file of " + std::to_string(expectedSize) + " bytes has no chunk record");
+  std::uint64_t decodedTotal = 0;
+  bool skipped = false;
+  for (const ChunkRecord& record : records) {
+    if (skip && skip(record)) {
+      skipped = true;
+      continue;
+    }
+    ByteSource& source = sources.SourceFor(record);
+    if (!RangeInside(record.offset, record.length, source.Size()))
+      throw PayloadError("a chunk of " + file + " lies outside its source");
+    std::uint64_t position = record.offset;
+    const std::uint64_t end = std::uint64_t(record.offset) + record.length;
+    while (position < end) {
+      if (end - position < 4) throw PayloadError("a block header straddles the end of its chunk");
+      std::uint8_t header[4];
+      source.ReadAt(position, header);
+      position += 4;
+      const std::uint64_t n = ReadU32(header);
+      if (n > end - position) throw PayloadError("a block runs past the end of its chunk");
+      blockBuffer_.resize(static_cast<std::size_t>(n));
+      source.ReadAt(position, blockBuffer_);
+      position += n;
+      std::uint64_t decoded = 0;
+      switch (coding_) {
+        case ChunkCoding::Stored:
+          decoded = n;
+          break;
+        case ChunkCoding::Zlib:
+          if (!inflater_) inflater_ = std::make_unique<BoundedInflater>();
+          inflater_->Inflate(blockBuffer_, kMaxBlockSize, decodedBuffer_);
+          decoded = decodedBuffer_.size();
+          break;
+        case ChunkCoding::Codec: {
+          std::uint32_t size = 0;
+          if (!kelzip::DecodedSize(blockBuffer_, size)) throw PayloadError("a compressed block of " + file + " is corrupt");
+          if (size > kMaxBlockSize) throw PayloadError("a coded block expands past its limit");
+          decoded = size;
+          break;
+        }
+        default:
+          throw PayloadError("unknown chunk coding");
+      }
+      decodedTotal += decoded;
+      if (decodedTotal > static_cast<std::uint64_t>(expectedSize))
+        throw PayloadError(file + " decodes to more than its " + std::to_string(expectedSize) + " bytes");
+    }
+  }
+  if (!skipped && decodedTotal != static_cast<std::uint64_t>(expectedSize))
+    throw PayloadError(file + " decodes to " + std::to_string(decodedTotal) + " bytes instead of its " +
+                       std::to_string(expectedSize));
 }
 
 }  // namespace zuvo::setup

@@ -76,6 +76,15 @@ class ChunkDecoder {
   void DecodeFile(std::span<const ChunkRecord> records, ChunkSources& sources, ByteSink& out,
                   ProgressCounter* progress, std::optional<std::int64_t> expectedSize = std::nullopt);
 
+  // Reads every block of one file's records and checks it without writing a
+  // byte anywhere: the codec's per-block checksum and stated length, a zlib
+  // block inflated to nothing, and for every coding the framing and the
+  // decoded total against the file's size. Throws PayloadError at the first
+  // damage, so an install can refuse a damaged package before it creates
+  // anything. Records whose source `skip` says are absent are not read.
+  void VerifyFile(std::span<const ChunkRecord> records, ChunkSources& sources, std::int64_t expectedSize,
+                  const std::function<bool(const ChunkRecord&)>& skip = {});
+
  private:
   void DecodeBlock(std::span<const std::uint8_t> block, ByteSink& out, ProgressCounter* progress);
 

@@ -115,6 +115,28 @@ constexpr TextRow kTexts[] = {
      u"The target drive does not have enough free space. Install anyway?", kProductOnly},
     {u"070", u"开始菜单文件夹名称无效。", u"开始菜单文件夹名称无效。", u"開始菜單文件夾名稱無效。", u"The Start Menu folder name is not valid.",
      kProductOnly},
+    // Setup's own failure messages (the box of the direct install and the
+    // failure page): a lead, then the path in quotes and the system's reason.
+    {u"071", u"安装程序无法完成安装：", u"安装程序无法完成安装：", u"安裝程序無法完成安裝：", u"Setup could not finish the install:",
+     kProductOnly},
+    {u"072", u"无法创建文件", u"无法创建文件", u"無法創建文件", u"cannot create the file", kProductOnly},
+    {u"073", u"无法写入文件", u"无法写入文件", u"無法寫入文件", u"cannot write the file", kProductOnly},
+    {u"074", u"无法创建文件夹", u"无法创建文件夹", u"無法創建文件夾", u"cannot create the folder", kProductOnly},
+    {u"075", u"无法写入卸载程序", u"无法写入卸载程序", u"無法寫入卸載程序", u"cannot write the uninstaller", kProductOnly},
+    {u"076", u"无法保存卸载记录", u"无法保存卸载记录", u"無法保存卸載記錄", u"cannot save the uninstall log", kProductOnly},
+    {u"077", u"无法创建快捷方式", u"无法创建快捷方式", u"無法創建快捷方式", u"cannot create the shortcut", kProductOnly},
+    {u"078", u"无法写入注册表中的卸载信息", u"无法写入注册表中的卸载信息", u"無法寫入註冊表中的卸載信息",
+     u"cannot write the Uninstall registry entry", kProductOnly},
+    {u"079", u"安装包已损坏：", u"安装包已损坏：", u"安裝包已損壞：", u"The setup package is damaged:", kProductOnly},
+    {u"080", u"没有安装任何内容。", u"没有安装任何内容。", u"沒有安裝任何內容。", u"Nothing was installed.", kProductOnly},
+    {u"081", u"已复制的文件仍留在磁盘上，运行下面的卸载程序可将其删除：", u"已复制的文件仍留在磁盘上，运行下面的卸载程序可将其删除：",
+     u"已複製的文件仍留在磁盤上，運行下面的卸載程序可將其刪除：",
+     u"The files copied so far are still on the disk; this uninstaller removes them:", kProductOnly},
+    {u"082", u"安装文件夹无效：", u"安装文件夹无效：", u"安裝文件夾無效：", u"The install folder is not valid:", kProductOnly},
+    {u"083", u"无法启动程序", u"无法启动程序", u"無法啟動程序", u"cannot start the program", kProductOnly},
+    {u"084", u"安装包中的数据无法读取或已被改动，请重新获取安装程序。", u"安装包中的数据无法读取或已被改动，请重新获取安装程序。",
+     u"安裝包中的數據無法讀取或已被改動，請重新獲取安裝程序。", u"Its data cannot be read or has been changed; please get Setup again.",
+     kProductOnly},
 };
 
 // Traditional-Chinese design texts of the page labels for the product's file

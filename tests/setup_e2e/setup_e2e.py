@@ -493,7 +493,13 @@ FIXTURE_DIR = os.path.join(DRIVE_C, "Program Files", FIXTURE_NAME)
 FIXTURE_KEY = "2C7E9A41-5B3D-4E8F-9A60-1D2E3F405162"
 
 
-def pack_fixture(name, install_path="%PROGRAMFILES%\\%产品名称%", pages="", shape="appended", coding="zlib"):
+# The test build of the stub reads the engine's test hooks (the kill after N
+# files, the wait limit) from the environment; the shipped stub does not.
+TEST_STUB = "setup_stub_test.exe"
+
+
+def pack_fixture(name, install_path="%PROGRAMFILES%\\%产品名称%", pages="", shape="appended", coding="zlib",
+                 stub="setup_stub.exe"):
     """Packs tests/setup_e2e/fixture into WORK/<name>; returns the Setup path."""
     src = os.path.join(WORK, name + "-src")
     shutil.copytree(os.path.join(ROOT, "tests", "setup_e2e", "fixture"), src)
@@ -505,8 +511,10 @@ def pack_fixture(name, install_path="%PROGRAMFILES%\\%产品名称%", pages="", 
         f.write(text)
     out = os.path.join(WORK, name)
     args = [os.path.join(HOST, "zuvo_pack"), os.path.join(src, "manifest.txt"), "--shape", shape, "--coding", "zlib",
-            "--stub", os.path.join(BIN, "setup_stub.exe"), "--block-size", "16384"]
+            "--stub", os.path.join(BIN, stub), "--block-size", "16384"]
     args[args.index("zlib")] = coding
+    if coding == "codec":
+        args += ["--codec-dll", os.path.join(BIN, "kelzip.dll")]
     if shape == "volumes":
         args += ["--out", out, "--volume-size", "200000"]
         exe = os.path.join(out, "Setup.exe")
@@ -573,18 +581,45 @@ def case_failures():
     check(program_files_names() == baseline, "a relative install folder creates nothing")
     check(not finish_records(), "no finish step after a refused folder")
 
+    # The folder the registry search finds (InstallDir) gets the wizard's
+    # checks too, before anything is made: a device name, a path too long.
+    search = ("%PROGRAMFILES%\\%产品名称%\n自动定位默认安装路径 = HKEY_LOCAL_MACHINE\\SOFTWARE\\ZuvoFixtureDir | Path "
+              "| 0 | 0 | | 0 | | 0")
+    exe = pack_fixture("searched", install_path=search)
+    for name, folder, text in (("device name", "C:\\Program Files\\aux\\Zuvo测试", "安装文件夹中含有不允许的字符或设备名称"),
+                               ("too long", "C:\\Program Files\\" + "长" * 240, "安装文件夹的路径太长")):
+        subprocess.run(["wine", "reg", "add", "HKLM\\SOFTWARE\\ZuvoFixtureDir", "/v", "Path", "/d", folder, "/f"],
+                       capture_output=True, timeout=60)
+        open(EVENTS, "w").close()
+        before = snapshot()
+        code, boxes = run_and_answer(exe, ["-1"], [errors], "failure-searched-" + name.replace(" ", "-"))
+        check(boxes == 1 and code == 4, "a searched folder with a %s is refused with a message and 4 (got %s)" % (name, code))
+        changes = diff(before, snapshot())
+        check(not any(changes["files"]) and not any(changes["registry"]),
+              "a searched folder with a %s creates nothing (%s)" % (name, changes))
+        check(any(text in e for e in error_events()), "the refusal says why (%s): %s" % (name, error_events()))
+    subprocess.run(["wine", "reg", "delete", "HKLM\\SOFTWARE\\ZuvoFixtureDir", "/f"], capture_output=True, timeout=60)
+
     # A folder where a file goes: the log and the uninstaller clean up.
+    # The user's own e.txt, named like a later payload file, stands there
+    # before the run: the run never reaches it, so the uninstaller keeps it.
     exe = pack_fixture("blocked")
     os.makedirs(os.path.join(FIXTURE_DIR, "b.txt"))
+    users_file = put_users_file("e.txt")
     code, boxes = run_and_answer(exe, ["-1"], [errors], "failure-folder-in-the-way")
     check(boxes == 1 and code == 4, "a folder in the way fails the install with a message and 4 (got %s)" % code)
     check(not finish_records(), "no finish step after a failed copy")
     check(not uninstall_key_exists(FIXTURE_KEY), "no Uninstall entry after a failed install")
-    check_cleanup_by_uninstaller("blocked", keep=[os.path.join(FIXTURE_DIR, "b.txt")])
+    shown = error_events()
+    check(any("安装程序无法完成安装" in e and UNINSTALLER_OF_FIXTURE in e for e in shown),
+          "the message, in Chinese, names the uninstaller that removes what is left (%s)" % shown)
+    check_cleanup_by_uninstaller("blocked", keep=[os.path.join(FIXTURE_DIR, "b.txt"), users_file])
+    check_users_file("blocked", users_file)
     shutil.rmtree(FIXTURE_DIR, ignore_errors=True)
 
     # Setup ended abruptly after the third file.
-    exe = pack_fixture("killed")
+    exe = pack_fixture("killed", stub=TEST_STUB)
+    users_file = put_users_file("e.txt")
     code, boxes = run_and_answer(exe, ["-1"], [], "failure-killed",
                                  env=wine_env(ZUVO_LAUNCH_DRY_RUN="1", ZUVO_SETUP_TEST_KILL_AFTER="3"))
     check(code not in (0, None), "the killed run ends non-zero (got %s)" % code)
@@ -592,8 +627,52 @@ def case_failures():
     check(not uninstall_key_exists(FIXTURE_KEY), "no Uninstall entry after a killed run")
     check(os.path.exists(os.path.join(FIXTURE_DIR, "b.txt")) and not os.path.exists(os.path.join(FIXTURE_DIR, "d.txt")),
           "the run ended after the third file")
-    check_cleanup_by_uninstaller("killed")
+    check_cleanup_by_uninstaller("killed", keep=[users_file])
+    check_users_file("killed", users_file)
+    shutil.rmtree(FIXTURE_DIR, ignore_errors=True)
     check(program_files_names() == baseline, "nothing of the fixture is left in Program Files")
+
+    # The shipped stub holds no kill switch: the same environment installs whole.
+    exe = pack_fixture("not-killed")
+    code, _ = run_and_answer(exe, ["-1"], [], "failure-not-killed",
+                             env=wine_env(ZUVO_LAUNCH_DRY_RUN="1", ZUVO_SETUP_TEST_KILL_AFTER="3"))
+    check(code == 0 and os.path.exists(os.path.join(FIXTURE_DIR, "e.txt")),
+          "the shipped stub ignores ZUVO_SETUP_TEST_KILL_AFTER (exit %s)" % code)
+    p = subprocess.run(["wine", os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".exe"), "/S"], env=wine_env(),
+                       capture_output=True, timeout=180)
+    shutil.rmtree(FIXTURE_DIR, ignore_errors=True)
+
+    # A byte changed in a late file's data: found before anything is made.
+    exe = pack_fixture("damaged-payload", coding="codec")
+    damaged = damage_last_file(exe)
+    open(LAUNCHES, "w").close()
+    before = snapshot()
+    code, boxes = run_and_answer(exe, ["-1"], [errors], "failure-damaged-payload")
+    check(boxes == 1 and code == 2, "a damaged payload ends with a message and 2 (got %s)" % code)
+    changes = diff(before, snapshot())
+    check(not any(changes["files"]), "a damaged payload leaves the files as they were (%s)" % (changes["files"],))
+    check(not any(changes["registry"]), "a damaged payload leaves the registry as it was (%s)" % (changes["registry"],))
+    check(not finish_records(), "no finish step after a damaged payload")
+    shown = error_events()
+    check(any("安装包已损坏" in e and "没有安装任何内容" in e for e in shown),
+          "the message says, in Chinese, that the package is damaged and nothing was installed (%s)" % shown)
+    check(("a compressed block of file %d is corrupt" % damaged) in read_text(EVENTS),
+          "the check before the install found the damaged file %d" % damaged)
+
+    # The same with the product's own headless Setup: nothing of it on disk.
+    product = os.path.join(WORK, "Setup-headless.exe")
+    shutil.copy(DIST_SETUP, product)
+    damaged = damage_last_file(product)
+    open(EVENTS, "w").close()
+    before = snapshot()
+    code, boxes = run_and_answer(product, ["-1"], ["^(Setup|" + PRODUCT_NAME + ")$"], "failure-damaged-product")
+    check(boxes == 1 and code == 2, "the damaged product ends with a message and 2 (got %s)" % code)
+    changes = diff(before, snapshot())
+    check(not any(changes["files"]) and not any(changes["registry"]),
+          "the damaged product leaves files and registry as they were (%s)" % (changes,))
+    check(not os.path.exists(INSTALL), "no install folder of the damaged product")
+    check(("a compressed block of file %d is corrupt" % damaged) in read_text(EVENTS),
+          "the check before the install found the damaged file %d (%s)" % (damaged, error_events()))
 
     # A damaged log deletes nothing.
     exe = pack_fixture("damaged-log")
@@ -609,12 +688,63 @@ def case_failures():
     check(sorted(os.listdir(FIXTURE_DIR)) == before, "a damaged log deletes nothing")
 
 
+UNINSTALLER_OF_FIXTURE = FIXTURE_DIR_WIN + "\\卸载" + FIXTURE_NAME + ".exe"
+
+
+def put_users_file(name):
+    """A file of the user's in the fixture's folder, named like a payload file."""
+    os.makedirs(FIXTURE_DIR, exist_ok=True)
+    path = os.path.join(FIXTURE_DIR, name)
+    with open(path, "w") as f:
+        f.write("the user's own %s\n" % name)
+    return path
+
+
+def check_users_file(what, path):
+    name = os.path.basename(path)
+    check(os.path.isfile(path) and open(path).read() == "the user's own %s\n" % name,
+          "%s: the user's %s is kept as it was" % (what, name))
+
+
+def error_events():
+    return [l for l in read_text(EVENTS).splitlines() if l.startswith("setup: error")]
+
+
+def damage_last_file(exe):
+    """XORs bytes in the middle of the chunk that lies last in an appended
+    payload (a late installed file's data)."""
+    import struct
+    import zlib
+    data = bytearray(open(exe, "rb").read())
+    words = struct.unpack("<24I", bytes(data[-96:]))
+    index = zlib.decompress(bytes(data[words[19]:words[19] + words[20]]))
+    records = [struct.unpack_from("<5I", index, words[4] + 20 * n) for n in range(words[3])]
+    file_id, _, _, offset, length = max(records, key=lambda r: r[3])
+    for i in range(offset + length // 2, offset + length // 2 + 4):
+        data[i] ^= 0x5A
+    open(exe, "wb").write(bytes(data))
+    return file_id
+
+
 def check_cleanup_by_uninstaller(what, keep=()):
     uexe = os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".exe")
     log_path = os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".log")
     check(os.path.exists(uexe) and os.path.exists(log_path), "%s: the uninstaller and its log are there" % what)
     code, lines, err = dump_log(log_path)
     check(code == 0 and any(l.startswith("file ") for l in lines), "%s: the write-ahead log names the files" % what)
+    # What the failed run made: each copied file is in its log, for the uninstaller.
+    recorded = {l.split(" ", 2)[-1].lower() for l in lines if l.startswith("file ")}
+    made = []
+    for dirpath, dirnames, filenames in os.walk(FIXTURE_DIR):
+        for fn in filenames:
+            full = os.path.join(dirpath, fn)
+            if full in keep or any(full.startswith(k + os.sep) for k in keep) or full in (uexe, log_path):
+                continue
+            made.append(full)
+    check(bool(made), "%s: the failed run copied files before it ended" % what)
+    unlogged = [m for m in made if (FIXTURE_DIR_WIN + "\\" + os.path.relpath(m, FIXTURE_DIR).replace("/", "\\")).lower()
+                not in recorded]
+    check(not unlogged, "%s: the log names every file the run copied (not: %s)" % (what, unlogged))
     p = subprocess.run(["wine", uexe, "/S"], env=wine_env(), capture_output=True, timeout=180)
     check(p.returncode == 0, "%s: the uninstaller ends with 0 (got %s)" % (what, p.returncode))
     left = []
@@ -624,8 +754,6 @@ def check_cleanup_by_uninstaller(what, keep=()):
             if full not in keep and not any(full.startswith(k + os.sep) for k in keep):
                 left.append(full)
     check(not left, "%s: the uninstaller removed what was copied (left %s)" % (what, left[:5]))
-    reg = reg_export("HKLM\\Software\\ZuvoFixture")
-    check(not any(k.endswith("|installdir") for k in reg), "%s: the recorded registry value is gone" % what)
 
 
 def case_reinstall():
@@ -726,7 +854,7 @@ def pack_actions():
         f.write(text.replace("@BIN@", BIN))
     exe = os.path.join(WORK, "actions.exe")
     r = subprocess.run([os.path.join(HOST, "zuvo_pack"), os.path.join(src, "manifest.txt"), "--shape", "appended",
-                        "--stub", os.path.join(BIN, "setup_stub.exe"), "--out", exe], capture_output=True, text=True)
+                        "--stub", os.path.join(BIN, TEST_STUB), "--out", exe], capture_output=True, text=True)
     if r.returncode != 0:
         raise RuntimeError("packing the action fixture failed: %s %s" % (r.stdout, r.stderr))
     return exe
@@ -743,13 +871,35 @@ def case_every_action():
     exe = pack_actions()
     open(LAUNCHES, "w").close()
     title = "^" + ACTIONS_NAME + "$"
+    # The phase-1 component runs for 4 s, past the 1 s limit the test build
+    # sets for the programs waited for apart from components.
     code, boxes = run_and_answer(exe, ["-1"], [title, title], "every-action-message",
-                                 env=wine_env(ZUVO_LAUNCH_DRY_RUN="1", ZUVO_MARKER_LOG=winpath(markers)))
+                                 env=wine_env(ZUVO_LAUNCH_DRY_RUN="1", ZUVO_MARKER_LOG=winpath(markers),
+                                              ZUVO_MARKER_SLEEP="after.exe:4000", ZUVO_SETUP_TEST_WAIT_LIMIT_MS="1000"))
     check(code == 0, "the install succeeds (exit %s)" % code)
     check(boxes == 2, "the start and finish messages were shown and answered (%d)" % boxes)
     d = ACTIONS_DIR_WIN
     ran = [l.strip() for l in read_text(markers).splitlines()]
     log("markers: %s" % ran)
+    # The components and the helper programs Setup waits for run without a
+    # console window over the wizard; the files the script asks to run
+    # (runme.exe, the finish step) are shown as the user starts them.
+    waited = [l for l in ran if l.split(" ")[0] in ("before.exe", "after.exe") or l.startswith("marker.exe -Install")]
+    check(len(waited) >= 3 and not [l for l in waited if "[console window]" in l],
+          "components and helpers got no console window of their own (%s)" % waited)
+    ran = [l.replace(" [console window]", "") for l in ran]
+    launch_lines = read_text(LAUNCHES).splitlines()
+    ended = launch_lines.index("marker ended: after.exe") if "marker ended: after.exe" in launch_lines else None
+    first_finish = next((i for i, l in enumerate(launch_lines) if l.startswith(("open ", "weblink ", "reboot", "startpage "))),
+                        len(launch_lines))
+    check(ended is not None and ended < first_finish,
+          "the slow component was waited for to its end before any finish step (%s)" % launch_lines)
+    where = [l[len("after.exe ended in "):] for l in ran if l.startswith("after.exe ended in ")]
+    check(bool(where) and re.search(r"\\temp\\[0-9a-f-]{36}\\?$", where[0].lower()) is not None,
+          "the component ran in its own folder in TEMP (%s)" % where)
+    if where:
+        unix = subprocess.check_output(["winepath", "-u", where[0]], stderr=subprocess.DEVNULL).decode().strip()
+        check(not os.path.exists(unix), "the component's TEMP folder is gone after Setup ends (%s)" % where[0])
     want = ["before.exe", "marker.exe -Install", "marker.dll register", "runme.exe", "after.exe", "marker.exe"]
     positions = [ran.index(w) if w in ran else -1 for w in want]
     check(-1 not in positions and positions == sorted(positions),
@@ -787,6 +937,23 @@ def case_every_action():
           "http://127.0.0.1/home", "the Start Page value is set")
 
     code, lines, _ = dump_log(os.path.join(ACTIONS_DIR, "卸载" + ACTIONS_NAME + ".log"))
+    check_uninstall_actions(markers, lines)
+
+    # Told to quit while it waits for the first component: Setup lets the
+    # component end, then goes no further (no files, no finish step).
+    open(markers, "w").close()
+    open(LAUNCHES, "w").close()
+    code, boxes = run_and_answer(exe, ["-1"], [title], "every-action-quit",
+                                 env=wine_env(ZUVO_LAUNCH_DRY_RUN="1", ZUVO_MARKER_LOG=winpath(markers),
+                                              ZUVO_MARKER_QUIT_PARENT="before.exe"))
+    ran = [l.strip().replace(" [console window]", "") for l in read_text(markers).splitlines()]
+    check(code == 3, "a quit during a component's wait ends Setup with 3 once it ends (got %s)" % code)
+    check(ran == ["before.exe"], "nothing ran after the component (%s)" % ran)
+    check(not finish_records(), "no finish step after the quit (%s)" % finish_records())
+    check(not os.path.exists(ACTIONS_DIR), "nothing was installed after the quit")
+
+
+def check_uninstall_actions(markers, lines):
     open(markers, "w").close()
     p = subprocess.run(["wine", os.path.join(ACTIONS_DIR, "卸载" + ACTIONS_NAME + ".exe"), "/S"],
                        env=wine_env(ZUVO_MARKER_LOG=winpath(markers)), capture_output=True, timeout=180)

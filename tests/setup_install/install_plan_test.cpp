@@ -213,6 +213,39 @@ TEST(InstallPlan, WriteAheadLogNamesEverythingCreated) {
   EXPECT_EQ(log.regValues.size(), 2u);
 }
 
+// A file or link of a planned name that exists before the run may be the
+// user's: the write-ahead log leaves it out (the executor records it once it
+// has written it); what does not exist yet is named as before.
+TEST(InstallPlan, WriteAheadLogLeavesOutFilesThatAlreadyExist) {
+  Fixture f;
+  const std::u16string users = kDir + u"\\Zuvo.exe";
+  const std::u16string link = u"C:\\users\\u\\Desktop\\Zuvo盒子.lnk";
+  f.probe.files.insert(users);
+  auto plan = f.Plan();
+  ASSERT_TRUE(plan);
+  std::vector<std::u16string> recorded;
+  for (const auto& r : plan->plannedLog.files) recorded.push_back(r.path);
+  EXPECT_EQ(std::find(recorded.begin(), recorded.end(), users), recorded.end());
+  // Still copied: only the log leaves it out.
+  const auto got = Describe(*plan);
+  EXPECT_NE(std::find(got.begin(), got.end(), u"copy " + users), got.end());
+  EXPECT_NE(std::find(recorded.begin(), recorded.end(), kDir + u"\\TarnelRada.ocx"), recorded.end());
+
+  Fixture withLink;
+  bool linked = false;
+  {
+    auto before = withLink.Plan();
+    ASSERT_TRUE(before);
+    for (const auto& r : before->plannedLog.files) linked = linked || r.path == link;
+  }
+  ASSERT_TRUE(linked) << "the desktop link is planned";
+  Fixture existingLink;
+  existingLink.probe.files.insert(link);
+  auto plan2 = existingLink.Plan();
+  ASSERT_TRUE(plan2);
+  for (const auto& r : plan2->plannedLog.files) EXPECT_NE(r.path, link);
+}
+
 TEST(InstallPlan, OsFilterCopiesOnXpWithoutPostStepsElsewhere) {
   Fixture xp(5, 1);
   auto plan = xp.Plan();

@@ -1,13 +1,14 @@
-// The install over a file layer that fails with ERROR_DISK_FULL after N
-// bytes: the failure names the path and the reason, the write-ahead log
-// names the copied files, the uninstaller's engine removes them, and no
-// Uninstall entry appears.
+// The install over a file layer that fails like a full disk (WriteFile
+// returns ERROR_DISK_FULL): the engine's own write-failure branches run, the
+// failure names the path and the system's reason, and what is left is either
+// nothing or what the write-ahead log names for the uninstaller's engine.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "common/win32/handles.h"
 #include "common/win32/program_path.h"
@@ -21,63 +22,108 @@
 namespace zuvo::setup {
 namespace {
 
-// Wraps the real target and fails like a full disk once `budget` bytes of
-// all files together are written.
-class DiskFullSink final : public ByteSink {
+bool EndsWith(const std::wstring& text, const std::wstring& tail) {
+  return text.size() >= tail.size() && _wcsicmp(text.c_str() + text.size() - tail.size(), tail.c_str()) == 0;
+}
+
+// Replaces the install's file calls while it lives. Writes to a file whose
+// name ends in `failSuffix` fail at once; writes to other files that are not
+// temporary (".tmp") fail once `budget` bytes of them are written.
+class FailingDisk {
  public:
-  DiskFullSink(std::unique_ptr<ByteSink> real, std::u16string path, std::size_t& budget)
-      : real_(std::move(real)), path_(std::move(path)), budget_(budget) {}
-  void Write(std::span<const std::uint8_t> bytes) override {
-    if (bytes.size() > budget_) {
-      throw InstallFailure("cannot write \"" + Utf16ToUtf8(path_) + "\": " + SystemErrorText(ERROR_DISK_FULL));
-    }
-    budget_ -= bytes.size();
-    real_->Write(bytes);
+  FailingDisk(std::wstring failSuffix, std::size_t budget) {
+    failSuffix_ = std::move(failSuffix);
+    budget_ = budget;
+    saved_ = FileCalls();
+    FileCalls().createFile = Create;
+    FileCalls().writeFile = Write;
   }
+  ~FailingDisk() { FileCalls() = saved_; }
 
  private:
-  std::unique_ptr<ByteSink> real_;
-  std::u16string path_;
-  std::size_t& budget_;
+  static HANDLE WINAPI Create(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                              DWORD flags, HANDLE templateFile) {
+    HANDLE h = ::CreateFileW(path, access, share, security, disposition, flags, templateFile);
+    if (h != INVALID_HANDLE_VALUE) paths_[h] = path;
+    return h;
+  }
+  static BOOL WINAPI Write(HANDLE file, LPCVOID data, DWORD size, LPDWORD wrote, LPOVERLAPPED overlapped) {
+    const std::wstring path = paths_.count(file) ? paths_[file] : L"";
+    const bool temporary = EndsWith(path, L".tmp");
+    if ((!failSuffix_.empty() && EndsWith(path, failSuffix_)) || (!temporary && size > budget_)) {
+      if (wrote) *wrote = 0;
+      ::SetLastError(ERROR_DISK_FULL);
+      return FALSE;
+    }
+    if (!temporary) budget_ -= size;
+    return ::WriteFile(file, data, size, wrote, overlapped);
+  }
+
+  static inline std::map<HANDLE, std::wstring> paths_;
+  static inline std::wstring failSuffix_;
+  static inline std::size_t budget_ = 0;
+  InstallFileCalls saved_;
 };
 
 std::wstring Folder(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\') + 1); }
 
-TEST(DiskFull, TheLogNamesTheCopiedFilesAndTheUninstallerRemovesThem) {
-  const std::wstring package = Folder(ProgramFilePath()) + L"disk_full_payload.exe";
-  PayloadSession session(PayloadLocation{FromWide(Folder(package)), FromWide(package), FromWide(Folder(package))});
-  session.Load();
-  ASSERT_TRUE(session.Present());
-  TInstallWizard wizard(session);
-  ParseScriptBytes(wizard.Script(), session.ScriptBytes());
-  wizard.FillParms();
-  wchar_t temp[MAX_PATH] = {};
-  ::GetTempPathW(MAX_PATH, temp);
-  const std::wstring target = std::wstring(temp) + L"磁盘 测试 " + std::to_wstring(::GetCurrentProcessId());
-  wizard.Parms().installFolder = FromWide(target);
-  std::size_t budget = 7001 + 7002 + 3000;  // two files whole, the third cut short
-  wizard.SetTargetSinkFactory([&budget](const std::u16string& path) -> std::unique_ptr<ByteSink> {
-    return std::make_unique<DiskFullSink>(OpenTargetFile(path), path, budget);
-  });
+struct Fixture {
+  std::wstring package = Folder(ProgramFilePath()) + L"disk_full_payload.exe";
+  PayloadSession session{PayloadLocation{FromWide(Folder(package)), FromWide(package), FromWide(Folder(package))}};
+  std::unique_ptr<TInstallWizard> wizard;
+  std::wstring target;
 
-  std::string message;
-  try {
-    wizard.RunInstall();
-  } catch (const InstallFailure& e) {
-    message = e.what();
+  explicit Fixture(const std::wstring& name) {
+    session.Load();
+    wizard = std::make_unique<TInstallWizard>(session);
+    ParseScriptBytes(wizard->Script(), session.ScriptBytes());
+    wizard->FillParms();
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    target = std::wstring(temp) + L"磁盘 " + name + L" " + std::to_wstring(::GetCurrentProcessId());
+    wizard->Parms().installFolder = FromWide(target);
   }
+  // The engine's message, and the user's message in the default language.
+  std::pair<std::string, std::u16string> Install() {
+    try {
+      wizard->RunInstall();
+    } catch (const InstallFailure& e) {
+      return {e.what(), InstallFailureMessage(std::current_exception(), *wizard)};
+    }
+    return {};
+  }
+};
+
+bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+const std::wstring kUninstallKey = std::wstring(kUninstallRoot) + L"4F9A1C63-7D5E-4A01-9C82-3F4051627384";
+
+bool KeyExists(HKEY root, const std::wstring& key) {
+  UniqueHKey k;
+  return ::RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, k.put()) == ERROR_SUCCESS;
+}
+
+TEST(DiskFull, TheLogNamesTheCopiedFilesAndTheUninstallerRemovesThem) {
+  Fixture f(L"copy");
+  std::pair<std::string, std::u16string> failure;
+  {
+    FailingDisk disk(L"", 7001 + 7002 + 3000);  // two files whole, the third cut short
+    failure = f.Install();
+  }
+  const auto& [message, shown] = failure;
   EXPECT_NE(message.find("file3.txt"), std::string::npos) << message;
   EXPECT_NE(message.find(SystemErrorText(ERROR_DISK_FULL)), std::string::npos) << message;
-  EXPECT_TRUE(wizard.WriteAheadLogSaved());
-  EXPECT_FALSE(::GetFileAttributesW((target + L"\\file3.txt").c_str()) != INVALID_FILE_ATTRIBUTES)
-      << "the partial file is deleted";
-  EXPECT_NE(::GetFileAttributesW((target + L"\\数据\\file2.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(f.wizard->WriteAheadLogSaved());
+  EXPECT_FALSE(Exists(f.target + L"\\file3.txt")) << "the partial file is deleted";
+  EXPECT_TRUE(Exists(f.target + L"\\数据\\file2.txt"));
+  // The user reads what is left and which program removes it.
+  const std::u16string uninstaller = FromWide(f.target + L"\\卸载Zuvo磁盘.exe");
+  EXPECT_NE(shown.find(DefaultText(u"081")), std::u16string::npos) << Utf16ToUtf8(shown);
+  EXPECT_NE(shown.find(uninstaller), std::u16string::npos) << Utf16ToUtf8(shown);
+  EXPECT_NE(shown.find(Utf8ToUtf16(SystemErrorText(ERROR_DISK_FULL))), std::u16string::npos) << Utf16ToUtf8(shown);
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
 
-  UniqueHKey key;
-  const std::wstring uninstallKey = std::wstring(kUninstallRoot) + L"4F9A1C63-7D5E-4A01-9C82-3F4051627384";
-  EXPECT_NE(::RegOpenKeyExW(HKEY_LOCAL_MACHINE, uninstallKey.c_str(), 0, KEY_READ, key.put()), ERROR_SUCCESS);
-
-  const std::wstring logPath = target + L"\\卸载Zuvo磁盘.log";
+  const std::wstring logPath = f.target + L"\\卸载Zuvo磁盘.log";
   std::vector<std::uint8_t> bytes;
   {
     std::ifstream in(std::filesystem::path(logPath), std::ios::binary);
@@ -86,17 +132,39 @@ TEST(DiskFull, TheLogNamesTheCopiedFilesAndTheUninstallerRemovesThem) {
   auto log = DecodeUninstallLog(bytes);
   ASSERT_TRUE(log) << log.error().message;
   bool namesFirst = false;
-  for (const auto& f : log->files) namesFirst = namesFirst || f.path == FromWide(target + L"\\file1.txt");
+  for (const auto& file : log->files) namesFirst = namesFirst || file.path == FromWide(f.target + L"\\file1.txt");
   EXPECT_TRUE(namesFirst);
 
   Win32UninstallSystem system;
-  const UninstallResult result =
-      RunUninstall(*log, FromWide(target + L"\\卸载Zuvo磁盘.exe"), FromWide(logPath), system);
+  const UninstallResult result = RunUninstall(*log, uninstaller, FromWide(logPath), system);
   EXPECT_TRUE(result.ok());
-  EXPECT_EQ(::GetFileAttributesW(target.c_str()), INVALID_FILE_ATTRIBUTES) << "the install folder is gone";
-  UniqueHKey value;
-  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\ZuvoDiskFull", 0, KEY_READ, value.put()) == ERROR_SUCCESS)
-    EXPECT_NE(::RegQueryValueExW(value.get(), L"Dir", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+  EXPECT_FALSE(Exists(f.target)) << "the install folder is gone";
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, L"SOFTWARE\\ZuvoDiskFull")) << "the failed run wrote no registry value";
+}
+
+// The uninstaller and its first log come into being together: a disk that
+// fills up at either leaves neither, nor the folder made for them, and the
+// message carries the system's reason.
+TEST(DiskFull, TheUninstallerAndItsLogAreWrittenTogetherOrNotAtAll) {
+  for (const wchar_t* failing : {L".exe.tmp", L".log.tmp"}) {
+    SCOPED_TRACE(Utf16ToUtf8(FromWide(failing)));
+    Fixture f(failing[1] == L'e' ? L"exe" : L"log");
+    std::pair<std::string, std::u16string> failure;
+    {
+      FailingDisk disk(failing, static_cast<std::size_t>(-1));
+      failure = f.Install();
+    }
+    const auto& [message, shown] = failure;
+    EXPECT_NE(message.find(SystemErrorText(ERROR_DISK_FULL)), std::string::npos) << message;
+    EXPECT_NE(message.find(failing[1] == L'e' ? "uninstaller" : "uninstall log"), std::string::npos) << message;
+    EXPECT_FALSE(f.wizard->WriteAheadLogSaved());
+    EXPECT_FALSE(Exists(f.target + L"\\卸载Zuvo磁盘.exe"));
+    EXPECT_FALSE(Exists(f.target + L"\\卸载Zuvo磁盘.log"));
+    EXPECT_FALSE(Exists(f.target)) << "the folder made for them is removed";
+    EXPECT_NE(shown.find(DefaultText(u"080")), std::u16string::npos) << Utf16ToUtf8(shown);
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "setup/install/command_lines.h"
 #include "setup/install/win32/install_system.h"
 #include "setup/install/win32/setup_processes.h"
+#include "zuvo/utf.h"
 
 namespace zuvo::setup {
 namespace {
@@ -162,6 +163,43 @@ TEST(InstallSystem, RegImportIsWaitedFor) {
   DWORD type = 0;
   EXPECT_EQ(AsText(ReadValue(HKEY_CURRENT_USER, L"Software\\ZuvoImport", L"V", &type)), L"导入");
   ::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\ZuvoImport");
+}
+
+// A quit request that arrives while Setup waits for a program neither ends
+// the wait nor makes it spin on the always-pending quit: the wait idles to
+// the program's end, then the request is in the queue for the caller's loop.
+// The program runs in the folder it was given.
+TEST(InstallSystem, AQuitDuringAWaitIsKeptForAfterIt) {
+  wchar_t self[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring bin = self;
+  bin.resize(bin.find_last_of(L'\\') + 1);
+  const std::wstring folder = TempFolder();
+  const std::wstring log = folder + L"\\marker.log";
+  ::SetEnvironmentVariableW(L"ZUVO_MARKER_LOG", log.c_str());
+  ::SetEnvironmentVariableW(L"ZUVO_MARKER_SLEEP", L"setup_marker.exe:1500");
+  ::PostQuitMessage(7);
+  FILETIME created, ended, kernelBefore, userBefore, kernelAfter, userAfter;
+  ::GetProcessTimes(::GetCurrentProcess(), &created, &ended, &kernelBefore, &userBefore);
+  const ULONGLONG start = ::GetTickCount64();
+  Win32ProcessRunner runner;
+  EXPECT_EQ(runner.RunAndWait(L"\"" + bin + L"setup_marker.exe\"", INFINITE, folder), WaitResult::kEnded);
+  const ULONGLONG wall = ::GetTickCount64() - start;
+  ::GetProcessTimes(::GetCurrentProcess(), &created, &ended, &kernelAfter, &userAfter);
+  ::SetEnvironmentVariableW(L"ZUVO_MARKER_SLEEP", nullptr);
+  ::SetEnvironmentVariableW(L"ZUVO_MARKER_LOG", nullptr);
+  const auto ms = [](FILETIME t) { return ((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000; };
+  const ULONGLONG busy = ms(kernelAfter) - ms(kernelBefore) + ms(userAfter) - ms(userBefore);
+
+  std::ifstream in(std::filesystem::path(log), std::ios::binary);
+  const std::string lines((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(lines.find("setup_marker.exe ended in " + Utf16ToUtf8(FromWide(folder))), std::string::npos)
+      << "the wait lasted to the program's end, in its folder: " << lines;
+  EXPECT_LT(busy * 2, wall) << "the wait spun: " << busy << " ms of CPU in " << wall << " ms";
+  MSG msg{};
+  ASSERT_TRUE(::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) << "the quit request is kept";
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 7u);
 }
 
 }  // namespace

@@ -212,6 +212,12 @@ TEST_F(PackerTest, RulesTheInstallerReliesOn) {
       {"bad uninstall key", replace(base, "0F2E4C3A-1B2C-4D5E-8F90-A1B2C3D4E5F6", "{0F2E4C3A}"), "uninstall-key"},
       {"languages without a language file", replace(base, "language | lang/Language.ini\n", ""), "language"},
       {"a reserved name", replace(base, "resource | art/welcome.jpg", "resource | art/CON"), "device name"},
+      {"a file folder leaving its folder", replace(base, "| 操作系统\\默认安装文件夹\\数据", "| 操作系统\\默认安装文件夹\\..\\数据"),
+       "holds a \"..\" piece"},
+      {"an uninstaller folder leaving its folder",
+       replace(base, "卸载程序存放位置 = 操作系统\\默认安装文件夹", "卸载程序存放位置 = 操作系统\\默认安装文件夹\\.."), "holds a \"..\" piece"},
+      {"an install path leaving its folder", replace(base, "[page 安装进程]", "默认安装路径 = %PROGRAMFILES%\\..\\x\n[page 安装进程]"),
+       "holds a \"..\" piece"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -791,6 +791,7 @@ def case_close_rules():
         check(bool(items) and shown_page() == 8, "close_rules: the wizard stays on the progress page")
         states = [c["enabled"] for c in items if c["id"] in (ID_BACK, ID_NEXT, ID_CANCEL)]
         check(len(states) == 3 and not any(states), "close_rules: the three buttons are disabled during the install")
+        check(control(items, text="忙碌组件") is not None, "close_rules: the progress page names the component it waits for")
         screenshot("close_rules-busy-progress.png")
     os.remove(hold)
     check(wait_page(9, 120) and wait_ready(9), "close_rules: the install completes and the finish page shows")

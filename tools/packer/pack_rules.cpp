@@ -60,6 +60,16 @@ bool IsShortcutLocation(std::u16string_view location) {
   return first == u"开始菜单" || first == u"桌面" || first == u"快速启动栏";
 }
 
+bool HasParentPiece(std::u16string_view path) {
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find_first_of(u"\\/", start), path.size());
+    if (path.substr(start, end - start) == u"..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 bool IsGuidText(std::u16string_view s) {
   if (s.size() != 36) return false;
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -186,6 +196,18 @@ std::vector<std::string> CheckPackRules(const RuleInput& in) {
     const auto& x = s.Components()[i];
     for (auto t : {&x.name, &x.packageFile, &x.detectKeyPath, &x.detectValueName}) gbk(m.componentLines[i], *t);
   }
+
+  // A ".." piece would leave the folder the installer resolves: the install
+  // refuses such a target, so the package could never install.
+  for (std::size_t i = 0; i < s.Settings().size(); ++i) {
+    const auto& x = s.Settings()[i];
+    if ((x.key == k::kDefaultInstallPath || x.key == k::kUninstallerDir) && HasParentPiece(x.value))
+      fail(m.settingLines[i], "\"" + U8(x.value) + "\" holds a \"..\" piece");
+  }
+  for (std::size_t i = 0; i < s.Files().size(); ++i)
+    if ((s.Files()[i].kind == kFileKindFile || s.Files()[i].kind == kFileKindDirectory) &&
+        HasParentPiece(s.Files()[i].installFolder))
+      fail(m.files[i].line, "the install folder \"" + U8(s.Files()[i].installFolder) + "\" holds a \"..\" piece");
 
   // Files: install flag, names, folders; setup-time names unique.
   std::set<std::u16string> kind0, kind2, kind3;

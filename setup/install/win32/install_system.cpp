@@ -26,12 +26,29 @@ UniqueHKey CreateKey(HKEY root, const std::wstring& subkey) {
   return key;
 }
 
+// GetLastError() holds the reason when it returns false.
 bool WriteFileBytes(const std::wstring& path, const void* data, std::size_t size) {
-  UniqueKernelHandle f(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueKernelHandle f(
+      FileCalls().createFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!f) return false;
   DWORD wrote = 0;
-  const bool ok = ::WriteFile(f.get(), data, static_cast<DWORD>(size), &wrote, nullptr) && wrote == size;
-  return ::FlushFileBuffers(f.get()) && ok;
+  if (!FileCalls().writeFile(f.get(), data, static_cast<DWORD>(size), &wrote, nullptr) || wrote != size) {
+    const DWORD error = ::GetLastError();
+    f.reset();
+    ::SetLastError(error ? error : ERROR_WRITE_FAULT);
+    return false;
+  }
+  if (!::FlushFileBuffers(f.get())) return false;
+  f.reset();
+  return true;
+}
+
+// Runs a clean-up without losing the failure's reason.
+template <typename F>
+void KeepingLastError(F&& cleanUp) {
+  const DWORD error = ::GetLastError();
+  cleanUp();
+  ::SetLastError(error);
 }
 
 bool AnsiCanHold(const std::wstring& text) {
@@ -255,15 +272,24 @@ std::string SystemErrorText(DWORD error) {
   return Utf16ToUtf8(FromWide(text));
 }
 
+InstallFileCalls& FileCalls() {
+  static InstallFileCalls calls;
+  return calls;
+}
+
+bool WriteWholeFile(const std::u16string& path, const std::vector<std::uint8_t>& bytes) {
+  const std::wstring target = ToWide(path);
+  if (WriteFileBytes(target, bytes.data(), bytes.size())) return true;
+  KeepingLastError([&] { ::DeleteFileW(target.c_str()); });
+  return false;
+}
+
 bool WriteFileAtomic(const std::u16string& path, const std::vector<std::uint8_t>& bytes) {
   const std::wstring target = ToWide(path);
   const std::wstring temp = target + L".tmp";
-  if (!WriteFileBytes(temp, bytes.data(), bytes.size())) {
-    ::DeleteFileW(temp.c_str());
-    return false;
-  }
+  if (!WriteWholeFile(FromWide(temp), bytes)) return false;
   if (!::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    ::DeleteFileW(temp.c_str());
+    KeepingLastError([&] { ::DeleteFileW(temp.c_str()); });
     return false;
   }
   return true;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "setup/install/failure_text.h"
 #include "setup/install/install_parms.h"
 #include "setup/install/install_plan.h"
 #include "setup/install/win32/setup_processes.h"
@@ -18,14 +19,25 @@
 #include "setup/script/compile_info.h"
 #include "setup/script/language_texts.h"
 #include "setup/script/uninstall_log.h"
+#include "zuvo/utf.h"
 
 namespace zuvo::setup {
 
 // The install could not go on: a refused target, a file that cannot be
 // written, a log that cannot be saved. The text names the path and reason.
+// what() is the English text for logs; the user's message is made from the
+// kind, the path and the system's reason (FailureMessage).
 class InstallFailure : public std::runtime_error {
  public:
-  explicit InstallFailure(const std::string& what) : std::runtime_error(what) {}
+  explicit InstallFailure(const std::string& what) : std::runtime_error(what), reason_(Utf8ToUtf16(what)) {}
+  InstallFailure(FailureKind kind, std::u16string path, std::u16string reason);
+  FailureKind Kind() const { return kind_; }
+  const std::u16string& Path() const { return path_; }
+  const std::u16string& Reason() const { return reason_; }
+
+ private:
+  FailureKind kind_ = FailureKind::kOther;
+  std::u16string path_, reason_;
 };
 
 class IInstallProgress {
@@ -42,6 +54,13 @@ class TUnsLib : public TCustomUnsLib {
  public:
   TUnsLib();
   OSVERSIONINFOW osVersion{};
+};
+
+// What tests set on the engine instead of waiting for a slow program or
+// killing a real process; the shipped Setup leaves them at their defaults.
+struct InstallTestHooks {
+  int killAfterFiles = 0;              // > 0: the process ends at once after this many copied files
+  DWORD programWaitLimitMs = 60000;    // the limit of the programs waited for apart from components
 };
 
 class TInstallWizard {
@@ -62,16 +81,24 @@ class TInstallWizard {
   void SetOnInstallProgress(IInstallProgress* progress) { progress_ = progress; }
   void SetProcessRunner(IProcessRunner* runner) { runner_ = runner; }
   void SetTargetSinkFactory(TargetSinkFactory factory) { sinkFactory_ = std::move(factory); }
+  void SetTestHooks(const InstallTestHooks& hooks) { hooks_ = hooks; }
 
   // The whole install. Throws InstallFailure, PayloadError, or InstallAborted
-  // (a volume that never came). When the write-ahead log is on disk,
-  // WriteAheadLogPath() names it for the failure message.
+  // (a volume that never came). Every block the copy will read is checked
+  // first, so a damaged package fails before anything is made. When the
+  // uninstaller and its log are on disk, WriteAheadLogSaved() is true and
+  // the failure message names the uninstaller (Plan().uninstallerPath).
+  // A failure before that leaves nothing: the folders made for the
+  // uninstaller are removed again.
   void RunInstall();
   const InstallPlan& Plan() const { return plan_; }
   bool WriteAheadLogSaved() const { return writeAheadSaved_; }
 
+
   // Seconds spent per action kind in the last RunInstall (for the benchmark).
   const std::vector<double>& ActionSeconds() const { return actionSeconds_; }
+  // Seconds of the payload check before the first action.
+  double VerifySeconds() const { return verifySeconds_; }
 
   std::u16string ExpandPath(std::u16string_view path) const;
   // Tells the application to terminate.
@@ -80,7 +107,11 @@ class TInstallWizard {
  private:
   void Execute(const InstallAction& action, ProgressCounter& progress);
   void CopyFile(const InstallAction& action, ProgressCounter& progress);
-  void RunWaited(const std::u16string& command);
+  void RunWaited(const InstallAction& action, ProgressCounter& progress);
+  void VerifyPayload();
+  void WriteUninstallerAndLog(const InstallAction& writeUninstaller);
+  void RemoveCreatedFolders();
+  void SaveLogAfterFailure();
 
   PayloadSession& session_;
   TCompileInfo script_;
@@ -94,14 +125,25 @@ class TInstallWizard {
   InstallPlan plan_;
   UninstallLog previousLog_;  // an earlier install's log at the same place
   bool writeAheadSaved_ = false;
+  bool finalLogSaved_ = false;
+  InstallTestHooks hooks_;
   int filesCopied_ = 0;
   std::vector<double> actionSeconds_;
+  double verifySeconds_ = 0;
 };
+
+// The user's message for a failed RunInstall (InstallFailure, PayloadError,
+// anything else) in the wizard's language: what failed, the reason, and what
+// is left on the disk with the uninstaller that removes it.
+FailureFacts DescribeInstallFailure(std::exception_ptr error, const TInstallWizard& wizard);
+std::u16string InstallFailureMessage(std::exception_ptr error, TInstallWizard& wizard);
 
 // The target sink the install uses by default.
 std::unique_ptr<ByteSink> OpenTargetFile(const std::u16string& path);
 
-// Every program Setup starts for a file is waited for up to this limit.
+// A program Setup starts for a file (the .reg import, regsvr32, -Install,
+// the unregister) is waited for up to this limit; component packages are
+// waited for until they end.
 inline constexpr DWORD kProgramWaitLimitMs = 60000;
 
 }  // namespace zuvo::setup

@@ -10,12 +10,23 @@
 namespace zuvo::setup {
 namespace {
 
-void PumpOnce() {
+// A WM_QUIT taken from the queue: posted again when the wait ends, so the
+// wait goes on without spinning on a quit that is always pending.
+struct KeptQuit {
+  bool requested = false;
+  int code = 0;
+  ~KeptQuit() {
+    if (requested) ::PostQuitMessage(code);
+  }
+};
+
+void PumpOnce(KeptQuit& quit) {
   MSG msg;
   while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {  // kept for the real loop
-      ::PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
+    if (msg.message == WM_QUIT) {
+      quit.requested = true;
+      quit.code = static_cast<int>(msg.wParam);
+      continue;
     }
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
@@ -25,9 +36,10 @@ void PumpOnce() {
 }  // namespace
 
 bool WaitPumping(HANDLE process, DWORD timeoutMs) {
+  KeptQuit quit;
   const DWORD start = ::GetTickCount();
   for (;;) {
-    PumpOnce();
+    PumpOnce(quit);
     const DWORD elapsed = ::GetTickCount() - start;
     if (timeoutMs != INFINITE && elapsed >= timeoutMs) return false;
     const DWORD slice = timeoutMs == INFINITE ? INFINITE : timeoutMs - elapsed;
@@ -35,7 +47,7 @@ bool WaitPumping(HANDLE process, DWORD timeoutMs) {
     if (r == WAIT_OBJECT_0) return true;
     if (r == WAIT_OBJECT_0 + 1) continue;  // input arrived: pump and wait again
     if (r == WAIT_TIMEOUT) return false;
-    PumpOnce();
+    PumpOnce(quit);
     return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
   }
 }
@@ -65,7 +77,8 @@ DWORD RunElevated(const std::wstring& path, const std::wstring& parameters, bool
   return exitCode;
 }
 
-WaitResult Win32ProcessRunner::RunAndWait(const std::wstring& commandLine, DWORD timeoutMs) {
+WaitResult Win32ProcessRunner::RunAndWait(const std::wstring& commandLine, DWORD timeoutMs,
+                                          const std::wstring& workFolder) {
   LogLaunch(commandLine);
   std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
   buffer.push_back(0);
@@ -74,7 +87,10 @@ WaitResult Win32ProcessRunner::RunAndWait(const std::wstring& commandLine, DWORD
   si.dwFlags = STARTF_USESHOWWINDOW;
   si.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION pi{};
-  if (!::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+  // A console program gets no console window over the wizard (the flag is
+  // ignored for window programs).
+  if (!::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        workFolder.empty() ? nullptr : workFolder.c_str(), &si, &pi))
     return WaitResult::kNotStarted;
   ::CloseHandle(pi.hThread);
   const bool ended = WaitPumping(pi.hProcess, timeoutMs);

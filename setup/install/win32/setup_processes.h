@@ -1,6 +1,7 @@
 #pragma once
 // The programs Setup starts: the elevated copy, the programs the install runs
-// for a file (waited for, pumping messages, up to a limit), and RunFile.
+// (waited for, pumping messages: components to their end, the programs for a
+// file up to a limit), and RunFile.
 // Every start and open goes to the launch log (ZUVO_LAUNCH_LOG).
 #include <windows.h>
 
@@ -27,19 +28,23 @@ enum class WaitResult { kEnded, kTimedOut, kNotStarted };
 class IProcessRunner {
  public:
   virtual ~IProcessRunner() = default;
-  // CreateProcessW of the command line, waited for with the queue pumped.
-  virtual WaitResult RunAndWait(const std::wstring& commandLine, DWORD timeoutMs) = 0;
+  // CreateProcessW of the command line in workFolder (empty: Setup's own),
+  // without a console window of its own, waited for with the queue pumped
+  // (timeoutMs may be INFINITE).
+  virtual WaitResult RunAndWait(const std::wstring& commandLine, DWORD timeoutMs, const std::wstring& workFolder = {}) = 0;
   // Below 6: shell "open" without waiting; from 6 on RunElevated, which waits.
   virtual void RunFile(const std::wstring& path, int osMajor) = 0;
 };
 
 class Win32ProcessRunner final : public IProcessRunner {
  public:
-  WaitResult RunAndWait(const std::wstring& commandLine, DWORD timeoutMs) override;
+  WaitResult RunAndWait(const std::wstring& commandLine, DWORD timeoutMs, const std::wstring& workFolder = {}) override;
   void RunFile(const std::wstring& path, int osMajor) override;
 };
 
-// Waits for a process handle, dispatching messages meanwhile; false on time-out.
+// Waits for a process handle, dispatching messages meanwhile; false on
+// time-out. A quit request that arrives meanwhile does not end the wait: it
+// is kept and posted again once the wait is over, for the caller's loop.
 bool WaitPumping(HANDLE process, DWORD timeoutMs);
 
 }  // namespace zuvo::setup

@@ -4,6 +4,7 @@
 
 #include "common/win32/test_log.h"
 #include "setup/payload/payload_error.h"
+#include "setup/payload/volume_name.h"
 #include "setup/payload/win32/temp_files.h"
 #include "setup/payload/win32/win32_file.h"
 #include "wide.h"
@@ -62,6 +63,26 @@ void PayloadSession::ExtractFileTo(std::uint32_t fileId, ByteSink& sink, Progres
   } else {
     SingleChunkSource single(Source());
     decoder.DecodeFile(records, single, sink, progress, expectedSize);
+  }
+}
+
+void PayloadSession::VerifyFiles(const std::vector<std::pair<std::uint32_t, std::int64_t>>& files) {
+  ChunkDecoder decoder(index_.Coding(), &libraries_);
+  if (kind_ == PayloadSourceKind::SetupDat) {
+    std::vector<int> present;  // per volume: 0 unknown, 1 present, -1 absent
+    auto absent = [&](const ChunkRecord& record) {
+      if (record.volume >= present.size()) present.resize(record.volume + 1, 0);
+      int& known = present[record.volume];
+      if (known == 0) known = FileExists(location_.mediaFolder + VolumeFileName(record.volume)) ? 1 : -1;
+      return known < 0;
+    };
+    VolumeChunkSources volumes([this](std::uint32_t volume) -> std::unique_ptr<ByteSource> {
+      return std::make_unique<Win32FileSource>(location_.mediaFolder + VolumeFileName(volume));
+    });
+    for (const auto& [id, size] : files) decoder.VerifyFile(index_.ChunksOf(id), volumes, size, absent);
+  } else {
+    SingleChunkSource single(Source());
+    for (const auto& [id, size] : files) decoder.VerifyFile(index_.ChunksOf(id), single, size);
   }
 }
 

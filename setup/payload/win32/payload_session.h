@@ -62,6 +62,13 @@ class PayloadSession {
   void ExtractFileTo(std::uint32_t fileId, ByteSink& sink, ProgressCounter* progress,
                      std::optional<std::int64_t> expectedSize);
 
+  // Checks every block of the listed files (id, size from the script) the
+  // way ChunkDecoder::VerifyFile does, in one pass before the install makes
+  // anything; throws PayloadError at the first damage. With volume files,
+  // only the volumes present in the media folder are read: a disc not yet
+  // inserted is prompted for (and checked) when the copy reaches it.
+  void VerifyFiles(const std::vector<std::pair<std::uint32_t, std::int64_t>>& files);
+
   // The setup-time files: each planned file is listed in TempFileList and
   // written; progress.currentName is set to its new path.
   void ExtractSetupFiles(const std::vector<PlannedSetupFile>& plan, ProgressCounter& progress);

@@ -127,6 +127,7 @@ void TFrmSetup::ShowFailurePage() {
   } catch (...) {
   }
   LogEvent(L"setup: install failed " + ToWide(error));
+  if (ctx_.failureText) error = ctx_.failureText(installError_);
   ApplyButtons(FailurePagePlan(ctx_.Source()));
   ShowOnly(finish);
   ShowFailure(*pages_[finish], MakeFailurePageTexts(ctx_.Source(), error));

@@ -22,6 +22,9 @@ WizardContext MakeEngineContext(TInstallWizard& wizard, HWND* messageOwner) {
     } clear{wizard};
     wizard.RunInstall();
   };
+  ctx.failureText = [&wizard](std::exception_ptr error) {
+    return FailureDetail(DescribeInstallFailure(error, wizard), wizard.Texts(), wizard.Script().GetProductName());
+  };
   ctx.findInRegistry = [](const TCOMPILE_INSSEARCH_PARMS& p) { return FindInstallPathInRegistry(p); };
   ctx.findOnDisk = [](const TCOMPILE_INSSEARCH_PARMS& p, const SearchProgress& progress) {
     wchar_t self[MAX_PATH] = {};

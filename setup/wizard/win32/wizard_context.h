@@ -21,6 +21,8 @@ struct WizardContext {
   EnvLookup env;
   // The whole install, reporting to `progress`; throws on failure.
   std::function<void(IInstallProgress* progress)> runInstall;
+  // The failure page's text for what runInstall threw (empty: its what()).
+  std::function<std::u16string(std::exception_ptr)> failureText;
   std::function<std::u16string(const TCOMPILE_INSSEARCH_PARMS&)> findInRegistry;
   std::function<std::u16string(const TCOMPILE_INSSEARCH_PARMS&, const SearchProgress&)> findOnDisk;
   // Asks the application to end (the wizard ends as a cancel would).
