@@ -107,8 +107,9 @@ class TfrmFinishIns : public TfrmBasePage {
   using TfrmBasePage::TfrmBasePage;
 
   void ShowFailed(const FailurePageTexts& texts) {
-    SetLabelText(title_, ToWide(texts.title));
-    SetLabelText(body_, ToWide(texts.message));
+    // The engine's message names paths: an "&" in one is shown, not an access mark.
+    SetLabelText(title_, EscapeMnemonics(ToWide(texts.title)));
+    SetLabelText(body_, EscapeMnemonics(ToWide(texts.message)));
     ::ShowWindow(title_, SW_SHOW);
     ::ShowWindow(body_, SW_SHOW);
     ::ShowWindow(closing_, SW_HIDE);
