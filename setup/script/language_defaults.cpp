@@ -121,6 +121,14 @@ constexpr TextRow kTexts[] = {
      u"The target drive does not have enough free space. Install anyway?", kProductOnly},
     {u"070", u"开始菜单文件夹名称无效。", u"开始菜单文件夹名称无效。", u"開始菜單文件夾名稱無效。", u"The Start Menu folder name is not valid.",
      kProductOnly},
+    // The summary's lines ("%1": the install folder, the start-menu folder).
+    {u"090", u"“%s”安装到“%1”文件夹中。", u"“%s”安装到“%1”文件夹中。", u"“%s”安裝到“%1”文件夾中。", u"%s will be installed in the folder \"%1\".",
+     kProductOnly},
+    {u"091", u"创建快捷方式到桌面", u"创建快捷方式到桌面", u"創建快捷方式到桌面", u"Create shortcuts on the desktop", kProductOnly},
+    {u"092", u"创建快捷方式到开始菜单的“%1”文件夹中", u"创建快捷方式到开始菜单的“%1”文件夹中", u"創建快捷方式到開始菜單的“%1”文件夾中",
+     u"Create shortcuts in the Start Menu folder \"%1\"", kProductOnly},
+    {u"093", u"创建快捷方式到快速启动栏中", u"创建快捷方式到快速启动栏中", u"創建快捷方式到快速啟動欄中", u"Create a shortcut in the Quick Launch bar",
+     kProductOnly},
 };
 
 // Traditional-Chinese design texts of the page labels for the product's file

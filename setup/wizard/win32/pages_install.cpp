@@ -23,7 +23,7 @@ class TfrmReady : public TfrmBasePage {
   void ShowPage() override {
     TfrmBasePage::ShowPage();
     std::wstring text;
-    const auto lines = SummaryLines(ctx_.ProductName(), *ctx_.parms);
+    const auto lines = SummaryLines(*ctx_.parms, ctx_.Source());
     for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? L"\r\n" : L"") + ToWide(lines[i]);
     ::SetWindowTextW(memo_, text.c_str());
   }
