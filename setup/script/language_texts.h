@@ -96,8 +96,9 @@ std::u16string ShippedLanguageFileText();
 
 // The product's own file: the same languages with every label text given
 // ([CN] the design texts, [HK] in traditional characters), plus the folder
-// dialog's prompt and the cancel question (061, 062) and the texts of the
-// failure page and the folder checks (063-070) in all three.
+// dialog's prompt and the cancel question (061, 062), the texts of the
+// failure page and the folder checks (063-070) and the summary's lines
+// (090-093) in all three.
 std::u16string ProductLanguageFileText();
 [[nodiscard]] Expected<std::vector<std::uint8_t>> ProductLanguageFileBytes();
 // What the product's file gives for `id` in the section "CN", "HK" or "EN"
