@@ -1,8 +1,10 @@
 // Built-in texts of the wizard (each control's design caption) and the
 // shipped language file with its simplified-Chinese, traditional-Chinese and
 // English sections.
+#include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "setup/script/gbk.h"
 #include "setup/script/language_texts.h"
@@ -10,10 +12,11 @@
 namespace zuvo::setup {
 namespace {
 
-// Where a row goes: in both language files, built in only (061, 062), or in
-// the product's file only (the texts of the failure page and the folder
-// checks, which the shipped file predates).
-enum Where { kShipped, kBuiltInOnly, kProductOnly };
+// Where a row goes: in both language files, or in the product's file only
+// (the folder dialog's prompt and the cancel question, which the shipped file
+// leaves to their built-in texts, and the texts of the failure page and the
+// folder checks, which it predates).
+enum Where { kShipped, kProductOnly };
 
 struct TextRow {
   std::u16string_view id;
@@ -97,8 +100,11 @@ constexpr TextRow kTexts[] = {
     {u"058", u"确定(&O)", u"确定(&O)", u"確定(&O)", u"&OK"},
     {u"059", u"“%s”安装向导", u"“%s”安装向导", u"“%s”安裝向導", u"%s Setup"},
     {u"060", u"取消(&C)", u"取消(&C)", u"取消(&C)", u"&Cancel"},
-    {u"061", u"在下列列表中选择一个文件夹，点击“确定”按钮", u"", u"", u"", kBuiltInOnly},
-    {u"062", u"安装向导没有完成“%s”安装，确定要退出该安装向导吗？", u"", u"", u"", kBuiltInOnly},
+    {u"061", u"在下列列表中选择一个文件夹，点击“确定”按钮", u"在下列列表中选择一个文件夹，点击“确定”按钮",
+     u"在下列列表中選擇一個文件夾，點擊“確定”按鈕", u"Select a folder in the list below, then click OK.", kProductOnly},
+    {u"062", u"安装向导没有完成“%s”安装，确定要退出该安装向导吗？", u"安装向导没有完成“%s”安装，确定要退出该安装向导吗？",
+     u"安裝向導沒有完成“%s”安裝，確定要退出該安裝向導嗎？", u"Setup has not finished installing %s. Are you sure you want to exit Setup?",
+     kProductOnly},
     {u"063", u"“%s”安装未完成", u"“%s”安装未完成", u"“%s”安裝未完成", u"%s was not installed", kProductOnly},
     {u"064", u"安装过程中出现错误：", u"安装过程中出现错误：", u"安裝過程中出現錯誤：", u"An error occurred during the installation:",
      kProductOnly},
@@ -136,6 +142,14 @@ constexpr TextRow kTexts[] = {
     {u"083", u"无法启动程序", u"无法启动程序", u"無法啟動程序", u"cannot start the program", kProductOnly},
     {u"084", u"安装包中的数据无法读取或已被改动，请重新获取安装程序。", u"安装包中的数据无法读取或已被改动，请重新获取安装程序。",
      u"安裝包中的數據無法讀取或已被改動，請重新獲取安裝程序。", u"Its data cannot be read or has been changed; please get Setup again.",
+     kProductOnly},
+    // The summary's lines ("%1": the install folder, the start-menu folder).
+    {u"090", u"“%s”安装到“%1”文件夹中。", u"“%s”安装到“%1”文件夹中。", u"“%s”安裝到“%1”文件夾中。", u"%s will be installed in the folder \"%1\".",
+     kProductOnly},
+    {u"091", u"创建快捷方式到桌面", u"创建快捷方式到桌面", u"創建快捷方式到桌面", u"Create shortcuts on the desktop", kProductOnly},
+    {u"092", u"创建快捷方式到开始菜单的“%1”文件夹中", u"创建快捷方式到开始菜单的“%1”文件夹中", u"創建快捷方式到開始菜單的“%1”文件夾中",
+     u"Create shortcuts in the Start Menu folder \"%1\"", kProductOnly},
+    {u"093", u"创建快捷方式到快速启动栏中", u"创建快捷方式到快速启动栏中", u"創建快捷方式到快速啟動欄中", u"Create a shortcut in the Quick Launch bar",
      kProductOnly},
 };
 
@@ -192,7 +206,7 @@ void AppendSection(std::u16string& out, std::u16string_view name, std::u16string
     if (row.where != kShipped) continue;
     out += row.id;
     out += u"=";
-    out += row.*field;
+    out += EscapeLanguageText(row.*field);
     out += u"\r\n";
   }
   out += u"\r\n";
@@ -225,30 +239,49 @@ Expected<std::vector<std::uint8_t>> EncodeLanguageFile(const std::u16string& tex
 // The label texts (001-037) count as empty in the shipped [CN]/[HK].
 bool IsLabelText(const TextRow& row) { return row.id <= u"037"; }
 
+// The product's text of a row in section "CN", "HK" or "EN".
+std::optional<std::u16string_view> ProductText(const TextRow& row, std::u16string_view section) {
+  if (section == u"CN") return IsLabelText(row) ? row.design : row.cn;
+  if (section == u"HK") return ProductHk(row);
+  if (section == u"EN") return row.en;
+  return std::nullopt;
+}
+
 }  // namespace
 
 Expected<std::vector<std::uint8_t>> ShippedLanguageFileBytes() {
   return EncodeLanguageFile(ShippedLanguageFileText(), "shipped language file");
 }
 
+std::optional<std::u16string> ProductLanguageText(std::u16string_view section, std::u16string_view id) {
+  for (const auto& row : kTexts)
+    if (row.id == id) {
+      const auto text = ProductText(row, section);
+      return text ? std::optional<std::u16string>(*text) : std::nullopt;
+    }
+  return std::nullopt;
+}
+
+std::vector<std::u16string> WizardTextIds() {
+  std::vector<std::u16string> ids;
+  for (const auto& row : kTexts) ids.emplace_back(row.id);
+  return ids;
+}
+
 std::u16string ProductLanguageFileText() {
   std::u16string out = u"[Language]\r\n中文简体=CN\r\n中文繁体=HK\r\nEnglish=EN\r\n\r\n";
-  const auto section = [&out](std::u16string_view name, auto textOf) {
+  for (const std::u16string_view section : {u"CN", u"HK", u"EN"}) {
     out += u"[";
-    out += name;
+    out += section;
     out += u"]\r\n";
     for (const auto& row : kTexts) {
-      if (row.where == kBuiltInOnly) continue;
       out += row.id;
       out += u"=";
-      out += textOf(row);
+      out += EscapeLanguageText(*ProductText(row, section));
       out += u"\r\n";
     }
     out += u"\r\n";
-  };
-  section(u"CN", [](const TextRow& row) { return IsLabelText(row) ? row.design : row.cn; });
-  section(u"HK", [](const TextRow& row) { return ProductHk(row); });
-  section(u"EN", [](const TextRow& row) { return row.en; });
+  }
   return out;
 }
 

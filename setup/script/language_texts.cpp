@@ -85,7 +85,42 @@ void LanguageTexts::ReadLanguageSection(const IniFile& file) {
   const std::u16string sectionName = file.Value(kLanguageSection, language_);
   if (sectionName.empty()) return;
   table_.clear();
-  if (const IniSection* s = file.Find(sectionName)) table_ = s->lines;
+  if (const IniSection* s = file.Find(sectionName))
+    for (const auto& [id, text] : s->lines) table_.emplace_back(id, UnescapeLanguageText(text));
+}
+
+std::u16string EscapeLanguageText(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      out += u"\\n";
+    } else if (c == u'\\' && i + 1 < text.size() && std::u16string_view(u"n\\\r\n").find(text[i + 1]) != std::u16string_view::npos) {
+      out += u"\\\\";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::u16string UnescapeLanguageText(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\\' && i + 1 < text.size() && text[i + 1] == u'n') {
+      out += u"\r\n";
+      ++i;
+    } else if (text[i] == u'\\' && i + 1 < text.size() && text[i + 1] == u'\\') {
+      out.push_back(u'\\');
+      ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
 }
 
 std::u16string ReplaceProductName(std::u16string_view text, std::u16string_view productName) {

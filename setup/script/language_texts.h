@@ -10,7 +10,11 @@
 // them; keys keep file order; the first of duplicate keys wins; ";" comment
 // lines, blank lines and lines without "=" are skipped; CRLF and LF both end
 // a line; bytes GBK cannot decode become U+FFFD instead of failing the file.
+// A text of a language section may span several lines on screen: the file
+// holds it on one line with "\n" for each line break (see
+// EscapeLanguageText); the text table holds the texts with CR LF breaks.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -70,6 +74,14 @@ class LanguageTexts {
   std::vector<std::pair<std::u16string, std::u16string>> table_;
 };
 
+// A language text as the file holds it: each line break (CR LF, CR or LF)
+// becomes "\n", and a backslash that the reader would otherwise take for
+// the start of one ("\" before "n", another "\" or a line break) is doubled. Other
+// backslashes stay as they are, so paths read the same in hand-written files.
+std::u16string EscapeLanguageText(std::u16string_view text);
+// The reverse, as ReadLanguageSection applies it: "\n" -> CR LF, "\\" -> "\".
+std::u16string UnescapeLanguageText(std::u16string_view text);
+
 // Every "%s"/"%S" replaced by `productName`.
 std::u16string ReplaceProductName(std::u16string_view text, std::u16string_view productName);
 
@@ -83,9 +95,16 @@ std::u16string ShippedLanguageFileText();
 [[nodiscard]] Expected<std::vector<std::uint8_t>> ShippedLanguageFileBytes();
 
 // The product's own file: the same languages with every label text given
-// ([CN] the design texts, [HK] in traditional characters), plus the texts
-// of the failure page and the folder checks (063-070) in all three.
+// ([CN] the design texts, [HK] in traditional characters), plus the folder
+// dialog's prompt and the cancel question (061, 062), the texts of the
+// failure page and the folder checks (063-070) and the summary's lines
+// (090-093) in all three.
 std::u16string ProductLanguageFileText();
 [[nodiscard]] Expected<std::vector<std::uint8_t>> ProductLanguageFileBytes();
+// What the product's file gives for `id` in the section "CN", "HK" or "EN"
+// (the texts above, before they are written); nullopt for an id it omits.
+std::optional<std::u16string> ProductLanguageText(std::u16string_view section, std::u16string_view id);
+// Every id of the wizard's built-in texts, in order.
+std::vector<std::u16string> WizardTextIds();
 
 }  // namespace zuvo::setup

@@ -28,19 +28,31 @@ ComponentSelection UpdateSelection(const std::vector<ComponentRow>& rows) {
   return out;
 }
 
-std::vector<std::u16string> SummaryLines(const std::u16string& productName, const TINSTALL_PROCESS_PARMS& parms) {
-  std::vector<std::u16string> lines{u"", u"  “" + productName + u"”安装到“" + parms.installFolder + u"”文件夹中。"};
+namespace {
+
+// A summary text of the language with "%1" in place of `folder`.
+std::u16string SummaryText(const TextSource& getText, std::u16string_view id, const std::u16string& folder = {}) {
+  std::u16string text = getText(id, DefaultText(id));
+  for (std::size_t at = text.find(u"%1"); at != std::u16string::npos; at = text.find(u"%1", at + folder.size()))
+    text.replace(at, 2, folder);
+  return u"  " + text;
+}
+
+}  // namespace
+
+std::vector<std::u16string> SummaryLines(const TINSTALL_PROCESS_PARMS& parms, const TextSource& getText) {
+  std::vector<std::u16string> lines{u"", SummaryText(getText, u"090", parms.installFolder)};
   if (parms.desktopShortcuts) {
     lines.push_back(u"");
-    lines.push_back(u"  创建快捷方式到桌面");
+    lines.push_back(SummaryText(getText, u"091"));
   }
   if (parms.startMenuShortcuts) {
     lines.push_back(u"");
-    lines.push_back(u"  创建快捷方式到开始菜单的“" + parms.startMenuFolder + u"”文件夹中");
+    lines.push_back(SummaryText(getText, u"092", parms.startMenuFolder));
   }
   if (parms.quickLaunchShortcuts) {
     lines.push_back(u"");
-    lines.push_back(u"  创建快捷方式到快速启动栏中");
+    lines.push_back(SummaryText(getText, u"093"));
   }
   return lines;
 }

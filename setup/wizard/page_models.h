@@ -10,6 +10,7 @@
 
 #include "setup/install/install_parms.h"
 #include "setup/script/compile_info.h"
+#include "setup/wizard/wizard_text.h"
 
 namespace zuvo::setup {
 
@@ -33,8 +34,9 @@ inline bool RowMayUntick(std::size_t row) { return row != 0; }
 
 // --- summary page ---
 // The start-menu line names the chosen folder (the record's), which is the
-// product name unless the user renamed it.
-std::vector<std::u16string> SummaryLines(const std::u16string& productName, const TINSTALL_PROCESS_PARMS& parms);
+// product name unless the user renamed it. The lines are texts 090-093 of the
+// language (built in: the simplified-Chinese ones), "%1" the folder.
+std::vector<std::u16string> SummaryLines(const TINSTALL_PROCESS_PARMS& parms, const TextSource& getText);
 
 // --- progress page ---
 // done/total in percent, halves to even, clamped to 0..100; a total of 0 is 100.

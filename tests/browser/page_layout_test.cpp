@@ -1,6 +1,7 @@
 // Layout of the simple page model with fixed-width fake metrics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/browser/core/page_document.h"
@@ -150,6 +151,43 @@ TEST(PageLayoutTest, PreKeepsLines) {
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0]->text, u"a  b");
   EXPECT_TRUE(texts[0]->style.monospace);
+}
+
+// A text file shows as a browser shows one: its lines kept, and a line longer
+// than the view wrapped inside it, every character still there.
+TEST(PageLayoutTest, PlainTextWrapsLongLinesWithinTheWidth) {
+  const std::string text =
+      "Title\r\n\r\n  indented line\r\n"
+      "请您在安装之前仔细阅读本协议。安装、复制或使用本软件，即表示您同意本协议的条款。\r\n"
+      "a long english line with words that cannot all fit on one line of this view\r\nend";
+  auto document = BuildDocument(text, "text/plain; charset=utf-8", u"file:///C:/licence.txt");
+  static FixedMetrics metrics;
+  LayoutInput input;
+  input.document = document.get();
+  input.metrics = &metrics;
+  input.width = 200;
+  const PageLayout layout = LayoutPage(input);
+  std::u16string shown;
+  int lines = 0, lastY = -1;
+  for (const LayoutBox* box : OfKind(layout, BoxKind::kText)) {
+    SCOPED_TRACE(Utf16ToUtf8(box->text));
+    EXPECT_LE(box->x + box->width, input.width) << "runs past the view";
+    EXPECT_GE(box->x, 0);
+    if (box->y != lastY) ++lines, lastY = box->y;
+    shown += box->text;
+  }
+  std::u16string want;
+  for (char16_t c : Utf8ToUtf16(text))
+    if (c != u'\r' && c != u'\n') want += c;
+  auto squeeze = [](std::u16string s) {
+    s.erase(std::remove(s.begin(), s.end(), u' '), s.end());
+    return s;
+  };
+  EXPECT_EQ(squeeze(shown), squeeze(want)) << "no character lost";
+  EXPECT_GT(lines, 8) << "the long lines took several lines";
+  const auto first = OfKind(layout, BoxKind::kText);
+  ASSERT_GE(first.size(), 2u);
+  EXPECT_EQ(first[1]->text, u"  indented line") << "blanks inside a line are kept";
 }
 
 }  // namespace

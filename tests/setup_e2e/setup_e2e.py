@@ -323,7 +323,7 @@ def check_installed(before, setup_code):
     check(run == '"%s\\Zuvo.exe"' % INSTALL_WIN, "the Run value \"Zuvo\" is the quoted client path (got %s)" % run)
     ukey = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + UNINSTALL_KEY
     uexe = INSTALL_WIN + "\\" + UNINSTALLER + ".exe"
-    want = {"DisplayIcon": uexe, "DisplayName": "Zuvo盒子3.0", "DisplayVersion": "3.0", "URLInfoAbout": "http://127.0.0.1/",
+    want = {"DisplayIcon": uexe, "DisplayName": "Zuvo盒子3.0", "DisplayVersion": "3.0", "URLInfoAbout": "http://www.zuvo.cn/",
             "Publisher": "Zuvo Game Studio", "UninstallString": '"%s"' % uexe, "Install Dir": INSTALL_WIN}
     for name, value in want.items():
         got = reg_text(reg_value(reg, ukey, name))

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "setup/script/gbk.h"
 #include "setup/script/language_texts.h"
 #include "tests/setup_script/test_bytes.h"
@@ -174,6 +176,76 @@ TEST(LanguageTexts, ShippedFileHasThreeLanguages) {
     EXPECT_NE(texts.GetText(Utf8ToUtf16(buf), u"", u"N"), u"") << buf;
   }
   EXPECT_EQ(texts.GetText(u"059", u"", u"Demo"), u"Demo Setup");
+}
+
+TEST(LanguageTexts, MultiLineTextsAndBackslashesRoundTripThroughTheFile) {
+  const std::u16string texts[] = {
+      u"第一段。\r\n\r\n第二段。", u"a\nb\rc", u"C:\\Program Files\\%s", u"C:\\new", u"\\\\server\\share", u"end\\", u"x\\\r\ny", u"\\n",
+  };
+  for (const std::u16string& text : texts) {
+    SCOPED_TRACE(Utf16ToUtf8(text));
+    const std::u16string line = EscapeLanguageText(text);
+    EXPECT_EQ(line.find_first_of(u"\r\n"), std::u16string::npos) << "one line in the file";
+    const IniFile ini = IniFile::ParseText(u"[Language]\r\nEnglish=EN\r\n[EN]\r\n001=" + line + u"\r\n002=next\r\n");
+    LanguageTexts table;
+    table.LoadLanguage(u"English", &ini);
+    std::u16string expected;  // every break comes back as CR LF
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+      expected += (text[i] == u'\r' || text[i] == u'\n') ? std::u16string(u"\r\n") : std::u16string(1, text[i]);
+    }
+    EXPECT_EQ(table.GetText(u"001", u"", u"%s"), expected);
+    EXPECT_EQ(table.GetText(u"002", u"", u""), u"next");
+  }
+  // A hand-written path keeps its single backslashes.
+  EXPECT_EQ(UnescapeLanguageText(u"C:\\Program Files\\%s"), u"C:\\Program Files\\%s");
+}
+
+// Simplified characters of the wizard's texts whose traditional forms differ.
+constexpr std::u16string_view kSimplifiedOnly = u"装导这将请选择该说读启动载页过会现错误设务组击钮继协议书细阅单关闭创时执后准电脑应径长称无驱间览确语类资进没问图标开头余";
+
+bool AllAscii(std::u16string_view text) {
+  for (char16_t c : text)
+    if (c > 0x7E) return false;
+  return true;
+}
+
+// The product's language file as Setup reads it: every text id of the wizard,
+// in every language, comes back whole (multi-line texts included), and each
+// language is in its own script.
+TEST(LanguageTexts, ProductFileGivesEveryWizardTextWholeInEveryLanguage) {
+  auto bytes = ProductLanguageFileBytes();
+  ASSERT_TRUE(bytes) << bytes.error().message;
+  const IniFile ini = IniFile::Parse(*bytes);
+  const std::vector<std::u16string> ids = WizardTextIds();
+  ASSERT_GE(ids.size(), 60u);
+  struct Language {
+    const char16_t* name;
+    const char16_t* section;
+  } languages[] = {{u"中文简体", u"CN"}, {u"中文繁体", u"HK"}, {u"English", u"EN"}};
+  for (const Language& language : languages) {
+    LanguageTexts texts;
+    texts.LoadLanguage(language.name, &ini);
+    for (const std::u16string& id : ids) {
+      SCOPED_TRACE(Utf16ToUtf8(std::u16string(language.section) + u" " + id));
+      const auto want = ProductLanguageText(language.section, id);
+      ASSERT_TRUE(want.has_value());
+      const bool listed = std::any_of(texts.Table().begin(), texts.Table().end(), [&](const auto& l) { return l.first == id; });
+      EXPECT_TRUE(listed) << "the file lists the id";
+      EXPECT_EQ(texts.GetText(id, u"(default)", u"%s"), *want);
+      if (language.section == std::u16string_view(u"CN") && (id <= u"037" || id == u"061" || id == u"062"))
+        EXPECT_EQ(*want, DefaultText(id)) << "the label texts as designed";
+      if (DefaultText(id).empty()) continue;  // 044: blank in the design
+      EXPECT_FALSE(want->empty());
+      if (language.section == std::u16string_view(u"EN")) EXPECT_TRUE(AllAscii(*want)) << Utf16ToUtf8(*want);
+      if (language.section == std::u16string_view(u"HK"))
+        EXPECT_EQ(want->find_first_of(kSimplifiedOnly), std::u16string::npos) << Utf16ToUtf8(*want);
+    }
+  }
+  // The welcome text's last paragraph, which a plain INI line would lose.
+  LanguageTexts cn;
+  cn.LoadLanguage(u"中文简体", &ini);
+  EXPECT_EQ(cn.GetText(u"003", u"", u""), u"在开始安装之前，建议先关闭其它应用程序，这将使安装向导能顺利安装所有文件。\r\n\r\n点击[下一步(&N)>]将继续。");
 }
 
 TEST(LanguageTexts, DesignDefaults) {

@@ -65,8 +65,29 @@ TEST(SummaryPage, LinesForEveryShortcutCombination) {
     if (bits & 1) want.insert(want.end(), {u"", u"  创建快捷方式到桌面"});
     if (bits & 2) want.insert(want.end(), {u"", u"  创建快捷方式到开始菜单的“My Games\\Z”文件夹中"});
     if (bits & 4) want.insert(want.end(), {u"", u"  创建快捷方式到快速启动栏中"});
-    EXPECT_EQ(SummaryLines(u"Zuvo盒子", p), want) << bits;
+    LanguageTexts builtIn;
+    EXPECT_EQ(SummaryLines(p, MakeTextSource(builtIn, u"Zuvo盒子")), want) << bits;
   }
+}
+
+// The summary in the language chosen: English and traditional-Chinese lines
+// from the product's language file, the folders in their places.
+TEST(SummaryPage, LinesInTheChosenLanguage) {
+  TINSTALL_PROCESS_PARMS p;
+  p.installFolder = u"C:\\Program Files\\Z";
+  p.startMenuFolder = u"My Games\\Z";
+  p.desktopShortcuts = p.startMenuShortcuts = p.quickLaunchShortcuts = 1;
+  const IniFile file = IniFile::ParseText(ProductLanguageFileText());
+  LanguageTexts en, hk;
+  en.LoadLanguage(u"English", &file);
+  hk.LoadLanguage(u"中文繁体", &file);
+  EXPECT_EQ(SummaryLines(p, MakeTextSource(en, u"Zuvo盒子")),
+            (std::vector<std::u16string>{u"", u"  Zuvo盒子 will be installed in the folder \"C:\\Program Files\\Z\".", u"",
+                                         u"  Create shortcuts on the desktop", u"", u"  Create shortcuts in the Start Menu folder \"My Games\\Z\"",
+                                         u"", u"  Create a shortcut in the Quick Launch bar"}));
+  EXPECT_EQ(SummaryLines(p, MakeTextSource(hk, u"Zuvo盒子")),
+            (std::vector<std::u16string>{u"", u"  “Zuvo盒子”安裝到“C:\\Program Files\\Z”文件夾中。", u"", u"  創建快捷方式到桌面", u"",
+                                         u"  創建快捷方式到開始菜單的“My Games\\Z”文件夾中", u"", u"  創建快捷方式到快速啟動欄中"}));
 }
 
 TEST(ProgressPage, PercentRoundsHalfToEvenAndIsClamped) {

@@ -6,7 +6,7 @@ reads the windows' controls and sets edit text (xdotool types only ASCII).
   walk   walk_en and walk_hk: the language dialog re-labels itself, every page
          up to the summary in that language, then cancel; walk_cn: every page
          in order, a renamed start-menu folder, an install folder with blanks
-         and Chinese characters, Quick Launch unticked, the install, the
+         and Chinese characters, the desktop task unticked, the install, the
          details list (each installed file once), Return on the finish page
          ending Setup and starting the installed Zuvo.exe
   rules  cancel on each page 0..7 leaves nothing; sequencing (a fixture with
@@ -70,8 +70,59 @@ LANGS = {
                       "Select Components", "Select Destination Folder", "Additional Tasks", "Ready to Install"]},
 }
 PAGE_NAMES = ["welcome", "agreement", "readme", "startmenu", "components", "folder", "tasks", "summary", "progress", "finish"]
+SITE = "http://www.zuvo.cn/"  # the maker's site: the welcome page's link and the author link
+# The label texts each page shows, by text id (the product's script shows
+# every optional label).
+PAGE_TEXT_IDS = [["001", "002", "003"], ["004", "005", "006", "007"], ["011", "012", "013", "014"],
+                 ["015", "016", "017", "018", "056"], ["019", "020", "021", "047"], ["022", "023", "024", "025", "048", "049"],
+                 ["026", "027", "028", "029", "050"], ["030", "031", "032"], ["033", "034"], ["035", "036", "037"]]
+# The product offers no Quick Launch task (it makes no Quick Launch shortcut).
+PAGE_HIDDEN_TEXT_IDS = {6: ["051"]}
+# Labels that were cut short in a language: their last line must show.
+LAST_LINE_SHOWN = {"cn": ("003", "007", "014"), "hk": ("003", "007"), "en": ("007", "021")}
+# Simplified characters of the wizard's texts whose traditional forms differ.
+SIMPLIFIED_ONLY = set("装导这将请选择该说读启动载页过会现错误设务组击钮继协议书细阅单关闭创时执后准电脑应径长称无驱间览确语类资进没问图标开头余")
+
+
+def language_file_texts():
+    """The product's built Language.ini read as Setup reads it:
+    {"cn"|"hk"|"en": {id: text}}, "\\n" in a text a line break."""
+    path = os.path.join(os.path.dirname(BIN), "setup-assets", "Language.ini")
+    sections, current = {}, None
+    with open(path, encoding="gbk") as f:
+        for line in f.read().splitlines():
+            line = line.strip()
+            if line.startswith("[") and "]" in line:
+                current = sections.setdefault(line[1:line.index("]")].strip().upper(), {})
+            elif current is not None and "=" in line and not line.startswith(";"):
+                key, value = line.split("=", 1)
+                value = re.sub(r"\\(n|\\)", lambda m: "\r\n" if m.group(1) == "n" else "\\", value.strip())
+                current.setdefault(key.strip(), value)
+    return {lang: sections.get(section, {}) for lang, section in (("cn", "CN"), ("hk", "HK"), ("en", "EN"))}
+
+
+TEXTS = language_file_texts()
+
+
+def text_of(lang, tid):
+    return re.sub("%s", PRODUCT_NAME, TEXTS[lang].get(tid, "<missing %s>" % tid), flags=re.I)
+
+
+def dark_pixels(png, rect, top, bottom):
+    """Text ink (dark pixels) in rows top..bottom-1 of the screen rectangle
+    `rect` of a screenshot."""
+    l, t, r, b = rect
+    if r <= l or bottom <= top:
+        return 0
+    ppm = subprocess.run(["convert", png, "-crop", "%dx%d+%d+%d" % (r - l, bottom - top, l, t + top), "+repage", "-depth", "8",
+                          "ppm:-"], capture_output=True).stdout
+    parts = ppm.split(b"\n", 3)  # P6, size, depth, pixels
+    if len(parts) < 4 or parts[0] != b"P6":
+        return 0
+    px = parts[3]
+    return sum(1 for i in range(0, len(px) - 2, 3) if px[i] + px[i + 1] + px[i + 2] < 200)
 ID_BACK, ID_NEXT, ID_CANCEL, ID_AUTHOR = 101, 102, 103, 104
-ID_EDIT, ID_QUICK_LAUNCH, ID_MEMO, ID_DETAILS, ID_RUN_OPTION = 40, 43, 60, 62, 70
+ID_EDIT, ID_DESKTOP, ID_QUICK_LAUNCH, ID_MEMO, ID_DETAILS, ID_RUN_OPTION = 40, 42, 43, 60, 62, 70
 
 
 def log(msg):
@@ -243,8 +294,32 @@ def check_page(lang, index, kind_buttons):
         c = [x for x in items if x["id"] == cid and x["class"] == "Button"]
         check(bool(c) and c[0]["text"] == text and c[0]["visible"] == visible and c[0]["enabled"] == enabled,
               "%s page %d button %d: %s visible=%s enabled=%s (got %s)" % (lang, index, cid, text, visible, enabled, c[:1]))
-    screenshot("%s-%d-%s.png" % (lang, index, PAGE_NAMES[index]))
+    shot = "%s-%d-%s.png" % (lang, index, PAGE_NAMES[index])
+    screenshot(shot)
+    check_page_texts(lang, index, items, os.path.join(shot_dir[0], shot))
     return items
+
+
+def check_page_texts(lang, index, items, png):
+    """Every label of the page shows its text of the language file; where a
+    text was cut short its last line has ink on the screen; in the 繁体 and
+    English runs no label, button or text box shows a simplified-Chinese text."""
+    for tid in PAGE_HIDDEN_TEXT_IDS.get(index, []):
+        check(control(items, text=text_of(lang, tid)) is None and control(items, ID_QUICK_LAUNCH) is None,
+              "%s page %d does not offer %s" % (lang, index, tid))
+    for tid in PAGE_TEXT_IDS[index]:
+        want = text_of(lang, tid)
+        c = control(items, text=want)
+        if not check(c is not None, "%s page %d shows %s whole: %r" % (lang, index, tid, want)):
+            continue
+        if tid in LAST_LINE_SHOWN[lang]:
+            l, t, r, b = c["rect"]
+            ink = dark_pixels(png, c["rect"], (b - t) - 10, (b - t) - 3)
+            check(ink > 10, "%s page %d: the last line of %s shows on the screen (%d dark pixels at %s)" % (lang, index, tid, ink, c["rect"]))
+    if lang != "cn":
+        shown = [c["text"] for c in items[1:]
+                 if c["visible"] and c["class"] in ("ZuvoWizardLabel", "Button", "Edit") and set(c["text"]) & SIMPLIFIED_ONLY]
+        check(not shown, "%s page %d: no simplified-Chinese label or button (%s)" % (lang, index, shown))
 
 
 def buttons_for(lang, index):
@@ -281,6 +356,12 @@ def desktop_link():
     return os.path.join(DRIVE_C, "users", users[0], "Desktop", PRODUCT_NAME + ".lnk") if users else ""
 
 
+def quick_launch_links():
+    """The product's Quick Launch shortcuts anywhere in the users' profiles."""
+    import glob
+    return glob.glob(os.path.join(DRIVE_C, "users", "*", "**", "Quick Launch", PRODUCT_NAME + ".lnk"), recursive=True)
+
+
 def uninstall_key_exists():
     return subprocess.run(["wine", "reg", "query", UNINSTALL_KEY], capture_output=True, timeout=60).returncode == 0
 
@@ -313,7 +394,8 @@ def walk_to_summary_and_cancel(lang, user_copy):
         check_page(lang, index, buttons_for(lang, index))
         if index < 7:
             next_page(lang, index)
-    cancel_and_answer(lang, True, "%s-cancel-question.png" % lang)
+    asked = cancel_and_answer(lang, True, "%s-cancel-question.png" % lang)
+    check((asked or "").strip() == text_of(lang, "062"), "%s: the cancel question is 062 of the language (got %r)" % (lang, asked))
     code = finish(p)
     check(code not in (0, None), "%s: cancel ends Setup with a non-zero code (got %s)" % (lang, code))
 
@@ -337,6 +419,7 @@ def walk_cn(user_copy):
             states = [(c["id"], c["enabled"]) for c in items if c["id"] in (ID_BACK, ID_NEXT, ID_CANCEL)]
             check(states and not any(e for _, e in states), "progress page: the three buttons are disabled")
             screenshot("cn-8-progress.png")
+            check_page_texts(lang, 8, items, os.path.join(shot_dir[0], "cn-8-progress.png"))
             check(wait_for(lambda: (control(controls(LANGS[lang]["caption"]), ID_DETAILS) or {}).get("text"), 30),
                   "progress page: the details list fills")
             continue
@@ -351,7 +434,8 @@ def walk_cn(user_copy):
             break
         items = check_page(lang, index, buttons_for(lang, index))
         if index == 0:
-            check(cancel_and_answer(lang, False, "cn-cancel-no.png") is not None, "cancel on welcome asks 062")
+            asked = cancel_and_answer(lang, False, "cn-cancel-no.png")
+            check((asked or "").strip() == text_of(lang, "062"), "cancel on welcome asks 062 (got %r)" % asked)
             check(control(controls(LANGS[lang]["caption"]), text=LANGS[lang]["titles"][0]) is not None,
                   "\"no\" stays on the welcome page")
         if index == 3:
@@ -361,15 +445,15 @@ def walk_cn(user_copy):
             time.sleep(0.3)
             screenshot("cn-5-folder-typed.png")
         if index == 6:
-            click_id(LANGS[lang]["caption"], ID_QUICK_LAUNCH)
+            click_id(LANGS[lang]["caption"], ID_DESKTOP)
             q = wait_for(lambda: (lambda c: c if c is not None and c["checked"] == 0 else None)(
-                control(controls(LANGS[lang]["caption"]), ID_QUICK_LAUNCH)), 10, 0.1)
-            check(q is not None, "Quick Launch unticked")
+                control(controls(LANGS[lang]["caption"]), ID_DESKTOP)), 10, 0.1)
+            check(q is not None, "the desktop task unticked")
         if index == 7:
             memo = (control(items, ID_MEMO) or {}).get("text", "").split("\r\n")
-            check(memo == ["", "  “Zuvo盒子”安装到“%s”文件夹中。" % target_win, "", "  创建快捷方式到桌面", "",
+            check(memo == ["", "  “Zuvo盒子”安装到“%s”文件夹中。" % target_win, "",
                            "  创建快捷方式到开始菜单的“%s”文件夹中" % start_folder],
-                  "the summary names the folder, the desktop and the renamed start-menu folder (got %r)" % memo)
+                  "the summary names the folder and the renamed start-menu folder, no desktop (got %r)" % memo)
         next_page(lang, index)
     code = finish(p, 180)
     check(code == 0, "完成 ends Setup with 0 (got %s)" % code)
@@ -398,7 +482,8 @@ def walk_cn(user_copy):
     users_programs = [os.path.join(dp, f) for base in (programs, DRIVE_C) for dp, _, fs in os.walk(base) for f in fs
                       if f == PRODUCT_NAME + ".lnk" and os.path.join("Zuvo 游戏", "盒子") in dp]
     check(bool(users_programs), "the start-menu shortcut is in the renamed folder")
-    check(os.path.exists(desktop_link()), "the desktop shortcut is there")
+    check(not os.path.exists(desktop_link()), "the desktop task unticked: no desktop shortcut")
+    check(not quick_launch_links(), "no Quick Launch shortcut (got %s)" % quick_launch_links())
     check(("open " + target_win + "\\Zuvo.exe") in read_text(LAUNCHES), "the finish option opened the installed Zuvo.exe")
     check(wait_for(lambda: re.search(r"^ready$", read_text(EVENTS), re.M), 60), "the installed client started (ready)")
     time.sleep(2)
@@ -541,11 +626,11 @@ def case_rules():
     wait_page(0)
     wait_ready(0)
     items = controls(caption)
-    for what, c in (("welcome link", control(items, text="http://127.0.0.1/")), ("author link", control(items, ID_AUTHOR))):
+    for what, c in (("welcome link", control(items, text=SITE)), ("author link", control(items, ID_AUTHOR))):
         if check(c is not None, what + " shows"):
             click(c)
             want = 1 if what == "welcome link" else 2
-            check(wait_for(lambda: read_text(LAUNCHES).splitlines().count("weblink http://127.0.0.1/ [SW_SHOWMAXIMIZED]") >= want, 10),
+            check(wait_for(lambda: read_text(LAUNCHES).splitlines().count("weblink %s [SW_SHOWMAXIMIZED]" % SITE) >= want, 10),
                   what + " goes to the launch log, opened maximised (%r)" % read_text(LAUNCHES))
     for index in range(5):
         wait_page(index)
@@ -802,6 +887,9 @@ def case_close_rules():
     code = finish(p)
     check(code == 0, "close_rules: 完成 ends Setup with 0 (got %s)" % code)
     check(os.path.exists(os.path.join(DEFAULT_DIR, "Zuvo.exe")), "close_rules: Zuvo.exe installed")
+    # The desktop task was left ticked: its shortcut is made; no task made a Quick Launch one.
+    check(os.path.exists(desktop_link()), "close_rules: the desktop task made its shortcut")
+    check(not quick_launch_links(), "close_rules: no Quick Launch shortcut (%s)" % quick_launch_links())
 
 
 def case_edges():

@@ -43,6 +43,7 @@ std::u16string CollapseWhitespace(std::u16string_view text);
 struct Document {
   std::unique_ptr<Node> root;  // always <html> with <head> and <body>
   std::u16string url;
+  bool plainText = false;  // a text file shown as one <pre> whose long lines wrap
   Node* Head() const;
   Node* Body() const;
   std::u16string Title() const;  // collapsed text of the first <title>, "" when none

@@ -49,6 +49,8 @@ std::unique_ptr<Document> BuildDocument(std::string_view bytes, std::string_view
     }
     case ReplyKind::kPlainText: {
       auto document = ParseHtml(u"", url);
+      // Shown as a browser shows a text file: lines kept, long ones wrapped.
+      document->plainText = true;
       Node* pre = document->Body()->Append(MakeElement(u"pre"));
       pre->Append(MakeText(DecodePage(bytes, contentType).text));
       return document;

@@ -75,6 +75,7 @@ struct Context {
   TextStyle style;
   int link = -1;
   bool pre = false;
+  bool wrapLines = false;  // the <pre> of a text file: long lines wrap at the width
   bool inlineItems = false;  // children of a key-help list sit side by side
   const Document* document = nullptr;
 };
@@ -149,7 +150,10 @@ class Layouter {
     if (tag == u"tt" || tag == u"code" || tag == u"kbd" || tag == u"pre" || tag == u"samp") context.style.monospace = true;
     if (tag == u"small") context.style.size = std::max(9, context.style.size - 2);
     if (tag == u"big") context.style.size += 2;
-    if (tag == u"pre") context.pre = true;
+    if (tag == u"pre") {
+      context.pre = true;
+      context.wrapLines = in_.document->plainText;
+    }
     if (tag == u"font") {
       if (auto color = ParseColor(node.FindAttribute(u"color"))) context.style.color = *color;
     }
@@ -307,7 +311,8 @@ class Layouter {
         if (end == std::u16string_view::npos) end = text.size();
         std::u16string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
-        if (!line.empty()) Word(std::u16string(line), context, false);
+        if (context.wrapLines) WrappedLine(line, context);
+        else if (!line.empty()) Word(std::u16string(line), context, false);
         if (end == text.size()) break;
         FinishLine(true);
         start = end + 1;
@@ -328,6 +333,30 @@ class Layouter {
         while (i < text.size() && !IsSpace(text[i]) && !BreaksAnywhere(text[i])) ++i;
       }
       Word(std::u16string(text.substr(start, i - start)), context, true);
+    }
+  }
+
+  // A line of a wrapping <pre>: blanks are kept, but a line longer than the
+  // width breaks between words (anywhere between ideographs), and the blanks
+  // at such a break are dropped.
+  void WrappedLine(std::u16string_view line, const Context& context) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+      const std::size_t start = i;
+      if (line[i] == u' ' || line[i] == u'\t') {
+        while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
+        std::u16string blanks(i - start, u' ');
+        if (x_ > indent_ && x_ + metrics_.TextWidth(blanks, context.style) > right_) {
+          FinishLine(false);
+          continue;
+        }
+        Word(std::move(blanks), context, false);
+        continue;
+      }
+      if (BreaksAnywhere(line[i])) ++i;
+      else
+        while (i < line.size() && line[i] != u' ' && line[i] != u'\t' && !BreaksAnywhere(line[i])) ++i;
+      Word(std::u16string(line.substr(start, i - start)), context, true);
     }
   }
 

@@ -33,6 +33,9 @@ void TfrmBasePage::InitPage() {
     LocalizeControl(label.hwnd);
     if (WindowText(label.hwnd).empty()) ::ShowWindow(label.hwnd, SW_HIDE);
   }
+  // Once every label has its text and the empty ones are hidden, each box
+  // takes the room its text needs among the others.
+  for (const LabelRecord& label : labels_) FitLabelBox(label.hwnd);
 }
 
 void TfrmBasePage::ShowPage() {
@@ -60,6 +63,9 @@ const std::shared_ptr<const PagePicture>& TfrmBasePage::Picture() {
 
 HWND TfrmBasePage::AddLabel(int id, int x, int y, int width, int height, std::u16string_view hint, std::u16string_view design,
                             unsigned style) {
+  // Texts of the language table mark access letters with "&"; others (a
+  // company name, an option's caption) show as they are.
+  if (!hint.empty()) style |= kLabelMnemonic;
   HWND label = CreateLabel(hwnd_, id, x, y, width, height, ToWide(design), style, kPageWidth - 4);
   labels_.push_back({label, std::u16string(hint)});
   return label;
@@ -72,7 +78,9 @@ HWND TfrmBasePage::AddValueLabel(int id, int x, int y, int width, int height, un
 void TfrmBasePage::LocalizeControl(HWND label) {
   for (const LabelRecord& record : labels_) {
     if (record.hwnd != label) continue;
-    const LocalizedText text = zuvo::setup::LocalizeControl(record.hint, FromWide(WindowText(label)), ctx_.Source());
+    // The product name goes into a text with access letters as it is spelt.
+    const TextSource source = MakeTextSource(*ctx_.texts, FromWide(EscapeMnemonics(ToWide(ctx_.ProductName()))));
+    const LocalizedText text = zuvo::setup::LocalizeControl(record.hint, FromWide(WindowText(label)), source);
     SetLabelText(label, ToWide(text.text));
   }
 }

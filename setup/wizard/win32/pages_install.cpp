@@ -36,7 +36,7 @@ class TfrmReady : public TfrmBasePage {
   void ShowPage() override {
     TfrmBasePage::ShowPage();
     std::wstring text;
-    const auto lines = SummaryLines(ctx_.ProductName(), *ctx_.parms);
+    const auto lines = SummaryLines(*ctx_.parms, ctx_.Source());
     for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? L"\r\n" : L"") + ToWide(lines[i]);
     ::SetWindowTextW(memo_, text.c_str());
   }
@@ -126,10 +126,11 @@ class TfrmFinishIns : public TfrmBasePage {
   using TfrmBasePage::TfrmBasePage;
 
   void ShowFailed(const FailurePageTexts& texts) {
-    SetLabelText(title_, ToWide(texts.title));
+    // The engine's message names paths: an "&" in one is shown, not an access mark.
+    SetLabelText(title_, EscapeMnemonics(ToWide(texts.title)));
     // The engine's message (a long path and its reason) shows whole: the
     // box grows down into the space the option rows leave free.
-    const std::wstring message = ToWide(texts.message);
+    const std::wstring message = EscapeMnemonics(ToWide(texts.message));
     RECT place{};
     ::GetWindowRect(body_, &place);
     ::MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&place), 2);

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "common/win32/handles.h"
 
@@ -21,6 +22,7 @@ struct LabelData {
   bool link = false;
   bool tracking = false;
   int maxRight = 0;
+  RECT design{};  // the place it was made at, in its parent (fixed boxes)
 };
 
 LabelData* Data(HWND hwnd) { return reinterpret_cast<LabelData*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
@@ -38,10 +40,11 @@ HFONT MakeFont(int height, int weight, bool underline) {
 
 }  // namespace
 
-std::wstring FitWrappedText(HDC dc, const std::wstring& text, int width, int limit) {
+std::wstring FitWrappedText(HDC dc, const std::wstring& text, int width, int limit, bool prefix) {
+  const UINT flags = DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | (prefix ? 0u : DT_NOPREFIX);
   const auto height = [&](const std::wstring& t) {
     RECT r{0, 0, width, 0};
-    ::DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+    ::DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &r, flags);
     return r.bottom;
   };
   if (height(text) <= limit) return text;
@@ -51,19 +54,134 @@ std::wstring FitWrappedText(HDC dc, const std::wstring& text, int width, int lim
     if (height(text.substr(0, mid) + L"…") <= limit) lo = mid;
     else hi = mid - 1;
   }
-  return text.substr(0, lo) + L"…";
+  std::wstring cut = text.substr(0, lo);
+  if (prefix && !cut.empty() && cut.back() == L'&') cut.pop_back();  // no access mark on the "…"
+  return cut + L"…";
+}
+
+std::wstring EscapeMnemonics(const std::wstring& text) {
+  std::wstring out;
+  for (wchar_t c : text) {
+    out += c;
+    if (c == L'&') out += L'&';
+  }
+  return out;
+}
+
+namespace {
+
+UINT FlagsFor(unsigned style) {
+  UINT flags = (style & kLabelMnemonic) ? 0u : DT_NOPREFIX;
+  if (style & kLabelWrap) flags |= DT_WORDBREAK | DT_EDITCONTROL;
+  else if (style & kLabelPathEllipsis) flags |= DT_SINGLELINE | DT_PATH_ELLIPSIS;
+  return flags;
+}
+
+// The height the label's text takes wrapped at `width`.
+int WrappedHeight(HWND hwnd, unsigned style, int width) {
+  const std::wstring text = WindowText(hwnd);
+  WindowDc screen(nullptr);
+  SelectGuard font(screen.get(), FontFor(style));
+  RECT r{0, 0, width, 0};
+  ::DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | FlagsFor(style | kLabelWrap));
+  return r.bottom;
+}
+
+// The other visible children of the label's parent, in the parent's pixels.
+std::vector<RECT> Obstacles(HWND hwnd) {
+  std::vector<RECT> out;
+  HWND parent = ::GetParent(hwnd);
+  for (HWND w = ::GetWindow(parent, GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    if (w == hwnd || !(::GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE)) continue;
+    RECT r;
+    ::GetWindowRect(w, &r);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    out.push_back(r);
+  }
+  return out;
+}
+
+bool Overlaps(LONG a0, LONG a1, LONG b0, LONG b1) { return a0 < b1 && b0 < a1; }
+
+// How far down a box spanning [left, right) from `top` may reach.
+LONG RoomBelow(const std::vector<RECT>& obstacles, LONG left, LONG right, LONG top, LONG limit) {
+  for (const RECT& o : obstacles)
+    if (o.top > top && Overlaps(left, right, o.left, o.right)) limit = std::min(limit, o.top);
+  return limit;
+}
+
+// How far up a box spanning [left, right) above `bottom` may reach.
+LONG RoomAbove(const std::vector<RECT>& obstacles, LONG left, LONG right, LONG bottom) {
+  LONG limit = 0;
+  for (const RECT& o : obstacles)
+    if (o.bottom < bottom && Overlaps(left, right, o.left, o.right)) limit = std::max(limit, o.bottom);
+  return limit;
+}
+
+// How far right a box over [top, bottom) from `left` may reach.
+LONG RoomRight(const std::vector<RECT>& obstacles, LONG left, LONG top, LONG bottom, LONG limit) {
+  for (const RECT& o : obstacles)
+    if (o.left > left && Overlaps(top, bottom, o.top, o.bottom)) limit = std::min(limit, o.left);
+  return limit;
+}
+
+// The box a label with design box `d` takes for its text (see FitLabelBox).
+RECT FittedBox(HWND hwnd, unsigned style, const RECT& d) {
+  constexpr LONG kRightMargin = 8;
+  RECT parent;
+  ::GetClientRect(::GetParent(hwnd), &parent);
+  const LONG width = d.right - d.left, height = d.bottom - d.top;
+  const LONG need = WrappedHeight(hwnd, style, width);
+  if (need <= height) return d;
+  const std::vector<RECT> obstacles = Obstacles(hwnd);
+  // Downwards, at the design width.
+  const LONG below = RoomBelow(obstacles, d.left, d.right, d.top, parent.bottom);
+  if (d.top + need <= below) return RECT{d.left, d.top, d.right, d.top + need};
+  // Wider, as far as the parent and the controls to the right allow.
+  const LONG right = std::max(d.right, RoomRight(obstacles, d.right - 1, d.top, below, parent.right - kRightMargin));
+  const LONG wideNeed = WrappedHeight(hwnd, style, right - d.left);
+  const LONG wideBelow = RoomBelow(obstacles, d.left, right, d.top, parent.bottom);
+  if (d.top + wideNeed <= wideBelow) return RECT{d.left, d.top, right, d.top + wideNeed};
+  // Upwards too: the box ends where the room below ends.
+  const LONG above = RoomAbove(obstacles, d.left, right, d.top + 1);
+  const LONG top = std::max(above, std::min(d.top, wideBelow - wideNeed));
+  return RECT{d.left, top, right, std::max(wideBelow, top + height)};
+}
+
+}  // namespace
+
+void FitLabelBox(HWND label) {
+  LabelData* d = Data(label);
+  if (!d || (d->style & (kLabelAutoSize | kLabelPathEllipsis))) return;
+  const RECT box = FittedBox(label, d->style, d->design);
+  RECT now;
+  ::GetWindowRect(label, &now);
+  ::MapWindowPoints(nullptr, ::GetParent(label), reinterpret_cast<POINT*>(&now), 2);
+  if (::EqualRect(&now, &box)) return;
+  // What the old box covered and the new does not is the parent's to repaint.
+  ::InvalidateRect(::GetParent(label), &now, TRUE);
+  ::SetWindowPos(label, nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+UINT LabelDrawFlags(HWND label) {
+  LabelData* d = Data(label);
+  return FlagsFor(d ? d->style : 0);
 }
 
 namespace {
 
 void Resize(HWND hwnd) {
   LabelData* d = Data(hwnd);
-  if (!d || !(d->style & kLabelAutoSize)) return;
+  if (!d) return;
+  if (!(d->style & kLabelAutoSize)) {
+    FitLabelBox(hwnd);
+    return;
+  }
   const std::wstring text = WindowText(hwnd);
   WindowDc screen(nullptr);
   SelectGuard font(screen.get(), FontFor(d->style));
   RECT r{0, 0, 0, 0};
-  ::DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_NOPREFIX);
+  ::DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | FlagsFor(d->style));
   RECT place;
   ::GetWindowRect(hwnd, &place);
   ::MapWindowPoints(nullptr, ::GetParent(hwnd), reinterpret_cast<POINT*>(&place), 2);
@@ -90,13 +208,10 @@ void PaintLabel(HWND hwnd) {
     ::SetBkMode(mem.get(), TRANSPARENT);
     ::SetTextColor(mem.get(), d ? d->color : GetSysColor(COLOR_WINDOWTEXT));
     std::wstring text = WindowText(hwnd);
-    UINT flags = DT_NOPREFIX;
+    UINT flags = FlagsFor(style);
     if (style & kLabelWrap) {
-      text = FitWrappedText(mem.get(), text, rc.right, rc.bottom);
-      flags |= DT_WORDBREAK | DT_EDITCONTROL;
-    } else if (style & kLabelPathEllipsis) {
-      flags |= DT_SINGLELINE | DT_PATH_ELLIPSIS;
-    } else if (text.find(L'\n') == std::wstring::npos) {
+      text = FitWrappedText(mem.get(), text, rc.right, rc.bottom, (style & kLabelMnemonic) != 0);
+    } else if (!(style & kLabelPathEllipsis) && text.find(L'\n') == std::wstring::npos) {
       flags |= DT_SINGLELINE | DT_END_ELLIPSIS;
     }
     ::DrawTextW(mem.get(), text.c_str(), static_cast<int>(text.size()), &rc, flags);
@@ -110,6 +225,7 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCDESTROY: delete Data(hwnd); ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0); break;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: PaintLabel(hwnd); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(FontFor(Data(hwnd) ? Data(hwnd)->style : 0));
     case WM_SETTEXT: {
       const LRESULT r = ::DefWindowProcW(hwnd, msg, wp, lp);
       Resize(hwnd);
@@ -208,7 +324,10 @@ HWND CreateLabel(HWND parent, int id, int x, int y, int width, int height, const
   HWND hwnd = ::CreateWindowExW(0, kLabelClass, L"", WS_CHILD | WS_VISIBLE, x, y, std::max(width, 1), std::max(height, 12), parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
   auto* d = new LabelData;
-  d->style = style | ((width <= 0) ? kLabelAutoSize : 0);
+  // A fixed box wraps (a text too long for one line gets more lines, not "…"),
+  // unless it shows a path.
+  d->style = style | ((width <= 0) ? kLabelAutoSize : (style & kLabelPathEllipsis) ? 0 : kLabelWrap);
+  d->design = RECT{x, y, x + std::max(width, 1), y + std::max(height, 12)};
   d->maxRight = maxRight;
   d->link = (style & kLabelLink) != 0;
   ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(d));

@@ -16,11 +16,12 @@ enum LabelStyle : unsigned {
   kLabelPlain = 0,
   kLabelBold = 1,
   kLabelLarge = 2,         // -16 bold title
-  kLabelWrap = 4,          // wraps inside its box, cut with an ellipsis
+  kLabelWrap = 4,          // wraps inside its box (a fixed box always wraps)
   kLabelPathEllipsis = 8,  // one line, a path ellipsis
   kLabelAutoSize = 16,     // no design size: the box follows the text
   kLabelLink = 32,         // underlined, hand cursor
   kLabelNoUnderline = 64,  // with kLabelLink: the plain font
+  kLabelMnemonic = 128,    // "&" underlines the next letter ("&&" is one "&"): texts of the language table
 };
 
 struct WizardFonts {
@@ -31,11 +32,20 @@ const WizardFonts& Fonts();
 
 // A label at its design place. Clicks come to the parent as
 // WM_COMMAND(id, STN_CLICKED); autosize labels are clamped to `maxRight`.
+// A label with a design box keeps it while its text fits; a text that needs
+// more room at the label's font gets it (FitLabelBox). WM_GETFONT answers
+// the font the label draws with.
 HWND CreateLabel(HWND parent, int id, int x, int y, int width, int height, const std::wstring& text, unsigned style,
                  int maxRight = 0);
 // Sets the text; the label repaints the picture beneath it, so no old text
 // stays under the new. An autosize label takes its new size.
 void SetLabelText(HWND label, const std::wstring& text);
+// Sizes a label with a design box to hold its whole text: it grows downwards,
+// then wider, then upwards, each only into space of its parent that no other
+// visible control takes; a text that fits keeps the design box.
+void FitLabelBox(HWND label);
+// The DrawText flags the label draws its text with.
+UINT LabelDrawFlags(HWND label);
 void SetLabelColor(HWND label, COLORREF color);
 // Link labels: colour while the mouse is over and after it left.
 void SetLinkColors(HWND label, COLORREF hover, COLORREF normal);
@@ -47,8 +57,12 @@ HWND CreatePushButton(HWND parent, int id, int x, int y, int width, int height, 
 HWND CreateCheckBox(HWND parent, int id, int x, int y, int width, int height);
 
 // The longest start of `text` that, wrapped in the DC's font, fits a box of
-// this size with "…" after it (the text itself when it fits).
-std::wstring FitWrappedText(HDC dc, const std::wstring& text, int width, int height);
+// this size with "…" after it (the text itself when it fits). `prefix`: "&"
+// marks an access letter rather than showing.
+std::wstring FitWrappedText(HDC dc, const std::wstring& text, int width, int height, bool prefix = false);
+// "&" doubled, so a text from outside (a product name) shows as it is inside
+// a text drawn with access letters.
+std::wstring EscapeMnemonics(const std::wstring& text);
 
 // The text of a window as it is now.
 std::wstring WindowText(HWND window);
