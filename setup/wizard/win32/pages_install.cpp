@@ -20,15 +20,6 @@ namespace {
 
 constexpr int kFailureMessageHeight = 46;
 
-// Height of a text wrapped at `width` in the labels' font.
-int WrappedTextHeight(const std::wstring& text, int width) {
-  WindowDc screen(nullptr);
-  SelectGuard font(screen.get(), Fonts().normal);
-  RECT r{0, 0, width, 0};
-  ::DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
-  return r.bottom;
-}
-
 class TfrmReady : public TfrmBasePage {
  public:
   using TfrmBasePage::TfrmBasePage;
@@ -126,26 +117,19 @@ class TfrmFinishIns : public TfrmBasePage {
   using TfrmBasePage::TfrmBasePage;
 
   void ShowFailed(const FailurePageTexts& texts) {
-    // The engine's message names paths: an "&" in one is shown, not an access mark.
-    SetLabelText(title_, EscapeMnemonics(ToWide(texts.title)));
-    // The engine's message (a long path and its reason) shows whole: the
-    // box grows down into the space the option rows leave free.
-    const std::wstring message = EscapeMnemonics(ToWide(texts.message));
-    RECT place{};
-    ::GetWindowRect(body_, &place);
-    ::MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&place), 2);
-    const int width = place.right - place.left;
-    const int room = static_cast<int>(kPageHeight - 6 - place.top);
-    const int height = std::clamp(WrappedTextHeight(message, width), kFailureMessageHeight, room);
-    ::SetWindowPos(body_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetLabelText(body_, message);
-    ::ShowWindow(title_, SW_SHOW);
-    ::ShowWindow(body_, SW_SHOW);
+    // The option rows and the closing line go first: the message may grow into their place.
     ::ShowWindow(closing_, SW_HIDE);
     for (const Row& row : rows_) {
       ::ShowWindow(row.box, SW_HIDE);
       ::ShowWindow(row.label, SW_HIDE);
     }
+    // The engine's message names paths: an "&" in one is shown, not an access mark.
+    SetLabelText(title_, EscapeMnemonics(ToWide(texts.title)));
+    // The engine's message (a long path and its reason) shows whole: a label
+    // fits its box to a new text, growing down into the rows' free space.
+    SetLabelText(body_, EscapeMnemonics(ToWide(texts.message)));
+    ::ShowWindow(title_, SW_SHOW);
+    ::ShowWindow(body_, SW_SHOW);
   }
 
  protected:
