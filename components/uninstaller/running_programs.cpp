@@ -5,24 +5,10 @@
 
 #include <algorithm>
 
+#include "common/win32/process_image.h"
+
 namespace zuvo::setup {
 namespace {
-
-std::wstring ImagePath(HANDLE process) {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (int tries = 0; tries < 6; ++tries) {
-    DWORD size = static_cast<DWORD>(buffer.size());
-    if (::QueryFullProcessImageNameW(process, 0, buffer.data(), &size)) return std::wstring(buffer.data(), size);
-    if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER) return {};
-    buffer.resize(buffer.size() * 2);
-  }
-  return {};
-}
-
-bool SamePath(const std::wstring& a, const std::wstring& b) {
-  return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-         CSTR_EQUAL;
-}
 
 std::wstring NameOf(const std::wstring& path) {
   const std::size_t cut = path.find_last_of(L"\\/");
@@ -41,15 +27,15 @@ std::vector<std::wstring> RunningImages(const std::vector<std::wstring>& images)
   for (BOOL more = ::Process32FirstW(snap, &pe); more; more = ::Process32NextW(snap, &pe)) {
     // The snapshot's short name first, so only candidates are opened.
     const auto named = std::find_if(images.begin(), images.end(),
-                                    [&](const std::wstring& i) { return SamePath(NameOf(i), pe.szExeFile); });
+                                    [&](const std::wstring& i) { return SamePathIgnoringCase(NameOf(i), pe.szExeFile); });
     if (named == images.end()) continue;
     HANDLE p = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pe.th32ProcessID);
     if (!p) continue;
-    const std::wstring image = ImagePath(p);
+    const std::wstring image = ProcessImagePath(p);
     ::CloseHandle(p);
     for (const auto& i : images)
-      if (!image.empty() && SamePath(image, i) &&
-          std::none_of(found.begin(), found.end(), [&](const std::wstring& f) { return SamePath(f, i); }))
+      if (!image.empty() && SamePathIgnoringCase(image, i) &&
+          std::none_of(found.begin(), found.end(), [&](const std::wstring& f) { return SamePathIgnoringCase(f, i); }))
         found.push_back(i);
   }
   ::CloseHandle(snap);

@@ -10,35 +10,35 @@ constexpr wchar_t kClassName[] = L"ZuvoProgressBar";
 
 // The stored font made again; what the description leaves at 0 comes from
 // the default GUI font.
-HFONT FontFromSpec(const FontSpec& spec) {
-  if (spec.face.empty() || spec.face.size() >= LF_FACESIZE) return nullptr;
+HFONT FontFromSpec(const FontSpec& wanted) {
+  if (wanted.face.empty() || wanted.face.size() >= LF_FACESIZE) return nullptr;
   LOGFONTW lf{};
   ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-  std::wcsncpy(lf.lfFaceName, Wide(spec.face).c_str(), LF_FACESIZE - 1);
-  if (spec.height != 0) {
-    lf.lfHeight = spec.height;
+  std::wcsncpy(lf.lfFaceName, Wide(wanted.face).c_str(), LF_FACESIZE - 1);
+  if (wanted.height != 0) {
+    lf.lfHeight = wanted.height;
     lf.lfWidth = 0;
   }
-  if (spec.weight != 0) lf.lfWeight = spec.weight;
-  lf.lfItalic = spec.italic ? TRUE : FALSE;
-  lf.lfUnderline = spec.underline ? TRUE : FALSE;
-  lf.lfStrikeOut = spec.strikethrough ? TRUE : FALSE;
-  lf.lfCharSet = static_cast<BYTE>(spec.charset);
+  if (wanted.weight != 0) lf.lfWeight = wanted.weight;
+  lf.lfItalic = wanted.italic ? TRUE : FALSE;
+  lf.lfUnderline = wanted.underline ? TRUE : FALSE;
+  lf.lfStrikeOut = wanted.strikethrough ? TRUE : FALSE;
+  lf.lfCharSet = static_cast<BYTE>(wanted.charset);
   return ::CreateFontIndirectW(&lf);
 }
 
 FontSpec SpecOfFont(HFONT font) {
-  FontSpec spec;
+  FontSpec kept;
   LOGFONTW lf{};
-  if (font == nullptr || !::GetObjectW(font, sizeof(lf), &lf)) return spec;
-  spec.face.assign(reinterpret_cast<const char16_t*>(lf.lfFaceName));
-  spec.height = lf.lfHeight;
-  spec.weight = lf.lfWeight;
-  spec.italic = lf.lfItalic != 0;
-  spec.underline = lf.lfUnderline != 0;
-  spec.strikethrough = lf.lfStrikeOut != 0;
-  spec.charset = lf.lfCharSet;
-  return spec;
+  if (font == nullptr || !::GetObjectW(font, sizeof(lf), &lf)) return kept;
+  kept.face.assign(reinterpret_cast<const char16_t*>(lf.lfFaceName));
+  kept.height = lf.lfHeight;
+  kept.weight = lf.lfWeight;
+  kept.italic = lf.lfItalic != 0;
+  kept.underline = lf.lfUnderline != 0;
+  kept.strikethrough = lf.lfStrikeOut != 0;
+  kept.charset = lf.lfCharSet;
+  return kept;
 }
 
 }  // namespace

@@ -52,10 +52,10 @@ int wmain(int argc, wchar_t** argv) {
   // end in the launch log too, so a test sees it against Setup's own steps.
   wchar_t sleep[MAX_PATH] = {};
   if (::GetEnvironmentVariableW(L"ZUVO_MARKER_SLEEP", sleep, MAX_PATH)) {
-    const std::wstring spec = sleep;
-    const std::size_t colon = spec.rfind(L':');
-    if (colon != std::wstring::npos && _wcsicmp(spec.substr(0, colon).c_str(), name.c_str()) == 0) {
-      ::Sleep(static_cast<DWORD>(_wtoi(spec.c_str() + colon + 1)));
+    const std::wstring entry = sleep;
+    const std::size_t colon = entry.rfind(L':');
+    if (colon != std::wstring::npos && _wcsicmp(entry.substr(0, colon).c_str(), name.c_str()) == 0) {
+      ::Sleep(static_cast<DWORD>(_wtoi(entry.c_str() + colon + 1)));
       wchar_t folder[MAX_PATH] = {};
       ::GetCurrentDirectoryW(MAX_PATH, folder);
       zuvo::AppendUtf8Line(L"ZUVO_MARKER_LOG", line + L" ended in " + folder);

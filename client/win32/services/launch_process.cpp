@@ -7,6 +7,7 @@
 #include "client/core/settings.h"
 #include "common/win32/dde_link.h"
 #include "common/win32/message_pump.h"
+#include "common/win32/process_image.h"
 #include "common/win32/wide.h"
 #include "zuvo/utf.h"
 
@@ -33,23 +34,6 @@ std::wstring NormalisedPath(const std::wstring& path) {
   return longPath;
 }
 
-// The image path of a process, whatever its length; "" when it cannot be read.
-std::wstring ImagePath(HANDLE process) {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (int tries = 0; tries < 6; ++tries) {
-    DWORD size = static_cast<DWORD>(buffer.size());
-    if (::QueryFullProcessImageNameW(process, 0, buffer.data(), &size)) return std::wstring(buffer.data(), size);
-    if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER) return {};
-    buffer.resize(buffer.size() * 2);
-  }
-  return {};
-}
-
-bool SamePath(const std::wstring& a, const std::wstring& b) {
-  return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-         CSTR_EQUAL;
-}
-
 // A player that is starting has not registered its DDE name yet.
 constexpr DWORD kPlayerStartWaitMs = 5000;
 
@@ -72,9 +56,9 @@ void ForEachOurPlayer(DWORD access, Act act) {
     if (::ProcessIdToSessionId(pe.th32ProcessID, &theirSession) && theirSession != session) continue;
     HANDLE p = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | access, FALSE, pe.th32ProcessID);
     if (!p) continue;
-    const std::wstring image = ImagePath(p);
+    const std::wstring image = ProcessImagePath(p);
     bool go = true;
-    if (!image.empty() && SamePath(NormalisedPath(image), ours)) go = act(p);
+    if (!image.empty() && SamePathIgnoringCase(NormalisedPath(image), ours)) go = act(p);
     ::CloseHandle(p);
     if (!go) break;
   }
