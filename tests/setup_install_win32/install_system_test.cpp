@@ -118,6 +118,54 @@ TEST(InstallSystem, LinkReadsBackAndUrlBytes) {
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), "[InternetShortcut]\r\nURL=http://127.0.0.1/\r\n");
 }
 
+// A crash ends the run with its code rather than opening Wine's debugger.
+LONG WINAPI ExitWithExceptionCode(EXCEPTION_POINTERS* e) {
+  ::TerminateProcess(::GetCurrentProcess(), e->ExceptionRecord->ExceptionCode);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// The install pins each Quick Launch link it makes; the link and the run must
+// outlive every attempt, whether the shell offers the pin verb or not.
+TEST(InstallSystem, PinningQuickLaunchLinksKeepsThemWhole) {
+  const LPTOP_LEVEL_EXCEPTION_FILTER previous = ::SetUnhandledExceptionFilter(ExitWithExceptionCode);
+  ComApartment com;
+  const std::wstring folder = TempFolder() + L"\\Quick Launch";
+  ::CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring target = folder + L"\\Zuvo.exe";
+  std::ofstream(std::filesystem::path(target)) << "MZ";
+  for (int i = 0; i < 20; ++i) {
+    const std::u16string link = FromWide(folder + L"\\Zuvo盒子 " + std::to_wstring(i) + L".lnk");
+    ASSERT_TRUE(CreateLinkShortcut(link, FromWide(target), u"", u"Zuvo盒子", FromWide(target), FromWide(folder)));
+    PinToTaskbar(link);
+    EXPECT_NE(::GetFileAttributesW(ToWide(link).c_str()), INVALID_FILE_ATTRIBUTES) << i;
+  }
+  ::SetUnhandledExceptionFilter(previous);
+}
+
+// The same in a child whose heap fills every freed block (Wine's heap checks;
+// the variable means nothing elsewhere): a read of freed memory on the way to
+// the pin verb then crashes every time instead of now and then.
+TEST(InstallSystem, PinningSurvivesFreedMemoryChecks) {
+  wchar_t self[MAX_PATH] = {};
+  ASSERT_NE(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+  std::wstring command =
+      L"\"" + std::wstring(self) + L"\" --gtest_filter=InstallSystem.PinningQuickLaunchLinksKeepsThemWhole";
+  wchar_t old[256] = {};
+  const DWORD oldSize = ::GetEnvironmentVariableW(L"WINEDEBUG", old, 256);
+  ::SetEnvironmentVariableW(L"WINEDEBUG", L"warn+heap");
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+  ::SetEnvironmentVariableW(L"WINEDEBUG", oldSize && oldSize < 256 ? old : nullptr);
+  ASSERT_TRUE(started) << ::GetLastError();
+  UniqueKernelHandle child(process.hProcess), thread(process.hThread);
+  ASSERT_EQ(::WaitForSingleObject(child.get(), 120000), WAIT_OBJECT_0);
+  DWORD code = 1;
+  ::GetExitCodeProcess(child.get(), &code);
+  EXPECT_EQ(code, 0u) << std::hex << code;
+}
+
 TEST(InstallSystem, AttributesAndFileTime) {
   const std::wstring folder = TempFolder();
   const std::wstring path = folder + L"\\a.txt";

@@ -1,8 +1,9 @@
 #include "setup/install/win32/install_system.h"
 
 #include <objbase.h>
-#include <shldisp.h>
 #include <shlobj.h>
+
+#include <iterator>
 
 #include "common/win32/handles.h"
 #include "common/win32/wide.h"
@@ -121,42 +122,50 @@ bool CreateUrlShortcut(const std::u16string& path, const std::u16string& url, co
   return WriteFileBytes(ToWide(path), bytes.data(), bytes.size());
 }
 
+// Runs the link's own "pin to taskbar" menu verb when the shell has one.
+// The verb is looked up in the link's context menu directly rather than through
+// Shell.Application's FolderItem.Verbs: Wine's Verbs reads freed memory while
+// it builds that menu, which crashed the install now and then. Here the item
+// list lives until the menu is done; any step the shell refuses leaves the
+// link unpinned.
 void PinToTaskbar(const std::u16string& linkPath) {
   const std::wstring path = ToWide(linkPath);
-  const std::size_t cut = path.rfind(L'\\');
-  if (cut == std::wstring::npos) return;
-  ComPtr<IShellDispatch> shell;
-  if (FAILED(::CoCreateInstance(CLSID_Shell, nullptr, CLSCTX_INPROC_SERVER, IID_IShellDispatch,
-                                reinterpret_cast<void**>(shell.put()))))
-    return;
-  VARIANT folderName{};
-  folderName.vt = VT_BSTR;
-  folderName.bstrVal = ::SysAllocString(path.substr(0, cut).c_str());
-  ComPtr<Folder> folder;
-  const HRESULT hr = shell->NameSpace(folderName, folder.put());
-  ::VariantClear(&folderName);
-  if (FAILED(hr) || !folder) return;
-  BSTR itemName = ::SysAllocString(path.substr(cut + 1).c_str());
-  ComPtr<FolderItem> item;
-  folder->ParseName(itemName, item.put());
-  ::SysFreeString(itemName);
-  if (!item) return;
-  ComPtr<FolderItemVerbs> verbs;
-  if (FAILED(item->Verbs(verbs.put())) || !verbs) return;
-  long count = 0;
-  verbs->get_Count(&count);
-  for (long i = 0; i < count; ++i) {
-    VARIANT index{};
-    index.vt = VT_I4;
-    index.lVal = i;
-    ComPtr<FolderItemVerb> verb;
-    if (FAILED(verbs->Item(index, verb.put())) || !verb) continue;
-    BSTR name = nullptr;
-    if (SUCCEEDED(verb->get_Name(&name)) && name) {
-      if (std::wstring(name).find(L"锁定到任务栏") != std::wstring::npos) verb->DoIt();
-      ::SysFreeString(name);
+  PIDLIST_ABSOLUTE items = nullptr;
+  if (FAILED(::SHParseDisplayName(path.c_str(), nullptr, &items, 0, nullptr)) || !items) return;
+  ComPtr<IShellFolder> parent;
+  PCUITEMID_CHILD child = nullptr;
+  ComPtr<IContextMenu> menu;
+  if (SUCCEEDED(::SHBindToParent(items, IID_IShellFolder, reinterpret_cast<void**>(parent.put()), &child)) && child)
+    parent->GetUIObjectOf(nullptr, 1, &child, IID_IContextMenu, nullptr, reinterpret_cast<void**>(menu.put()));
+  if (menu) {
+    constexpr UINT kFirstId = 1, kLastId = 0x7FFF;
+    HMENU popup = ::CreatePopupMenu();
+    if (popup && SUCCEEDED(menu->QueryContextMenu(popup, 0, kFirstId, kLastId, CMF_NORMAL))) {
+      const int count = ::GetMenuItemCount(popup);
+      for (int i = 0; i < count; ++i) {
+        wchar_t name[256] = {};
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING | MIIM_SUBMENU;
+        info.dwTypeData = name;
+        info.cch = static_cast<UINT>(std::size(name) - 1);
+        if (!::GetMenuItemInfoW(popup, static_cast<UINT>(i), TRUE, &info) || (info.fType & MFT_SEPARATOR) ||
+            info.hSubMenu || info.wID < kFirstId || info.wID > kLastId)
+          continue;
+        if (std::wstring(name).find(L"锁定到任务栏") == std::wstring::npos) continue;
+        CMINVOKECOMMANDINFO invoke{};
+        invoke.cbSize = sizeof invoke;
+        invoke.lpVerb = MAKEINTRESOURCEA(info.wID - kFirstId);
+        invoke.nShow = SW_SHOWNORMAL;
+        menu->InvokeCommand(&invoke);
+        break;
+      }
     }
+    if (popup) ::DestroyMenu(popup);
   }
+  menu.reset();
+  parent.reset();
+  ::CoTaskMemFree(items);
 }
 
 namespace {
