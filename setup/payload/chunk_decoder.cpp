@@ -18,8 +18,8 @@ ByteSource& VolumeChunkSources::SourceFor(const ChunkRecord& record) {
   return *current_;
 }
 
-void ChunkDecoder::DecodeChunk(ByteSource& source, const ChunkRecord& record, ByteSink& out,
-                               ProgressCounter* progress) {
+void ChunkDecoder::ForEachBlock(ByteSource& source, const ChunkRecord& record,
+                                const std::function<void(std::span<const std::uint8_t>)>& onBlock) {
   if (!RangeInside(record.offset, record.length, source.Size()))
     throw PayloadError("a chunk of file " + std::to_string(record.fileId) + " lies outside its source");
   std::uint64_t position = record.offset;
@@ -38,8 +38,13 @@ void ChunkDecoder::DecodeChunk(ByteSource& source, const ChunkRecord& record, By
     blockBuffer_.resize(static_cast<std::size_t>(n));
     source.ReadAt(position, blockBuffer_);
     position += n;
-    DecodeBlock(blockBuffer_, out, progress);
+    onBlock(blockBuffer_);
   }
+}
+
+void ChunkDecoder::DecodeChunk(ByteSource& source, const ChunkRecord& record, ByteSink& out,
+                               ProgressCounter* progress) {
+  ForEachBlock(source, record, [&](std::span<const std::uint8_t> block) { DecodeBlock(block, out, progress); });
 }
 
 void ChunkDecoder::DecodeBlock(std::span<const std::uint8_t> block, ByteSink& out, ProgressCounter* progress) {
@@ -127,34 +132,20 @@ void ChunkDecoder::VerifyFile(std::span<const ChunkRecord> records, ChunkSources
       skipped = true;
       continue;
     }
-    ByteSource& source = sources.SourceFor(record);
-    if (!RangeInside(record.offset, record.length, source.Size()))
-      throw PayloadError("a chunk of " + file + " lies outside its source");
-    std::uint64_t position = record.offset;
-    const std::uint64_t end = std::uint64_t(record.offset) + record.length;
-    while (position < end) {
-      if (end - position < 4) throw PayloadError("a block header straddles the end of its chunk");
-      std::uint8_t header[4];
-      source.ReadAt(position, header);
-      position += 4;
-      const std::uint64_t n = ReadU32(header);
-      if (n > end - position) throw PayloadError("a block runs past the end of its chunk");
-      blockBuffer_.resize(static_cast<std::size_t>(n));
-      source.ReadAt(position, blockBuffer_);
-      position += n;
+    ForEachBlock(sources.SourceFor(record), record, [&](std::span<const std::uint8_t> block) {
       std::uint64_t decoded = 0;
       switch (coding_) {
         case ChunkCoding::Stored:
-          decoded = n;
+          decoded = block.size();
           break;
         case ChunkCoding::Zlib:
           if (!inflater_) inflater_ = std::make_unique<BoundedInflater>();
-          inflater_->Inflate(blockBuffer_, kMaxBlockSize, decodedBuffer_);
+          inflater_->Inflate(block, kMaxBlockSize, decodedBuffer_);
           decoded = decodedBuffer_.size();
           break;
         case ChunkCoding::Codec: {
           std::uint32_t size = 0;
-          if (!kelzip::DecodedSize(blockBuffer_, size)) throw PayloadError("a compressed block of " + file + " is corrupt");
+          if (!kelzip::DecodedSize(block, size)) throw PayloadError("a compressed block of " + file + " is corrupt");
           if (size > kMaxBlockSize) throw PayloadError("a coded block expands past its limit");
           decoded = size;
           break;
@@ -165,7 +156,7 @@ void ChunkDecoder::VerifyFile(std::span<const ChunkRecord> records, ChunkSources
       decodedTotal += decoded;
       if (decodedTotal > static_cast<std::uint64_t>(expectedSize))
         throw PayloadError(file + " decodes to more than its " + std::to_string(expectedSize) + " bytes");
-    }
+    });
   }
   if (!skipped && decodedTotal != static_cast<std::uint64_t>(expectedSize))
     throw PayloadError(file + " decodes to " + std::to_string(decodedTotal) + " bytes instead of its " +

@@ -87,6 +87,10 @@ class ChunkDecoder {
 
  private:
   void DecodeBlock(std::span<const std::uint8_t> block, ByteSink& out, ProgressCounter* progress);
+  // Walks the record's blocks (a 4-byte length, then the block), checking
+  // the framing, and hands each block, read into blockBuffer_, to onBlock.
+  void ForEachBlock(ByteSource& source, const ChunkRecord& record,
+                    const std::function<void(std::span<const std::uint8_t>)>& onBlock);
 
   ChunkCoding coding_;
   ICodec* codec_;
