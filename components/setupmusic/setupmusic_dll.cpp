@@ -59,3 +59,15 @@ extern "C" int __stdcall Resume() {
     return 0;
   }
 }
+
+// PlaySound plays on a thread of winmm's own that may still be finishing
+// after StopPlay returns. Setup frees this library when the wizard ends, and
+// with it winmm unless something else holds it; that thread would then run
+// in unloaded code. winmm therefore stays loaded for the life of the process.
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    HMODULE winmm = nullptr;
+    ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, L"winmm.dll", &winmm);
+  }
+  return TRUE;
+}

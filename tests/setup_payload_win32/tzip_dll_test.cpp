@@ -88,6 +88,8 @@ TEST(TZipDLLMusic, ExportsBindAndPlayingFailsQuietly) {
     zip.StopPlay();
     zip.StartPlay(wav);
   }  // destroying it stops the music and frees the library
+  // ... but not the sound library, whose player thread may still be ending.
+  EXPECT_NE(::GetModuleHandleW(L"winmm.dll"), nullptr) << "winmm was unloaded under its player thread";
   TZipDLL none;  // no library: every call is skipped
   none.StartPlay(wav);
   none.StopPlay();
