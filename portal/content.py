@@ -296,6 +296,12 @@ TEST_LINKS = [
     _web("测试：网页链接方块消除", "方块消除", _TEST_THUMB, "webgames/fangkuai/play.html"),
     _web("测试：停滞缩略图", "停滞网页游戏", "/fail/stall.jpg", "webgames/stall/play.html"),
     _flash("测试：长时影片", "长时影片游戏", "/fail/drip.swf?size=3000000&seconds=20"),
+    # Replies declaring 10 GB whose body never ends: an error, a redirect to
+    # itself, a file larger than any drive, and 1 GB poured in as fast as it is taken.
+    _flash("测试：影片404巨大", "巨大404游戏", "/fail/huge404.swf?size=10737418240"),
+    _flash("测试：影片302巨大", "巨大302游戏", "/fail/huge302.swf?size=10737418240"),
+    _flash("测试：影片超出磁盘", "超出磁盘游戏", "/fail/huge.swf"),
+    _flash("测试：影片快速1G", "快速1G游戏", "/fail/huge.swf?size=1073741824"),
 ]
 
 

@@ -25,6 +25,7 @@ import content   # noqa: E402
 import samples   # noqa: E402
 
 BIG_FILE_BYTES = 50 * 1024 * 1024
+HUGE_DECLARED_BYTES = 10 * 1024 ** 4             # 10 TB: more than any disk
 _BIG_PATTERN = bytes(range(256)) * 256          # 64 KB, repeated
 
 # "a&b #1" / "p=q+1%" holds every character that breaks a query sent unencoded.
@@ -394,6 +395,34 @@ class PortalHandler(http.server.BaseHTTPRequestHandler):
             time.sleep(self.query_number(raw_query, "seconds", 600))
             self.close_connection = True
             return None
+        if stem in ("huge", "huge404", "huge302"):
+            # A declared length far beyond any disk and a body that never ends,
+            # sent as fast as the client takes it: a 200 (no room to save it),
+            # a 404 and a redirect to itself (refused after the last hop).
+            status = {"huge": 200, "huge404": 404, "huge302": 302}[stem]
+            self.send_response(status)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(int(self.query_number(raw_query, "size", HUGE_DECLARED_BYTES))))
+            if status == 302:
+                self.send_header("Location", "/fail/" + what)
+            self.end_headers()
+            self.endless_body()
+            self.close_connection = True
+            return None
+        if stem == "trickle":
+            # One byte at a time with pauses between them (a link that is slow
+            # but alive).
+            total = int(self.query_number(raw_query, "size", 4))
+            every = self.query_number(raw_query, "every", 20)
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(total))
+            self.end_headers()
+            for i in range(total):
+                time.sleep(every)
+                self.wfile.write(_BIG_PATTERN[i % 256:i % 256 + 1])
+                self.wfile.flush()
+            return None
         if stem == "nolength":
             # No Content-Length: the body ends when the connection closes.
             total = int(self.query_number(raw_query, "size", 100000))
@@ -414,6 +443,14 @@ class PortalHandler(http.server.BaseHTTPRequestHandler):
         if stem == "plain":
             return self.send_body("0", ctype="text/plain")
         return self.not_found()
+
+    def endless_body(self):
+        view = memoryview(_BIG_PATTERN * 16)
+        try:
+            while True:
+                self.wfile.write(view)
+        except OSError:
+            pass  # the client closed the connection
 
     def redirect(self, target):
         self.send_response(302)

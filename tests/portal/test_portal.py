@@ -294,6 +294,36 @@ class PortalTest(PortalServer, unittest.TestCase):
         status, _, body = self.get("/fail/slow.html?seconds=0.2")
         self.assertEqual(status, 200)
 
+    def head_and_first_bytes(self, target, count):
+        """Status, fields and the first `count` bytes of a reply that may never end."""
+        with socket.create_connection(("127.0.0.1", self.port), timeout=20) as s:
+            s.sendall(("GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" % target).encode("ascii"))
+            data = bytearray()
+            while b"\r\n\r\n" not in data or len(data.partition(b"\r\n\r\n")[2]) < count:
+                chunk = s.recv(1 << 20)
+                if not chunk:
+                    break
+                data += chunk
+        head, _, body = bytes(data).partition(b"\r\n\r\n")
+        lines = head.decode("latin-1").split("\r\n")
+        fields = {k.strip().lower(): v.strip() for k, _, v in (line.partition(":") for line in lines[1:])}
+        return int(lines[0].split()[1]), fields, body
+
+    def test_huge_replies_declare_more_than_any_disk_and_do_not_end(self):
+        for target, status in (("/fail/huge.swf", 200), ("/fail/huge404.swf?size=10737418240", 404),
+                               ("/fail/huge302.swf?size=10737418240", 302)):
+            got, fields, body = self.head_and_first_bytes(target, 8 << 20)
+            self.assertEqual(got, status, target)
+            self.assertEqual(fields["content-length"], "10995116277760" if "size" not in target else "10737418240")
+            self.assertGreaterEqual(len(body), 8 << 20, target)   # 8 MB and still coming
+        self.assertEqual(self.head_and_first_bytes("/fail/huge302.swf", 0)[1]["location"], "/fail/huge302.swf")
+
+    def test_trickle_sends_one_byte_at_a_time(self):
+        start = time.monotonic()
+        status, fields, body = self.get("/fail/trickle.bin?size=3&every=0.3")
+        self.assertEqual((status, fields["content-length"][0], body), (200, "3", bytes([0, 1, 2])))
+        self.assertGreaterEqual(time.monotonic() - start, 0.85)
+
     def test_sample_movies_are_well_formed(self):
         for name in ("fangkuai.swf", "1.swf", "2.swf"):
             status, _, body = self.get("/tarnel/swf/" + name)

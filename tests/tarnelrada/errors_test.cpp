@@ -13,7 +13,7 @@ TEST(RadaErrors, EveryFailureMapsToItsCode) {
       {TransferFailure::kCreateFailed, 4},   {TransferFailure::kWriteFailed, 4},
       {TransferFailure::kRenameFailed, 4},   {TransferFailure::kReadFailed, 1},
       {TransferFailure::kTruncated, 1},      {TransferFailure::kStalled, 1},
-      {TransferFailure::kInternal, 99},
+      {TransferFailure::kNoSpace, 4},        {TransferFailure::kInternal, 99},
   };
   for (auto [failure, code] : cases) EXPECT_EQ(RadaErrorCode(failure), code) << static_cast<int>(failure);
 }

@@ -26,6 +26,7 @@ class FakeHttp : public IHttpSource {
   std::size_t chunk = 1000;
   std::function<void(std::size_t)> onRead;  // called with the bytes delivered so far
   int closes = 0;
+  int reads = 0;
 
   HttpOpenResult Open(const std::u16string& url) override {
     opened.push_back(url);
@@ -38,6 +39,7 @@ class FakeHttp : public IHttpSource {
     return r;
   }
   HttpReadResult Read(std::uint8_t* buffer, std::size_t size) override {
+    ++reads;
     if (onRead) onRead(pos_);
     if (pos_ >= current_->breakAfter) return {false, 0};
     std::size_t n = std::min({size, chunk, current_->body.size() - pos_, current_->breakAfter - pos_});
@@ -89,6 +91,12 @@ class FakeFiles : public IFileStore {
     return true;
   }
   void Remove(const std::u16string& path) override { files.erase(path); }
+  std::optional<std::uint64_t> free;
+  std::vector<std::u16string> freeAskedFor;
+  std::optional<std::uint64_t> FreeBytes(const std::u16string& folder) override {
+    freeAskedFor.push_back(folder);
+    return free;
+  }
 
  private:
   void WriteOldest() {
@@ -212,6 +220,46 @@ TEST_F(TransferTest, FailuresGiveTheirCodeAndLeaveNoFile) {
     EXPECT_EQ(o.failure, c.failure) << c.what;
     EXPECT_FALSE(o.cancelled) << c.what;
     EXPECT_TRUE(files.files.empty()) << c.what;
+  }
+}
+
+// A reply that declares more than the drive has free fails as a save error
+// before anything is read or written; an unknown figure or an unknown length
+// lets the transfer go on.
+TEST_F(TransferTest, ADeclaredLengthBeyondTheFreeSpaceIsASaveErrorWithNothingRead) {
+  struct Case {
+    const char* what;
+    std::optional<std::uint64_t> free;
+    std::optional<std::uint64_t> length;   // declared; nullopt: no Content-Length
+    TransferFailure failure;
+  };
+  const std::string body(5000, 'f');
+  const Case cases[] = {
+      {"one byte too many", 4999, 5000, TransferFailure::kNoSpace},
+      {"10 GB claimed on an 80 MB drive", 80u << 20, 10737418240ull, TransferFailure::kNoSpace},
+      {"exactly fits", 5000, 5000, TransferFailure::kNone},
+      {"free space unknown", std::nullopt, 5000, TransferFailure::kNone},
+      {"no declared length", 10, std::nullopt, TransferFailure::kNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    http.replies.clear();
+    files.files.clear();
+    files.freeAskedFor.clear();
+    files.free = c.free;
+    http.reads = 0;
+    FakeReply reply{200, u"", body, c.length, !c.length};
+    http.replies[u"http://h/g.swf"] = reply;
+    TransferOutcome o = Run(u"http://h/g.swf");
+    EXPECT_EQ(o.failure, c.failure);
+    if (c.failure == TransferFailure::kNoSpace) {
+      EXPECT_EQ(RadaErrorCode(o.failure), kErrorSaveFailed);
+      EXPECT_EQ(http.reads, 0);
+      EXPECT_TRUE(files.files.empty());
+      EXPECT_EQ(files.freeAskedFor, std::vector<std::u16string>{u"C:\\Zuvo\\Games\\"});
+    } else {
+      EXPECT_EQ(files.files[u"C:\\Zuvo\\Games\\g.swf"], body);
+    }
   }
 }
 

@@ -344,6 +344,77 @@ TEST_F(DownloaderTest, AServerThatStopsSendingEndsTheDownloadAsAConnectionError)
   EXPECT_EQ(ListFolder(folder_), std::vector<std::wstring>{L"bubble.swf"});
 }
 
+// An error reply declaring 10 GB from a server that never stops sending ends
+// with its error at once: neither the worker nor the close reads its body.
+TEST_F(DownloaderTest, AnErrorReplyWithAnEndlessBodyEndsAtOnceWithItsCode) {
+  struct Case {
+    std::wstring path;
+    int code;
+  };
+  const Case cases[] = {
+      {L"fail/huge404.swf?size=10737418240", tarnelrada::kErrorNotDownloadable},
+      {L"fail/huge302.swf?size=10737418240", tarnelrada::kErrorRedirect},  // to itself, refused at the last hop
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.path));
+    events_ = Recorder{};
+    const DWORD start = GetTickCount();
+    Start(base_ + c.path, folder_);
+    ASSERT_TRUE(WaitFinished(10000)) << "no outcome after 10 s";
+    EXPECT_LT(GetTickCount() - start, 3000u);
+    EXPECT_EQ(events_.errors, std::vector<int>{c.code});
+    EXPECT_EQ(events_.completes, std::vector<int>{0});
+    EXPECT_TRUE(events_.progress.empty());
+    EXPECT_TRUE(ListFolder(folder_).empty());
+  }
+}
+
+// A reply declaring more than the drive has free (10 TB) is refused at once
+// as a save error, with nothing written.
+TEST_F(DownloaderTest, AFileLargerThanTheFreeSpaceFailsAtOnceAsASaveError) {
+  const DWORD start = GetTickCount();
+  Start(base_ + L"fail/huge.swf", folder_);
+  ASSERT_TRUE(WaitFinished(10000));
+  EXPECT_LT(GetTickCount() - start, 3000u);
+  EXPECT_EQ(events_.errors, std::vector<int>{tarnelrada::kErrorSaveFailed});
+  EXPECT_EQ(events_.completes, std::vector<int>{0});
+  EXPECT_TRUE(ListFolder(folder_).empty());
+}
+
+// Stopping, or releasing the control (closing the tab, quitting), returns at
+// once whatever the server sends: while an error reply declaring 10 GB is
+// being ended, and while 1 GB pours in as fast as it is taken.
+TEST_F(DownloaderTest, StopAndReleaseReturnAtOnceWhateverTheServerSends) {
+  struct Case {
+    const wchar_t* path;
+    bool bytesFirst;  // stop once bytes arrive; else 300 ms after the start, events not yet raised
+    bool release;
+  };
+  const Case cases[] = {
+      {L"fail/huge404.swf?size=10737418240", false, false},
+      {L"fail/huge.swf?size=1073741824", true, false},
+      {L"fail/huge302.swf?size=10737418240", false, true},  // last: the control is gone afterwards
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.path) + (c.release ? " Release" : " StopDownload"));
+    events_ = Recorder{};
+    Start(base_ + c.path, folder_);
+    if (c.bytesFirst) ASSERT_TRUE(PumpUntil([&] { return !events_.progress.empty(); }, 10000));
+    else Sleep(300);
+    const DWORD start = GetTickCount();
+    if (c.release) {
+      control_->Release();
+      control_ = nullptr;
+    } else {
+      control_->StopDownload();
+    }
+    EXPECT_LT(GetTickCount() - start, 500u);
+    EXPECT_TRUE(ListFolder(folder_).empty());
+    PumpFor(300);
+    EXPECT_TRUE(events_.completes.empty());
+  }
+}
+
 // A process that ended mid-transfer left its hidden temporary file: the next
 // download into that folder removes it, and only files of that kind.
 TEST_F(DownloaderTest, AStartRemovesHiddenLeftoversOfTheControlOnly) {

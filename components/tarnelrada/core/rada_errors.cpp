@@ -19,7 +19,8 @@ std::int32_t RadaErrorCode(TransferFailure failure) {
     case TransferFailure::kBadFileName:
     case TransferFailure::kCreateFailed:
     case TransferFailure::kWriteFailed:
-    case TransferFailure::kRenameFailed: return kErrorSaveFailed;
+    case TransferFailure::kRenameFailed:
+    case TransferFailure::kNoSpace: return kErrorSaveFailed;
     case TransferFailure::kInternal: return kErrorUnknown;
   }
   return kErrorUnknown;

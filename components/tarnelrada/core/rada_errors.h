@@ -15,6 +15,7 @@ enum class TransferFailure {
   kCreateFailed,      // the temporary file could not be made (folder missing, read-only, ...)
   kWriteFailed,
   kRenameFailed,      // the finished file could not be put in place
+  kNoSpace,           // the reply declares more than the folder's drive has free
   kReadFailed,        // the connection broke while reading
   kTruncated,         // fewer bytes than the reply's length promised
   kStalled,           // no byte for the stall time

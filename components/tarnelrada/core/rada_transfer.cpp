@@ -102,6 +102,11 @@ TransferOutcome RunTransfer(const TransferRequest& request, IHttpSource& source,
   } closeSource{source};
   if (response.status >= 400) return Failed(TransferFailure::kHttpStatus, response.status);
   if (response.length && *response.length == 0) return Failed(TransferFailure::kNoBytes, response.status);
+  // A file that cannot fit is refused before a byte of it is read or written.
+  if (response.length) {
+    const auto free = files.FreeBytes(request.targetFolder);
+    if (free && *response.length > *free) return Failed(TransferFailure::kNoSpace, response.status);
+  }
 
   observer.OnStateChange(kStateReceiving);
   ProgressMeter meter;

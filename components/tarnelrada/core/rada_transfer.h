@@ -54,6 +54,8 @@ class IFileStore {
   // Moves `from` to `to`, replacing a file of that name.
   [[nodiscard]] virtual bool Replace(const std::u16string& from, const std::u16string& to) = 0;
   virtual void Remove(const std::u16string& path) = 0;
+  // Bytes free for the caller on the drive of `folder`; nullopt when unknown.
+  [[nodiscard]] virtual std::optional<std::uint64_t> FreeBytes(const std::u16string& folder) = 0;
 };
 
 // Stop requests from another thread. The final rename runs under the same

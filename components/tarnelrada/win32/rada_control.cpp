@@ -52,8 +52,6 @@ struct RadaControl::Job {
   TransferRequest request;
   HWND window = nullptr;
   CancelFlag cancel;
-  // Shared with a call given up at a stall, which may outlive the job.
-  std::shared_ptr<WinInetSource> source = std::make_shared<WinInetSource>();
   std::mutex mutex;
   ProgressQueue progress;
   TransferOutcome outcome;
@@ -141,7 +139,6 @@ void RadaControl::StartDownload() {
     job->request = {sourceUrl_, targetFolder_,
                     job->generation ^ (GetCurrentProcessId() << 12) ^ (GetTickCount() << 20)};
     job->stallTimeoutMs = static_cast<std::uint64_t>(stallTimeoutMs_);
-    job->source->SetReceiveTimeoutMs(static_cast<std::uint32_t>(stallTimeoutMs_));
     current_ = job;
     // The worker owns a reference to the job and one to this module.
     auto* ticket = new std::shared_ptr<Job>(job);
@@ -174,7 +171,11 @@ void CALLBACK RadaControl::WorkerMain(PTP_CALLBACK_INSTANCE instance, void* tick
       RemoveStaleTemporaryFiles(job->request.targetFolder);
       Win32FileStore files;
       PostingObserver observer(job->window, job->generation, job->mutex, job->progress);
-      StallGuardedSource source(job->source, job->stallTimeoutMs, job->stopped);
+      // Owned by the worker and by a call given up at a stall, never by the
+      // window's thread: the last one out closes its handles.
+      auto http = std::make_shared<WinInetSource>();
+      http->SetReceiveTimeoutMs(static_cast<std::uint32_t>(job->stallTimeoutMs));
+      StallGuardedSource source(http, job->stallTimeoutMs, job->stopped);
       outcome = RunTransfer(job->request, source, files, job->cancel, observer);
       if (source.Stalled() && outcome.failure != TransferFailure::kNone) outcome.failure = TransferFailure::kStalled;
     } catch (...) {
@@ -196,7 +197,6 @@ void RadaControl::StopDownload() {
   current_.reset();
   job->cancel.Cancel();
   if (job->stopped) SetEvent(job->stopped);
-  job->source->Abort();
   // A process may end right after the stop (the client's quit): the worker
   // gets a moment to remove its temporary file.
   if (job->released) WaitForSingleObject(job->released, kStopWaitMs);

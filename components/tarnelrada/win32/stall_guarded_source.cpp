@@ -59,7 +59,6 @@ bool StallGuardedSource::Wait(const std::shared_ptr<Call>& call) {
     const std::uint64_t idle = now > last ? now - last : 0;
     if (idle >= stallMs_) {
       stalled_ = abandoned_ = true;
-      inner_->Abort();  // frees what it can; the call may stay stuck all the same
       return false;
     }
     const DWORD slice = static_cast<DWORD>(std::min<std::uint64_t>(stallMs_ - idle, 1000));

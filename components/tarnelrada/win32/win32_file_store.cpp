@@ -110,6 +110,12 @@ bool Win32FileStore::Replace(const std::u16string& from, const std::u16string& t
   return true;
 }
 
+std::optional<std::uint64_t> Win32FileStore::FreeBytes(const std::u16string& folder) {
+  ULARGE_INTEGER free{};
+  if (!GetDiskFreeSpaceExW(zuvo::ToWide(folder).c_str(), &free, nullptr, nullptr)) return std::nullopt;
+  return free.QuadPart;
+}
+
 void Win32FileStore::Remove(const std::u16string& path) {
   std::wstring p = zuvo::ToWide(path);
   SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);

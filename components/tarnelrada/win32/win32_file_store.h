@@ -27,6 +27,7 @@ class Win32FileStore final : public IFileStore {
   bool Finish() override;
   bool Replace(const std::u16string& from, const std::u16string& to) override;
   void Remove(const std::u16string& path) override;
+  std::optional<std::uint64_t> FreeBytes(const std::u16string& folder) override;
 
  private:
   struct Block {

@@ -1,7 +1,9 @@
 #include "components/tarnelrada/win32/wininet_source.h"
 
+#include <deque>
 #include <string>
 
+#include "this_module.h"
 #include "wide.h"
 
 namespace tarnelrada {
@@ -28,14 +30,78 @@ std::u16string QueryText(HINTERNET request, DWORD what) {
   return zuvo::FromWide(buffer);
 }
 
+// Content-Length as 64 bits: the 32-bit number query cannot hold a claim of
+// 4 GB or more. nullopt when absent or not a plain number.
+std::optional<std::uint64_t> QueryLength(HINTERNET request) {
+  const std::u16string text = QueryText(request, HTTP_QUERY_CONTENT_LENGTH);
+  if (text.empty() || text.size() > 19) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - u'0');
+  }
+  return value;
+}
+
+// Sessions holding a response whose unread body may be long. Closing them
+// would read that body (see the header), so they stay open, each costing a
+// connection the server can no longer send on, until the process ends.
+// Beyond kMaxParked the oldest is closed on a pool thread, which nobody waits for.
+constexpr std::size_t kMaxParked = 32;
+std::mutex gParkedMutex;
+std::deque<HINTERNET>& Parked() {
+  static auto* parked = new std::deque<HINTERNET>;  // never destroyed: the process's end drops them
+  return *parked;
+}
+
+void CALLBACK CloseParked(PTP_CALLBACK_INSTANCE instance, void* session) {
+  CallbackMayRunLong(instance);
+  InternetCloseHandle(static_cast<HINTERNET>(session));
+  FreeLibraryWhenCallbackReturns(instance, zuvo::ThisModule());
+}
+
+void ParkSession(HINTERNET session) {
+  HINTERNET oldest = nullptr;
+  {
+    std::lock_guard lock(gParkedMutex);
+    Parked().push_back(session);
+    if (Parked().size() <= kMaxParked) return;
+    oldest = Parked().front();
+    Parked().pop_front();
+  }
+  HMODULE pin = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&zuvo::ThisModule), &pin);
+  if (!TrySubmitThreadpoolCallback(&CloseParked, oldest, nullptr)) {
+    if (pin) FreeLibrary(pin);
+    std::lock_guard lock(gParkedMutex);
+    Parked().push_back(oldest);  // kept rather than closed here
+  }
+}
+
 }  // namespace
 
 WinInetSource::~WinInetSource() {
   std::lock_guard lock(mutex_);
-  if (!aborted_) {
-    if (request_) InternetCloseHandle(request_);
-    if (session_) InternetCloseHandle(session_);
+  ReleaseRequest();
+  if (session_) InternetCloseHandle(session_);
+  session_ = nullptr;
+}
+
+void WinInetSource::ReleaseRequest() {
+  if (!request_) return;
+  const bool longDrain = !ended_ && (!declared_ || *declared_ > received_ + kCheapDrainBytes);
+  // Without a declared length WinINet reads nothing on close; a chunked or
+  // unframed body is not drained either.
+  if (longDrain && declared_) {
+    ParkSession(session_);  // the request goes with it
+    session_ = nullptr;
+  } else {
+    InternetCloseHandle(request_);
   }
+  request_ = nullptr;
+  declared_.reset();
+  received_ = 0;
+  ended_ = false;
 }
 
 bool WinInetSource::EnsureSession() {
@@ -52,9 +118,8 @@ HttpOpenResult WinInetSource::Open(const std::u16string& url) {
   HINTERNET session;
   {
     std::lock_guard lock(mutex_);
-    if (aborted_ || !EnsureSession()) return {};
-    if (request_) InternetCloseHandle(request_);
-    request_ = nullptr;
+    ReleaseRequest();  // a redirect's reply, or the last transfer's
+    if (!EnsureSession()) return {};
     session = session_;
   }
   std::wstring wideUrl = zuvo::ToWide(url);
@@ -62,9 +127,10 @@ HttpOpenResult WinInetSource::Open(const std::u16string& url) {
   HINTERNET request = InternetOpenUrlW(session, wideUrl.c_str(), L"Accept: */*\r\n", static_cast<DWORD>(-1L),
                                        kOpenFlags, 0);
   lastActivityMs_ = GetTickCount64();
+  if (!request) return {};
   std::lock_guard lock(mutex_);
-  if (aborted_ || !request) return {};  // an aborted session already took its children along
   request_ = request;
+  declared_ = QueryLength(request);
   // A body that stops coming then ends its read with a failure, and the worker
   // removes its file, even where closing the handles wakes nobody.
   DWORD receive = receiveTimeoutMs_;
@@ -72,7 +138,7 @@ HttpOpenResult WinInetSource::Open(const std::u16string& url) {
   HttpOpenResult result;
   result.opened = true;
   result.status = static_cast<int>(QueryNumber(request, HTTP_QUERY_STATUS_CODE).value_or(0));
-  if (auto length = QueryNumber(request, HTTP_QUERY_CONTENT_LENGTH)) result.length = *length;
+  result.length = declared_;
   if (result.status >= 300 && result.status < 400) result.location = QueryText(request, HTTP_QUERY_LOCATION);
   return result;
 }
@@ -81,31 +147,24 @@ HttpReadResult WinInetSource::Read(std::uint8_t* buffer, std::size_t size) {
   HINTERNET request;
   {
     std::lock_guard lock(mutex_);
-    if (aborted_ || !request_) return {};
+    if (!request_) return {};
     request = request_;
   }
   // A blocking read of exactly `size` bytes (or up to the end): the transfer
   // picks the size so that slow connections still report often.
   DWORD got = 0;
-  if (!InternetReadFile(request, buffer, static_cast<DWORD>(size), &got)) return {};
+  const bool ok = InternetReadFile(request, buffer, static_cast<DWORD>(size), &got) != FALSE;
+  std::lock_guard lock(mutex_);
+  if (!ok || got == 0) ended_ = true;
+  if (!ok) return {};
+  received_ += got;
   if (got > 0) lastActivityMs_ = GetTickCount64();
   return {true, got};
 }
 
 void WinInetSource::Close() {
   std::lock_guard lock(mutex_);
-  if (aborted_) return;
-  if (request_) InternetCloseHandle(request_);
-  request_ = nullptr;
-}
-
-void WinInetSource::Abort() {
-  std::lock_guard lock(mutex_);
-  if (aborted_) return;
-  aborted_ = true;
-  // Closing the session closes its request too and wakes a blocked call.
-  if (session_) InternetCloseHandle(session_);
-  session_ = request_ = nullptr;
+  ReleaseRequest();
 }
 
 }  // namespace tarnelrada
