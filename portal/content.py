@@ -326,6 +326,15 @@ HOSTILE_LINKS = [
     {"text": "对抗：同缩略图", "kind": "WebTable", "fields": ["同缩略图游戏", _TEST_THUMB, "{base}webgames/same/play.html"]},
     {"text": "对抗：影片1.swf", "kind": "FlashTable", "fields": ["装载影片冒名游戏", "/big/x/loader.jpg?size=2000",
                                                                "/big/x/1.swf?size=40000", _TEST_INTRO]},
+    # Game addresses that would add arguments to the command line they go onto.
+    {"text": "对抗：引号IE", "kind": "WebTable", "fields": ["引号IE游戏", "/tarnel/jpgs/puzzle.jpg",
+                                                         '{base}webgames/q.html" -k "url_Pellgame']},
+    {"text": "对抗：空格IE", "kind": "WebTable", "fields": ["空格IE游戏", "/tarnel/jpgs/puzzle.jpg",
+                                                         "{base}webgames/x.html file:///C:/windows/win.ini url_Pellgame"]},
+    {"text": "对抗：空格播放器", "kind": "WebTable", "fields": ["空格播放器游戏", "/tarnel/jpgs/puzzle.jpg",
+                                                           '{base}webgames/a b.html" "file:///C:/windows/win.ini']},
+    {"text": "对抗：制表符播放器", "kind": "WebTable", "fields": ["制表符播放器游戏", "/tarnel/jpgs/puzzle.jpg",
+                                                             "{base}webgames/t.html\tfile:///C:/windows/win.ini"]},
 ]
 
 

@@ -1,5 +1,6 @@
 #include "client/core/download_flow.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -31,6 +32,14 @@ std::set<std::u16string>& LiveReceiveFolders() {
   return folders;
 }
 unsigned gNextReceiveFolder = 1;
+
+// Files of games the catalogue did not record, still played by a Flash page,
+// with the mark of the page they belong to.
+std::map<std::u16string, unsigned>& UnrecordedFiles() {
+  static std::map<std::u16string, unsigned> files;
+  return files;
+}
+unsigned gNextUnrecordedMark = 1;
 
 constexpr std::u16string_view kJpgs = u"Jpgs\\";
 constexpr std::u16string_view kGames = u"Games\\";
@@ -249,6 +258,15 @@ FlowCommands DownloadFlow::OnProgress(float fraction, std::int32_t speed, std::i
   return {std::move(c)};
 }
 
+void DownloadFlow::DropUnrecorded(const std::vector<std::u16string>& files, unsigned mark, FileOpsPort& fileOps) {
+  for (const std::u16string& path : files) {
+    const auto it = UnrecordedFiles().find(AsciiLowered(path));
+    if (it == UnrecordedFiles().end() || it->second != mark) continue;
+    UnrecordedFiles().erase(it);
+    fileOps.Remove(path);
+  }
+}
+
 void DownloadFlow::Cancel() {
   if (stage_ == Stage::Idle) return;
   downloader_.Stop();
@@ -269,6 +287,8 @@ FlowCommands DownloadFlow::Finish() {
   // another page, whose files then stay; this download's copies go.
   const GameStorePort::Found found = store_.Find(name_);
   bool recorded = found.ok && found.found;
+  const std::u16string games = config_.appDir + std::u16string(kGames);
+  const std::u16string moviePath = games + name_ + u".swf";
   if (!recorded) {
     // A game of the same name but for letter case recorded meanwhile.
     if (const std::u16string holder = store_.SameFilesAs(name_); !holder.empty())
@@ -278,11 +298,11 @@ FlowCommands DownloadFlow::Finish() {
     auto moveOnto = [&](const std::u16string& received, const std::u16string& folder, const std::u16string& finalPath) {
       if (!IsDirectlyInside(folder, finalPath) || !files_.Move(received, finalPath)) return false;
       placed_.push_back(finalPath);
+      UnrecordedFiles().erase(AsciiLowered(finalPath));  // this download's copy now
       return true;
     };
-    const std::u16string games = config_.appDir + std::u16string(kGames);
     const std::u16string jpgs = config_.appDir + std::u16string(kJpgs);
-    if (flash_ && !online_ && !moveOnto(movieFile_, games, games + name_ + u".swf")) return Fail(DownloadErrorText(4));
+    if (flash_ && !online_ && !moveOnto(movieFile_, games, moviePath)) return Fail(DownloadErrorText(4));
     if (!moveOnto(thumbFile_, jpgs, jpgs + name_ + u".jpg")) return Fail(DownloadErrorText(4));
     if (!flash_) {
       recorded = store_.InsertWeb(name_, gameUrl_, pageUrl_);
@@ -306,9 +326,17 @@ FlowCommands DownloadFlow::Finish() {
     FlowCommand open = Command(FlowCommand::Kind::OpenFlashPage, name_);
     open.introduction = introduction_;
     open.swfUrl = online_ ? movieUrl_ : std::u16string();
+    // Unrecorded, the movie is played from where it is and goes with the page.
+    if (!recorded && !placed_.empty() && placed_.front() == moviePath) {
+      placed_.erase(placed_.begin());
+      open.unrecordedMark = gNextUnrecordedMark++;
+      UnrecordedFiles()[AsciiLowered(moviePath)] = open.unrecordedMark;
+      open.unrecordedFiles.push_back(moviePath);
+    }
     out.push_back(std::move(open));
   }
-  placed_.clear();  // the game's files now
+  // Recorded, the placed files are the game's; unrecorded, nothing shows them and they go.
+  if (recorded) placed_.clear();
   Reset();
   return out;
 }

@@ -11,6 +11,12 @@
 // changes nothing. Every accepted link starts from a clean state. Errors are
 // shown and leave neither files nor a row behind.
 //
+// A game the catalogue does not record (another program holds it locked, or
+// it is unreadable) keeps no file that no row names: its thumbnail goes at
+// once, and a downloaded Flash game plays its movie from where it lies; the
+// Flash page removes it when it closes (DropUnrecorded), unless a later
+// download of the game has placed its own copy there meanwhile.
+//
 // The downloader names a file after its address, and a portal may give any
 // address ("…/1.swf", "…/Other.jpg", one thumbnail for several games), so
 // nothing is received where another game, the loader movies or another
@@ -112,6 +118,10 @@ struct FlowCommand {
   std::int32_t value = 0;
   std::u16string speed;
   std::u16string size;
+  // OpenFlashPage of a game no row names: the files the page removes when it
+  // closes, and the mark that makes them this page's (DropUnrecorded).
+  std::vector<std::u16string> unrecordedFiles;
+  unsigned unrecordedMark = 0;
 };
 using FlowCommands = std::vector<FlowCommand>;
 
@@ -156,6 +166,8 @@ class DownloadFlow {
   }
   // The page goes (LBDel, tab closed): stop, and remove what was received.
   void Cancel();
+  // A Flash page given unrecordedFiles closes: those no later download took over go.
+  static void DropUnrecorded(const std::vector<std::u16string>& files, unsigned mark, FileOpsPort& fileOps);
 
   Stage stage() const { return stage_; }
   bool busy() const { return stage_ != Stage::Idle; }

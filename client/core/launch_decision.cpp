@@ -36,6 +36,22 @@ bool IsWebAddress(std::u16string_view address) {
   return rest.size() > 2 && rest.starts_with(u"//") && rest[2] != u'/' && rest[2] != u'\\';
 }
 
+// Blanks, quotes and tabs would end the address on a command line and start
+// another argument (a switch, a second address); percent-encoded, each
+// program receives exactly one address. An escape already in the address
+// ("%22") stays as it is.
+std::u16string CommandLineSafe(std::u16string_view address) {
+  std::u16string out;
+  out.reserve(address.size());
+  for (char16_t c : address) {
+    if (c == u' ') out += u"%20";
+    else if (c == u'"') out += u"%22";
+    else if (c == u'\t') out += u"%09";
+    else out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::u16string> WebGameAddress(std::u16string_view stored, std::u16string_view siteBase) {
@@ -43,7 +59,7 @@ std::optional<std::u16string> WebGameAddress(std::u16string_view stored, std::u1
   if (first == std::u16string_view::npos) return std::nullopt;
   const std::u16string_view address = stored.substr(first, stored.find_last_not_of(u" \t") - first + 1);
   for (char16_t c : address) {
-    if (c < 0x20 || c == 0x7F) return std::nullopt;
+    if ((c < 0x20 && c != u'\t') || c == 0x7F) return std::nullopt;
   }
   std::u16string resolved;
   if (SchemeOf(address)) {
@@ -56,7 +72,7 @@ std::optional<std::u16string> WebGameAddress(std::u16string_view stored, std::u1
     resolved = std::u16string(siteBase) + std::u16string(address);
   }
   if (!IsWebAddress(resolved)) return std::nullopt;
-  return resolved;
+  return CommandLineSafe(resolved);
 }
 
 LaunchAction LaunchPlan(const LaunchRow& row, bool tabOpen, const PlayerState& player, std::u16string_view appDir,

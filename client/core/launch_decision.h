@@ -47,7 +47,10 @@ LaunchAction LaunchPlan(const LaunchRow& row, bool tabOpen, const PlayerState& p
 // case, a host after "//"); one without a scheme is put after the portal base
 // first. Anything else (file:, a drive or UNC path, javascript:, res:, a
 // scheme-relative "//host") gives nullopt, so no local file or share is
-// opened from a portal link. Blanks around the address are dropped.
+// opened from a portal link. Blanks around the address are dropped; blanks,
+// quotes and tabs inside it come back percent-encoded (%20 %22 %09), so it is
+// one argument on any command line and in a DDE request; any other control
+// character refuses it.
 std::optional<std::u16string> WebGameAddress(std::u16string_view stored, std::u16string_view siteBase);
 
 // "<path>" quoted for a command line (a path never holds quotes on Windows).

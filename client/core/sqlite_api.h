@@ -12,6 +12,7 @@ using SqliteHandle = std::uintptr_t;
 
 inline constexpr int kSqliteOk = 0;
 inline constexpr int kSqliteError = 1;
+inline constexpr int kSqliteBusy = 5;  // another connection holds the lock
 inline constexpr int kSqliteRow = 100;
 inline constexpr int kSqliteDone = 101;
 
@@ -35,6 +36,8 @@ class ISqliteApi {
   virtual int Close(SqliteHandle db) = 0;
   virtual int PrepareV2(SqliteHandle db, const char* sql, int byteCount, SqliteHandle* stmt, const char** tail) = 0;
   virtual int Exec(SqliteHandle db, const char* sql) = 0;  // no callback, argument or message pointer
+  // sqlite3_busy_timeout: how long the next calls on db retry a lock another connection holds.
+  virtual int BusyTimeout(SqliteHandle db, int milliseconds) = 0;
   virtual int Step(SqliteHandle stmt) = 0;
   virtual int Finalize(SqliteHandle stmt) = 0;
   virtual const char* ColumnText(SqliteHandle stmt, int column) = 0;

@@ -90,6 +90,11 @@ int SqliteModule::SqliteExec(SqliteHandle db, std::u16string_view sql) {
   return api_.Exec(db, text.c_str());
 }
 
+int SqliteModule::SqliteBusyTimeout(SqliteHandle db, int milliseconds) {
+  if (!ready_) return 1;
+  return api_.BusyTimeout(db, milliseconds);
+}
+
 int SqliteModule::SqliteStep(SqliteHandle stmt) {
   if (!ready_) return 1;
   return api_.Step(stmt);

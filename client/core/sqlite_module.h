@@ -4,6 +4,8 @@
 // catalogue operation and shut down and released at its end. While it is not
 // ready every wrapper returns 1 (codes), 0 (numbers) or "" (texts) and calls
 // nothing.
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,7 @@ class SqliteModule {
   // byteCount 0 = the whole converted text.
   int SqlitePrepare(SqliteHandle db, std::u16string_view sql, int byteCount, SqliteHandle& stmt, const char*& tail);
   int SqliteExec(SqliteHandle db, std::u16string_view sql);
+  int SqliteBusyTimeout(SqliteHandle db, int milliseconds);
   int SqliteStep(SqliteHandle stmt);
   int SqliteFinalize(SqliteHandle stmt);
   std::u16string SqliteColumnText(SqliteHandle stmt, int column);
@@ -45,6 +48,10 @@ class SqliteModule {
   bool ready() const { return ready_; }
   // The full path handed to the library loader by the last SqliteInit.
   const std::u16string& lastLibraryPath() const { return lastLibraryPath_; }
+
+  // Kept for the catalogue session: when the last operation gave up waiting
+  // for another connection's lock (none once an operation got an answer).
+  std::optional<std::chrono::steady_clock::time_point> lastBusyEnd;
 
  private:
   ISqliteApi& api_;

@@ -3,6 +3,14 @@
 // database, run the statements, finalize, close (also after a failed open),
 // shut down (also after a failed initialise). A writer runs each statement with
 // exec; a reader prepares one statement and reads every row it steps to.
+//
+// Another program may hold the catalogue locked (a transaction of its own):
+// an operation then waits for the lock, kBusyWaitMs in all for its
+// statements, before it fails with kBusy. Once an operation has given up, the
+// operations that follow within kBusyChainGapMs try once without waiting, so
+// a run of look-ups and a record on a held catalogue costs the window's thread
+// one wait, not one per operation; an operation that gets an answer ends the
+// run.
 #include <functional>
 #include <span>
 #include <string>
@@ -19,7 +27,11 @@ enum class OpStatus {
   kStatementFailed,  // a statement did not prepare or exec, or a step failed
   kInvalidValue,     // a value was refused before any SQL was built (e.g. a NUL)
   kLibraryError,     // the library caller raised (missing export)
+  kBusy,             // another connection held the catalogue for longer than the wait
 };
+
+inline constexpr int kBusyWaitMs = 2000;
+inline constexpr int kBusyChainGapMs = 5000;
 
 const char* ToString(OpStatus status);
 

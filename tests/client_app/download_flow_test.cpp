@@ -454,6 +454,84 @@ TEST_F(DownloadFlowTest, AFailedInsertIsShown) {
   EXPECT_EQ(Kinds(out), (std::vector<Kind>{Kind::Message, Kind::ImageFlashAdd, Kind::OpenFlashPage}));
 }
 
+// A catalogue that does not record the game (locked by another program, or
+// unreadable) leaves no file that no row names: the thumbnail goes at once, a
+// downloaded movie when the Flash page playing it closes.
+TEST_F(DownloadFlowTest, AFailedRecordLeavesNoFileThatNoRowNames) {
+  struct Case {
+    const char* what;
+    bool readable;
+    const char16_t* href;
+    bool movie;  // a downloaded movie that the Flash page plays
+  };
+  const Case cases[] = {
+      {"web game, record refused", true, kWebLink, false},
+      {"downloaded Flash game, record refused", true, kFlashLink, true},
+      {"online Flash game, record refused", true, u"javascript:CALL_API('FlashTable','Car|/c.jpg|http://h/c.swf?Zuvo|i')",
+       false},
+      {"web game, catalogue unreadable", false, kWebLink, false},
+      {"downloaded Flash game, catalogue unreadable", false, kFlashLink, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store_.readable = c.readable;
+    store_.insertsFail = true;
+    DownloadFlow flow = MakeFlow();
+    flow.OnLink(Link(c.href), kPage);
+    downloader_.Land("JPEG");
+    FlowCommands out = flow.OnComplete(4);
+    if (flow.stage() == DownloadFlow::Stage::Pause) {
+      flow.OnTimer();
+      downloader_.Land("FWS-movie");
+      out = flow.OnComplete(9);
+    }
+    EXPECT_TRUE(store_.rows.empty());
+    EXPECT_EQ(Files("Jpgs"), std::vector<std::string>{});
+    const auto page = std::find_if(out.begin(), out.end(), [](const FlowCommand& k) { return k.kind == Kind::OpenFlashPage; });
+    if (!c.movie) {
+      EXPECT_EQ(Files("Games"), std::vector<std::string>{});
+      if (page != out.end()) EXPECT_TRUE(page->unrecordedFiles.empty());
+      continue;
+    }
+    // The page plays the movie from the game's name, then it goes with the page.
+    ASSERT_NE(page, out.end());
+    EXPECT_EQ(page->swfUrl, u"");
+    EXPECT_EQ(Files("Games"), std::vector<std::string>{"方块消除.swf"});
+    EXPECT_EQ(page->unrecordedFiles, std::vector<std::u16string>{appDir_ + u"Games\\方块消除.swf"});
+    DownloadFlow::DropUnrecorded(page->unrecordedFiles, page->unrecordedMark, files_);
+    EXPECT_EQ(Files("Games"), std::vector<std::string>{});
+  }
+}
+
+TEST_F(DownloadFlowTest, AnUnrecordedMovieTakenOverByALaterDownloadStaysWhenTheFirstPageCloses) {
+  store_.insertsFail = true;
+  auto download = [&] {
+    DownloadFlow flow = MakeFlow();
+    flow.OnLink(Link(kFlashLink), kPage);
+    downloader_.Land("JPEG");
+    flow.OnComplete(4);
+    flow.OnTimer();
+    downloader_.Land("FWS-movie");
+    const FlowCommands out = flow.OnComplete(9);
+    return out.back();
+  };
+  const FlowCommand first = download();
+  const FlowCommand second = download();  // still unrecorded, its own copy in the same place
+  ASSERT_EQ(second.kind, Kind::OpenFlashPage);
+  DownloadFlow::DropUnrecorded(first.unrecordedFiles, first.unrecordedMark, files_);
+  EXPECT_EQ(Files("Games"), std::vector<std::string>{"方块消除.swf"});
+  DownloadFlow::DropUnrecorded(second.unrecordedFiles, second.unrecordedMark, files_);
+  EXPECT_EQ(Files("Games"), std::vector<std::string>{});
+  // Recorded the third time: the first pages' closing leaves the game's movie alone.
+  const FlowCommand third = download();
+  store_.insertsFail = false;
+  const FlowCommand recorded = download();
+  EXPECT_TRUE(recorded.unrecordedFiles.empty());
+  DownloadFlow::DropUnrecorded(third.unrecordedFiles, third.unrecordedMark, files_);
+  EXPECT_EQ(Files("Games"), std::vector<std::string>{"方块消除.swf"});
+  EXPECT_EQ(store_.rows.size(), 1u);
+}
+
 TEST_F(DownloadFlowTest, RefusedLinksTouchNothing) {
   struct Case {
     FlowHost host;

@@ -6,6 +6,14 @@
 
 using namespace zuvo::client;
 
+namespace zuvo::client {
+// Failures name the action and its texts rather than its bytes.
+void PrintTo(const LaunchAction& a, std::ostream* os) {
+  *os << "{kind " << a.kind << ", commandLine \"" << zuvo::Utf16ToUtf8(a.commandLine) << "\", ddeText \""
+      << zuvo::Utf16ToUtf8(a.ddeText) << "\"}";
+}
+}  // namespace zuvo::client
+
 namespace {
 const std::u16string kBase = u"http://portal.example/";
 }
@@ -33,6 +41,26 @@ TEST(LaunchDecision, Table) {
       {"local file with url_Pellgame to IE", {u"W", u"", u"file:///C:/windows/win.ini?url_Pellgame", 2}, false,
        {true, true}, {LaunchAction::RefusedAddress, u"", u""}},
       {"share to a running player", {u"W", u"", u"\\\\host\\share\\game.html", 2}, false, {true, true},
+       {LaunchAction::RefusedAddress, u"", u""}},
+      // Each program receives exactly one address: what would end it or start
+      // another argument is percent-encoded.
+      {"quote to IE", {u"W", u"", u"http://g/q.html\" -k \"url_Pellgame", 2}, false, {true, true},
+       {LaunchAction::StartProcess,
+        u"\"C:\\Program Files\\Internet Explorer\\iexplore.exe\" http://g/q.html%22%20-k%20%22url_Pellgame", u""}},
+      {"blank to IE", {u"W", u"", u"http://g/x.html file:///C:/windows/win.ini url_Pellgame", 2}, false, {true, true},
+       {LaunchAction::StartProcess,
+        u"\"C:\\Program Files\\Internet Explorer\\iexplore.exe\" http://g/x.html%20file:///C:/windows/win.ini%20url_Pellgame",
+        u""}},
+      {"blank to an idle player", {u"W", u"", u"http://g/a b.html", 2}, false, {true, false},
+       {LaunchAction::StartProcess, u"\"C:\\Program Files\\Zuvo\\Pondrix.exe\" http://g/a%20b.html", u""}},
+      {"tab and quote to a running player", {u"W", u"", u"http://g/a\tb\"c", 2}, false, {true, true},
+       {LaunchAction::SendToPlayer, u"", u"http://g/a%09b%22c"}},
+      {"encoded quote stays", {u"W", u"", u"http://g/q.html%22x%20y?url_Pellgame", 2}, false, {true, true},
+       {LaunchAction::StartProcess,
+        u"\"C:\\Program Files\\Internet Explorer\\iexplore.exe\" http://g/q.html%22x%20y?url_Pellgame", u""}},
+      {"chinese stays", {u"W", u"", u"http://g/游戏.html?名=甲", 2}, false, {true, false},
+       {LaunchAction::StartProcess, u"\"C:\\Program Files\\Zuvo\\Pondrix.exe\" http://g/游戏.html?名=甲", u""}},
+      {"control character refused", {u"W", u"", u"http://g/a\001z", 2}, false, {true, true},
        {LaunchAction::RefusedAddress, u"", u""}},
   };
   for (const auto& c : cases) EXPECT_EQ(LaunchPlan(c.row, c.tab, c.player, dir, kBase), c.want) << c.what;

@@ -6,10 +6,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -251,6 +253,131 @@ TEST_F(CatalogTest, MissingDatabaseFileFindsNothing) {
   EXPECT_NE(all.status, OpStatus::kOk);
   EXPECT_TRUE(all.rows.empty());
   EXPECT_NE(catalog().insertFlashLocal(u"a", u"", u""), OpStatus::kOk);
+}
+
+// Another connection holds the catalogue in a transaction of its own
+// (BEGIN EXCLUSIVE) for holdMs, then lets it go.
+class LockHolder {
+ public:
+  LockHolder(const fs::path& db, int holdMs) {
+    sqlite3_open(db.string().c_str(), &h_);
+    locked_ = sqlite3_exec(h_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    release_ = std::thread([this, holdMs] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+      sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+  }
+  ~LockHolder() {
+    release_.join();
+    sqlite3_close(h_);
+  }
+  bool locked() const { return locked_; }
+
+ private:
+  sqlite3* h_ = nullptr;
+  bool locked_ = false;
+  std::thread release_;
+};
+
+long long MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(CatalogTest, ALockedCatalogueIsWaitedForABoundedTime) {
+  ASSERT_EQ(catalog().insertWeb(u"Mine1", u"http://g/1", u"http://p/1"), OpStatus::kOk);
+  enum class Op { kRead, kWriteTwoStatements };
+  struct Case {
+    const char* what;
+    int holdMs;
+    Op op;
+    OpStatus want;
+    long long minMs, maxMs;
+  };
+  // Past the wait, a writer of two statements waits once for both, not once each.
+  const Case cases[] = {
+      {"read, released within the wait", 600, Op::kRead, OpStatus::kOk, 400, 2500},
+      {"write, released within the wait", 600, Op::kWriteTwoStatements, OpStatus::kOk, 400, 2500},
+      {"read, held past the wait", 4000, Op::kRead, OpStatus::kBusy, 900, 3000},
+      {"write, held past the wait", 4000, Op::kWriteTwoStatements, OpStatus::kBusy, 900, 3000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SqliteModule module(api_, u"/unused");
+    Catalog cat(module, {Utf8ToUtf16(folder_.string() + "/"), u"npGameData.DLL"});
+    const std::u16string user = Utf8ToUtf16(c.what);
+    LockHolder holder(db_, c.holdMs);
+    ASSERT_TRUE(holder.locked());
+    const auto start = std::chrono::steady_clock::now();
+    OpStatus status;
+    std::size_t rows = 0;
+    if (c.op == Op::kRead) {
+      const auto all = cat.listAll();
+      status = all.status;
+      rows = all.rows.size();
+    } else {
+      status = cat.rememberLogin(user, u"pw");
+    }
+    const long long elapsed = MsSince(start);
+    EXPECT_EQ(ToString(status), std::string(ToString(c.want)));
+    EXPECT_GE(elapsed, c.minMs);
+    EXPECT_LE(elapsed, c.maxMs);
+    if (c.op == Op::kRead) EXPECT_EQ(rows, c.want == OpStatus::kOk ? 1u : 0u);
+    if (c.op == Op::kWriteTwoStatements && c.want == OpStatus::kOk) {
+      const std::string sql =
+          "Select count(*) From Users Where U_UserName='" + Utf16ToUtf8(UtfToGb::UrlEncode(user)) + "'";
+      EXPECT_EQ(Query(db_, sql.c_str()), std::vector<std::string>{"1"});
+    }
+  }
+}
+
+TEST_F(CatalogTest, AfterGivingUpOnALockTheNextOperationsDoNotWaitAgainUntilOneIsAnswered) {
+  ASSERT_EQ(catalog().insertWeb(u"Mine1", u"http://g/1", u"http://p/1"), OpStatus::kOk);
+  {
+    LockHolder holder(db_, 3500);
+    ASSERT_TRUE(holder.locked());
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(catalog().listAll().status, OpStatus::kBusy);
+    EXPECT_GE(MsSince(start), 900);
+    // The look-up and the record that follow on the window's thread fail at once.
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(catalog().findByName(u"Mine1").status, OpStatus::kBusy);
+    EXPECT_EQ(catalog().insertWeb(u"K1", u"http://g/k", u"http://p/k"), OpStatus::kBusy);
+    EXPECT_LT(MsSince(start), 500);
+  }
+  // Released: answered at once, and the next lock is waited for again.
+  const auto all = catalog().listAll();
+  EXPECT_EQ(all.status, OpStatus::kOk);
+  EXPECT_EQ(all.rows.size(), 1u);
+  LockHolder shortHold(db_, 600);
+  ASSERT_TRUE(shortHold.locked());
+  EXPECT_EQ(catalog().insertWeb(u"K1", u"http://g/k", u"http://p/k"), OpStatus::kOk);
+}
+
+TEST_F(CatalogTest, AnUnreadableCatalogueFailsEveryOperationAndIsLeftAsItWas) {
+  std::string garbage;
+  for (int i = 0; i < 3000; ++i) garbage += static_cast<char>("not a database \x01\xff"[i % 17]);
+  const std::string contents[] = {std::string(), garbage};
+  for (const std::string& before : contents) {
+    SCOPED_TRACE(before.size());
+    { std::ofstream(db_, std::ios::binary | std::ios::trunc) << before; }
+    Catalog cat = catalog();
+    const auto all = cat.listAll();
+    EXPECT_NE(all.status, OpStatus::kOk);
+    EXPECT_TRUE(all.rows.empty());
+    EXPECT_NE(cat.findByName(u"Mine1").status, OpStatus::kOk);
+    EXPECT_NE(cat.insertFlashLocal(u"K1", u"i", u"http://p/k"), OpStatus::kOk);
+    EXPECT_NE(cat.insertWeb(u"W1", u"http://g/w", u"http://p/w"), OpStatus::kOk);
+    EXPECT_NE(cat.setFavourite(u"Mine1", 2), OpStatus::kOk);
+    EXPECT_NE(cat.rememberLogin(u"u", u"p"), OpStatus::kOk);
+    EXPECT_NE(cat.writeClose(1), OpStatus::kOk);
+    EXPECT_TRUE(Bytes(db_) == before) << "the user's file was changed";
+    EXPECT_FALSE(fs::exists(folder_ / "npGameData.DLL-journal"));
+  }
 }
 
 }  // namespace

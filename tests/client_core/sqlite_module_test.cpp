@@ -20,6 +20,7 @@ class FakeSqliteApi : public ISqliteApi {
   int initializeResult = 0;
   int openResult = 0;
   int prepareResult = 0;
+  int execResult = 0;
   int rows = 0;
   int loads = 0, unloads = 0;
   std::vector<std::string> calls;
@@ -58,8 +59,13 @@ class FakeSqliteApi : public ISqliteApi {
   }
   int Exec(SqliteHandle, const char* sql) override {
     lastSql = sql;
-    return Call("exec", 0);
+    return Call("exec", execResult);
   }
+  int BusyTimeout(SqliteHandle, int milliseconds) override {
+    busyTimeouts.push_back(milliseconds);
+    return Call("busy_timeout", 0);
+  }
+  std::vector<int> busyTimeouts;
   int Step(SqliteHandle) override { return Call("step", left_-- > 0 ? kSqliteRow : kSqliteDone); }
   int Finalize(SqliteHandle) override { return Call("finalize", 0); }
   const char* ColumnText(SqliteHandle, int) override { return Call("text", 0), "v"; }
@@ -182,8 +188,9 @@ TEST(SqliteSession, ReaderOrder) {
   });
   EXPECT_EQ(status, OpStatus::kOk);
   EXPECT_EQ(seen, 2);
-  EXPECT_EQ(api.calls, (std::vector<std::string>{"initialize", "open", "prepare", "step", "text", "int", "step",
-                                                  "text", "int", "step", "finalize", "close", "shutdown"}));
+  EXPECT_EQ(api.calls, (std::vector<std::string>{"initialize", "open", "busy_timeout", "prepare", "busy_timeout",
+                                                  "step", "text", "int", "step", "text", "int", "step", "finalize",
+                                                  "close", "shutdown"}));
   EXPECT_EQ(api.lastOpened, "C:\\Zuvo\\npGameData.DLL");
   EXPECT_EQ(api.lastSql, "Select \xE4\xB8\xAD");
   EXPECT_EQ(api.lastByteCount, 10);  // the UTF-8 length without its NUL
@@ -208,7 +215,7 @@ TEST(SqliteSession, FailedPrepareReadsNothingAndDoesNotFinalize) {
   EXPECT_EQ(RunReader(m, {u"C:\\Zuvo\\", u"d"}, u"Select", [&](const RowReader&) { ++seen; }),
             OpStatus::kStatementFailed);
   EXPECT_EQ(seen, 0);
-  EXPECT_EQ(api.calls, (std::vector<std::string>{"initialize", "open", "prepare", "close", "shutdown"}));
+  EXPECT_EQ(api.calls, (std::vector<std::string>{"initialize", "open", "busy_timeout", "prepare", "close", "shutdown"}));
 }
 
 TEST(SqliteSession, WriterExecsEveryStatement) {
@@ -216,8 +223,45 @@ TEST(SqliteSession, WriterExecsEveryStatement) {
   SqliteModule m(api, u"C:\\Zuvo");
   Catalog catalog(m, {u"C:\\Zuvo\\", u"npGameData.DLL"});
   EXPECT_EQ(catalog.rememberLogin(u"u", u"p"), OpStatus::kOk);
-  EXPECT_EQ(api.calls, (std::vector<std::string>{"initialize", "open", "exec", "exec", "close", "shutdown"}));
+  EXPECT_EQ(api.calls, (std::vector<std::string>{"initialize", "open", "busy_timeout", "exec", "busy_timeout", "exec",
+                                                  "close", "shutdown"}));
   EXPECT_EQ(api.lastSql, "Insert Into Users(U_UserName,U_PassWord) Values('u','p')");
+}
+
+// The lock wait handed to SQLite: the whole wait for an operation's first
+// statement, what is left of it for the next; none for the operations that
+// follow one that gave up, until an operation gets an answer.
+TEST(SqliteSession, LockWaitIsOnePerOperationAndOncePerRunOfRefusals) {
+  FakeSqliteApi api;
+  SqliteModule m(api, u"C:\\Zuvo");
+  Catalog catalog(m, {u"C:\\Zuvo\\", u"npGameData.DLL"});
+  auto waits = [&](auto&& operation) {
+    api.busyTimeouts.clear();
+    operation();
+    return api.busyTimeouts;
+  };
+  auto whole = [](const std::vector<int>& w) { return !w.empty() && w[0] > kBusyWaitMs - 200 && w[0] <= kBusyWaitMs; };
+
+  std::vector<int> w = waits([&] { EXPECT_EQ(catalog.rememberLogin(u"u", u"p"), OpStatus::kOk); });
+  ASSERT_EQ(w.size(), 2u);
+  EXPECT_TRUE(whole(w));
+  EXPECT_LE(w[1], w[0]);
+
+  api.prepareResult = kSqliteBusy;
+  w = waits([&] { EXPECT_EQ(catalog.listAll().status, OpStatus::kBusy); });
+  EXPECT_TRUE(whole(w));
+  api.prepareResult = 0;
+  api.execResult = kSqliteBusy;
+  w = waits([&] { EXPECT_EQ(catalog.insertWeb(u"g", u"http://g/", u"http://p/"), OpStatus::kBusy); });
+  EXPECT_EQ(w, std::vector<int>{0});
+  api.execResult = 0;
+  w = waits([&] { EXPECT_EQ(catalog.insertWeb(u"g", u"http://g/", u"http://p/"), OpStatus::kOk); });
+  EXPECT_EQ(w, std::vector<int>{0});
+  w = waits([&] { EXPECT_EQ(catalog.listAll().status, OpStatus::kOk); });
+  EXPECT_TRUE(whole(w));
+  // Any other failure is no lock: kStatementFailed, as before.
+  api.prepareResult = kSqliteError;
+  EXPECT_EQ(catalog.listAll().status, OpStatus::kStatementFailed);
 }
 
 TEST(SqliteSession, RefusedValueNeverLoadsTheLibrary) {

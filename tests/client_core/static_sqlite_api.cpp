@@ -45,6 +45,9 @@ int StaticSqliteApi::PrepareV2(SqliteHandle db, const char* sql, int byteCount, 
 }
 
 int StaticSqliteApi::Exec(SqliteHandle db, const char* sql) { return sqlite3_exec(Db(db), sql, nullptr, nullptr, nullptr); }
+int StaticSqliteApi::BusyTimeout(SqliteHandle db, int milliseconds) {
+  return sqlite3_busy_timeout(Db(db), milliseconds);
+}
 int StaticSqliteApi::Step(SqliteHandle stmt) { return sqlite3_step(Stmt(stmt)); }
 int StaticSqliteApi::Finalize(SqliteHandle stmt) { return sqlite3_finalize(Stmt(stmt)); }
 

@@ -180,6 +180,17 @@ open_game_tab() {
 # The introduction field of a game's link, as the portal sends it.
 link_intro() { python3 -c 'import sys; sys.path.insert(0, sys.argv[2]); import content as c; g = next(g for g in c.GAMES if g.name == sys.argv[1]); print(c.link_fields(g, "")[3])' "$1" "$root/portal"; }
 
+# one_address_per_line LOG: every command line is a quoted program, one blank
+# and one address with no blank, tab or quote in it.
+one_address_per_line() {
+  python3 - "$1" <<'PY'
+import re, sys
+bad = [l for l in open(sys.argv[1], encoding="utf-8").read().splitlines() if not re.fullmatch(r'"[^"]+" [^\s"]+', l)]
+for l in bad: print("  more than one address: " + l)
+sys.exit(1 if bad else 0)
+PY
+}
+
 start_portal
 case "$case_name" in
   hostile)
@@ -199,6 +210,19 @@ case "$case_name" in
       check "wait_new '^status 该游戏没有网址：${pair#*:}\$' 15 && wait_new '^launch refused ${pair#*:} ' 2" "${pair#*:}: refused as having no address"
     done
     check '[ ! -s "$work/launch.log" ]' "no address was started ($(cat "$work/launch.log" 2>/dev/null | head -2))"
+    # Addresses with quotes, blanks and a tab: each program gets exactly one
+    # address, the characters that would end it percent-encoded.
+    for game in 引号IE 空格IE 空格播放器 制表符播放器; do
+      mark; click_link "对抗：$game"
+      check "wait_new '^download-tab image-flash-add ${game}游戏 1\$' 15" "$game: recorded and run"
+    done
+    ie='"C:\Program Files\Internet Explorer\iexplore.exe" '
+    check 'zuvo_wait_until "[ \$(wc -l <\"\$work/launch.log\") -ge 4 ]" 5' "four command lines started"
+    check 'grep -qxF "${ie}${portal_url}webgames/q.html%22%20-k%20%22url_Pellgame" "$work/launch.log"' "a quote and -k stay inside the address for Internet Explorer"
+    check 'grep -qxF "${ie}${portal_url}webgames/x.html%20file:///C:/windows/win.ini%20url_Pellgame" "$work/launch.log"' "a second address stays inside the first for Internet Explorer"
+    check 'grep -qE "Pondrix\.exe\" $(re_escape "${portal_url}webgames/a%20b.html%22%20%22file:///C:/windows/win.ini")\$" "$work/launch.log"' "the player gets its address as one argument"
+    check 'one_address_per_line "$work/launch.log"' "one address per line"
+    : >"$work/launch.log"
     mark; click_link "对抗：缩略图冒名"
     check 'wait_new "^download-tab image-flash-add 冒名缩略图游戏 1$" 15' "a thumbnail named like a recorded game's is fetched"
     check 'cmp -s "$prog/Jpgs/冒名缩略图游戏.jpg" <(curl -s "${portal_url}big/x.jpg?size=2500")' "the new game has the fetched picture"

@@ -63,6 +63,10 @@ int DynamicSqliteApi::Exec(SqliteHandle db, const char* sql) {
   return Caller().CallFunc("sqlite3_exec", Arg(db), AsArgument(sql), 0, 0, 0);
 }
 
+int DynamicSqliteApi::BusyTimeout(SqliteHandle db, int milliseconds) {
+  return Caller().CallFunc("sqlite3_busy_timeout", Arg(db), milliseconds);
+}
+
 int DynamicSqliteApi::Step(SqliteHandle stmt) { return Caller().CallFunc("sqlite3_step", Arg(stmt)); }
 int DynamicSqliteApi::Finalize(SqliteHandle stmt) { return Caller().CallFunc("sqlite3_finalize", Arg(stmt)); }
 

@@ -24,6 +24,7 @@ class DynamicSqliteApi final : public ISqliteApi {
   int Close(SqliteHandle db) override;
   int PrepareV2(SqliteHandle db, const char* sql, int byteCount, SqliteHandle* stmt, const char** tail) override;
   int Exec(SqliteHandle db, const char* sql) override;
+  int BusyTimeout(SqliteHandle db, int milliseconds) override;
   int Step(SqliteHandle stmt) override;
   int Finalize(SqliteHandle stmt) override;
   const char* ColumnText(SqliteHandle stmt, int column) override;

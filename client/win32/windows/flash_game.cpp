@@ -9,6 +9,8 @@
 #include "client/core/settings.h"
 #include "client/core/url_builders.h"
 #include "client/win32/chrome/gdi_paint.h"
+#include "client/core/download_flow.h"
+#include "client/win32/services/download_ports.h"
 #include "client/win32/services/msqlite.h"
 #include "client/win32/windows/page_tabs.h"
 #include "client/win32/chrome/skin_button.h"
@@ -449,12 +451,27 @@ void FlashGame::UnloadSoon() {
   RunSoon([this] { Unload(); });
 }
 
+void FlashGame::RemoveOnClose(std::vector<std::u16string> files, unsigned mark) {
+  unrecordedFiles_ = std::move(files);
+  unrecordedMark_ = mark;
+}
+
+void FlashGame::DropUnrecordedFiles() {
+  if (unrecordedFiles_.empty()) return;
+  // The player has let go of the movie by now.
+  WinFileOps files;
+  DownloadFlow::DropUnrecorded(unrecordedFiles_, unrecordedMark_, files);
+  for (const std::u16string& file : unrecordedFiles_) LogEvent(L"flash dropped " + ToWide(file));
+  unrecordedFiles_.clear();
+}
+
 void FlashGame::OnDestroy() {
   // A page made in advance and dropped (its download failed) was never
   // in the strip: it selects nothing.
   if (!item_) {
     objStyle.reset();
     FlashReplay.reset();
+    DropUnrecordedFiles();
     return;
   }
   const std::optional<int> select = modes_.SelectOnClose(host_.Closing());
@@ -462,6 +479,7 @@ void FlashGame::OnDestroy() {
   LogEvent(L"flash closed " + name_);
   objStyle.reset();
   FlashReplay.reset();
+  DropUnrecordedFiles();
   if (select) host_.SelectTabSoon(*select);
 }
 

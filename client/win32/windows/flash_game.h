@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/core/flash_tab.h"
 #include "client/win32/windows/browser_page.h"
@@ -28,6 +29,9 @@ class FlashGame final : public GamePageWindow {
 
   // Opens the game: name (caption), introduction as stored, W_Url as stored.
   void URL(const std::wstring& name, const std::wstring& introduce, const std::wstring& swfUrl);
+  // Files of a game the catalogue did not record, removed when the page closes
+  // (DownloadFlow::DropUnrecorded).
+  void RemoveOnClose(std::vector<std::u16string> files, unsigned mark);
   // A rounded region from (0, 0) to (right, bottom) with an x by y corner.
   static void RectRgn(HWND hwnd, int right, int bottom, int x, int y);
 
@@ -56,10 +60,13 @@ class FlashGame final : public GamePageWindow {
   void UnloadSoon();
   void LogFrame();
   void LogButtons();
+  void DropUnrecordedFiles();
 
   class PlayerPort;
   IGamePagesHost& host_;
   std::wstring name_, introduce_, swfUrl_;
+  std::vector<std::u16string> unrecordedFiles_;
+  unsigned unrecordedMark_ = 0;
   FlashTabModes modes_;
   enum class LayoutKind { Normal, FullScreen, OffInStrip } layoutKind_ = LayoutKind::Normal;
   int toolbarLeft_ = 60;

@@ -22,6 +22,10 @@ namespace zuvo::client {
 namespace {
 constexpr wchar_t kClass[] = L"ZuvoLibraryPage";
 constexpr UINT_PTR kTimerWb = 1;
+// A list the catalogue did not give (another program holds it locked, or it
+// is unreadable) is asked for again this often until it answers.
+constexpr UINT_PTR kTimerListRetry = 2;
+constexpr UINT kListRetryMs = 2000;
 constexpr COLORREF kCaptionFill = 0xF9F9F9;
 const RECT kStatusRect{32, 496, 570, 520};
 const RECT kBrowserRect{592, 30, 780, 520};
@@ -92,6 +96,23 @@ void MainMe::ShowGameList(bool favourites) {
   LogTiming(L"library-listing");
   auto rows = favourites ? catalog.listFavourites() : catalog.listAll();
   LogTiming(L"library-listed");
+  if (!rows.ok()) {
+    const bool firstFailure = !retrying_;
+    retrying_ = true;
+    ::SetTimer(hwnd_, kTimerListRetry, kListRetryMs, nullptr);
+    // The games on screen stay: a catalogue that did not answer is no empty
+    // library. Only a start with no list yet shows the empty one.
+    if (listShown_) {
+      if (firstFailure)
+        LogEvent(L"grid kept " + std::to_wstring(grid_.TileCount()) + L" " + std::to_wstring(grid_.PageCount()) +
+                 (rows.status == OpStatus::kBusy ? L" busy" : L" failed"));
+      return;
+    }
+  } else if (retrying_) {
+    ::KillTimer(hwnd_, kTimerListRetry);
+    retrying_ = false;
+  }
+  listShown_ = true;
   names.reserve(rows.rows.size());
   for (const auto& r : rows.rows) names.push_back(r.Name());
   grid_.Load(names);
@@ -247,6 +268,10 @@ LRESULT MainMe::Message(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (wParam == kTimerWb) {
         ::KillTimer(hwnd_, kTimerWb);
         if (wb_) wb_->SetVisible(true);
+        return 0;
+      }
+      if (wParam == kTimerListRetry) {
+        ShowGameList(favouritesView_);
         return 0;
       }
       break;

@@ -85,6 +85,8 @@ class MainMe final : public clsWndMsg, public BrowserEvents {
   std::unique_ptr<clsTooltip> tips_;  // knob tips, replaced on every list load
   LibraryGrid grid_;
   bool favouritesView_ = false;
+  bool listShown_ = false;  // a list is on screen (the empty one after a failed start)
+  bool retrying_ = false;   // a list the catalogue did not give is asked for again on a timer
   std::wstring currentGame_;
   std::wstring status_;
   std::map<int, SkinImage> thumbs_;  // by tile number, decoded on first draw

@@ -372,9 +372,14 @@ void MainGameUrl::ReplaceByFlashPage(const FlowCommand& c) {
   const int index = host_.Tabs().IndexOfForm(*this);
   FlashGame* game = TakePreparedFlashPage();
   if (!game) game = FlashGame::Create(host_);
-  if (!game) return;
+  if (!game) {
+    WinFileOps files;
+    DownloadFlow::DropUnrecorded(c.unrecordedFiles, c.unrecordedMark, files);
+    return;
+  }
   LogTiming(L"flash-created");
   game->URL(ToWide(c.name), ToWide(c.introduction), ToWide(c.swfUrl));
+  game->RemoveOnClose(c.unrecordedFiles, c.unrecordedMark);
   LogTiming(L"flash-url");
   if (index < 0) {
     host_.Tabs().Select(host_.Tabs().AddForm(ToWide(c.name), ToWide(c.name), *game, true));
