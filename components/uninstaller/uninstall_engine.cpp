@@ -36,6 +36,15 @@ bool HoldsOtherFiles(const std::u16string& folder, const std::set<std::u16string
   return false;
 }
 
+// DisplayName is the product name followed by DisplayVersion, whole; the
+// header holds the name cut to its field, so the name is compared cut so.
+bool NameMatchesEntry(const std::u16string& headerName, const UninstallEntryValues& entry) {
+  if (!entry.displayName.ends_with(entry.displayVersion)) return false;
+  const auto stored =
+      HeaderNameAsStored(std::u16string_view(entry.displayName).substr(0, entry.displayName.size() - entry.displayVersion.size()));
+  return stored && *stored == headerName;
+}
+
 }  // namespace
 
 HeaderCheck CheckLogHeader(const UninstallLog& log, const std::u16string& uninstallerPath, IUninstallSystem& system) {
@@ -46,7 +55,7 @@ HeaderCheck CheckLogHeader(const UninstallLog& log, const std::u16string& uninst
     out.entryExists = true;
     if (!EqualsIgnoreAsciiCase(Unquoted(entry->uninstallString), uninstallerPath))
       out.reason = u"卸载信息中的卸载程序不是本程序：" + entry->uninstallString;
-    else if (entry->displayName != log.productName + entry->displayVersion)
+    else if (!NameMatchesEntry(log.productName, *entry))
       out.reason = u"卸载记录中的产品名称与卸载信息不符：" + log.productName;
     out.ok = out.reason.empty();
     return out;

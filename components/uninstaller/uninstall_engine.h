@@ -74,7 +74,8 @@ struct UninstallResult {
 // Whether the log's header fits the system: the Uninstall key it names
 // exists, its UninstallString names `uninstallerPath` (the program in the
 // install folder, not a TEMP copy), and its DisplayName is the product name
-// followed by DisplayVersion, as Setup writes them.
+// followed by DisplayVersion, as Setup writes them (the header's name being
+// that name cut as the header stores it: GBK, 255 bytes, whole characters).
 // Without that key the install ended before its last step: the log is taken
 // only when no other Uninstall entry names this program (else the header's
 // key name is damaged) and every recorded file lies under the uninstaller's

@@ -16,11 +16,12 @@ constexpr std::size_t kMaxBody = 256u << 20;  // a log inflating beyond this is 
 constexpr std::size_t kProductNameAt = 0;
 constexpr std::size_t kKeyNameAt = 256;
 constexpr std::size_t kWordsAt = 512;
+constexpr std::size_t kShortStringBytes = 255;
 
 FormatError Damaged(const std::string& detail) { return FormatError{"damaged uninstall log: " + detail}; }
 
 Status PutShortString(std::vector<std::uint8_t>& out, std::size_t at, std::u16string_view text, const char* what) {
-  auto gbk = Gbk::EncodeTruncated(text, 255);
+  auto gbk = Gbk::EncodeTruncated(text, kShortStringBytes);
   if (!gbk) return FormatError{std::string("uninstall log ") + what + " \"" + Utf16ToUtf8(text) + "\": " + gbk.error().message};
   out[at] = static_cast<std::uint8_t>(gbk->size());
   std::copy(gbk->begin(), gbk->end(), out.begin() + static_cast<std::ptrdiff_t>(at + 1));
@@ -65,6 +66,12 @@ Expected<std::vector<std::uint8_t>> InflateBody(std::span<const std::uint8_t> in
 }
 
 }  // namespace
+
+Expected<std::u16string> HeaderNameAsStored(std::u16string_view name) {
+  auto gbk = Gbk::EncodeTruncated(name, kShortStringBytes);
+  if (!gbk) return gbk.error();
+  return Gbk::Decode(*gbk);
+}
 
 Expected<std::vector<std::uint8_t>> EncodeUninstallLog(const UninstallLog& log) {
   std::vector<std::uint8_t> header(kUninstallLogHeaderSize - 4, 0);

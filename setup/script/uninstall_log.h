@@ -53,6 +53,9 @@ struct UninstallLog {
 // Fails when a text cannot be written in GBK. Names longer than 255 bytes are
 // cut at the last whole character.
 [[nodiscard]] Expected<std::vector<std::uint8_t>> EncodeUninstallLog(const UninstallLog& log);
+// A name as the header holds it once written and read back (cut as above),
+// so a reader can compare a whole name with the header's.
+[[nodiscard]] Expected<std::u16string> HeaderNameAsStored(std::u16string_view name);
 // Checks every offset, size, count and length against the data; the body
 // may not inflate beyond 256 MiB.
 [[nodiscard]] Expected<UninstallLog> DecodeUninstallLog(std::span<const std::uint8_t> bytes);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "components/uninstaller/uninstall_engine.h"
+#include "setup/script/uninstall_log.h"
 #include "setup/script/script_records.h"
 #include "zuvo/utf.h"
 
@@ -259,7 +260,20 @@ TEST(UninstallEngine, HeaderCheckTable) {
       {"intact", [](UninstallLog&, FakeSystem&) {}, true},
       {"key name flipped", [](UninstallLog& l, FakeSystem&) { l.keyName = u"GUIE"; }, false},
       {"product name flipped", [](UninstallLog& l, FakeSystem&) { l.productName = u"Zuvo盒乎"; }, false},
-      {"product name cut", [](UninstallLog& l, FakeSystem&) { l.productName = u"Zuvo"; }, false},
+      // The header holds the name cut to 255 GBK bytes; DisplayName holds it whole.
+      {"product name cut at 255 bytes",
+       [](UninstallLog& l, FakeSystem& s) {
+         s.uninstallKeys[u"GUID"].displayName = u"Zuvo" + std::u16string(150, u'盒') + u"3.0";
+         l.productName = u"Zuvo" + std::u16string(125, u'盒');  // 254 bytes: a 255th would split a character
+       },
+       true},
+      {"product name cut short of 255 bytes",
+       [](UninstallLog& l, FakeSystem& s) {
+         s.uninstallKeys[u"GUID"].displayName = u"Zuvo" + std::u16string(150, u'盒') + u"3.0";
+         l.productName = u"Zuvo" + std::u16string(124, u'盒');
+       },
+       false},
+      {"product name shortened", [](UninstallLog& l, FakeSystem&) { l.productName = u"Zuvo"; }, false},
       {"entry names another uninstaller",
        [](UninstallLog&, FakeSystem& s) { s.uninstallKeys[u"GUID"].uninstallString = u"\"D:\\Zuvo盒子\\卸载Zuvo盒子.exe\""; },
        false},
@@ -285,6 +299,52 @@ TEST(UninstallEngine, HeaderCheckTable) {
     const HeaderCheck check = CheckLogHeader(log, kExe, s);
     EXPECT_EQ(check.ok, c.ok);
     EXPECT_EQ(check.reason.empty(), c.ok);
+    EXPECT_TRUE(s.journal.empty());
+  }
+}
+
+// A product name longer than the header holds, through the recorder's
+// encoder, the log decoder and the header check: the header's cut name
+// matches the whole DisplayName, and a name that differs inside the cut
+// part still does not.
+TEST(UninstallEngine, LongProductNameRoundTripsThroughTheLog) {
+  struct Case {
+    const char* name;
+    std::u16string product;  // 300 characters
+  };
+  const Case cases[] = {
+      {"300 double-byte characters", std::u16string(300, u'盒')},
+      {"odd ASCII lead: the cut ends a character short of 255 bytes", u"Zuvo" + std::u16string(296, u'盒')},
+      {"odd ASCII lead of five: exactly 255 bytes", u"Zuvo5" + std::u16string(295, u'盒')},
+      {"ASCII only", std::u16string(300, u'z')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.product.size(), 300u);
+    TCustomUnsLib recorder;
+    recorder.SetHeaderNames(c.product, u"GUID");
+    ASSERT_TRUE(recorder.AddFile(kDir, 0, kUnsKindFolder));
+    auto bytes = recorder.Encode();
+    ASSERT_TRUE(bytes) << bytes.error().message;
+    EXPECT_GE((*bytes)[0], 254) << "the header's name is as long as its field allows";
+    auto log = DecodeUninstallLog(*bytes);
+    ASSERT_TRUE(log) << log.error().message;
+    ASSERT_LT(log->productName.size(), c.product.size()) << "the header holds it cut";
+    EXPECT_TRUE(c.product.starts_with(log->productName));
+
+    FakeSystem s = InstalledSystem();
+    s.uninstallKeys[u"GUID"].displayName = c.product + u"3.0";
+    const HeaderCheck whole = CheckLogHeader(*log, kExe, s);
+    EXPECT_TRUE(whole.ok) << Utf16ToUtf8(whole.reason);
+
+    std::u16string flipped = c.product;
+    flipped[10] = flipped[10] == u'盒' ? u'乎' : u'y';
+    s.uninstallKeys[u"GUID"].displayName = flipped + u"3.0";
+    EXPECT_FALSE(CheckLogHeader(*log, kExe, s).ok) << "a character flipped inside the cut part";
+    s.uninstallKeys[u"GUID"].displayName = c.product.substr(0, log->productName.size() - 1) + u"3.0";
+    EXPECT_FALSE(CheckLogHeader(*log, kExe, s).ok) << "a DisplayName shorter than the header's name";
+    s.uninstallKeys[u"GUID"].displayName = c.product + u"3.1";
+    EXPECT_FALSE(CheckLogHeader(*log, kExe, s).ok) << "DisplayName must end in DisplayVersion";
     EXPECT_TRUE(s.journal.empty());
   }
 }
