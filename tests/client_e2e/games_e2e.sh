@@ -18,12 +18,13 @@ work="$(mktemp -d /tmp/zuvo-games-e2e.XXXXXX)"
 prog="$work/prog"
 events="$work/events.log"
 commands="$work/commands.txt"
-portal_pid="" client_pid="" failures=0
+portal_pid="" client_pid="" holder_pid="" failures=0
 
 cleanup() {
   [ "$failures" -gt 0 ] && cp "$events" "$art/$case_name-events.log" 2>/dev/null
   [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null
   [ -n "$portal_pid" ] && kill "$portal_pid" 2>/dev/null
+  [ -n "$holder_pid" ] && kill "$holder_pid" 2>/dev/null
   rm -rf "$work"
 }
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); zuvo_screenshot "$art/${case_name}-failure-$failures.png"; }
@@ -191,6 +192,29 @@ sys.exit(1 if bad else 0)
 PY
 }
 
+# hold_catalogue: another program holds npGameData.DLL in a transaction of its
+# own (BEGIN EXCLUSIVE) until release_catalogue.
+hold_catalogue() {
+  rm -f "$work/held" "$work/release"
+  python3 - "$prog/npGameData.DLL" "$work" <<'PY' &
+import os, sqlite3, sys, time
+db = sqlite3.connect(sys.argv[1], isolation_level=None)
+db.execute("BEGIN EXCLUSIVE")
+open(os.path.join(sys.argv[2], "held"), "w").close()
+while not os.path.exists(os.path.join(sys.argv[2], "release")):
+    time.sleep(0.1)
+db.execute("ROLLBACK")
+PY
+  holder_pid=$!
+  zuvo_wait_until '[ -e "$work/held" ]' 10
+}
+release_catalogue() { touch "$work/release"; wait "$holder_pid"; holder_pid=""; }
+# The first row of the library's tiles with their captions, as a hash of its pixels.
+first_tile_row() {
+  local w; w="$(main_window)"; [ -n "$w" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$w")"; region_hash "$((X + 36)) $((Y + 64)) 546 100"
+}
+
 start_portal
 case "$case_name" in
   hostile)
@@ -257,6 +281,62 @@ case "$case_name" in
     check '[ "$(sums)" = "$sums_before" ]' "the loader movies and other games' pictures are still unchanged"
     check '[ -z "$(find "$prog/Games" "$prog/Jpgs" -name "~*" | head -1)" ]' "no receive folder or part file is left"
     shot hostile_end 1
+    quit_client
+    ;;
+  catalogue)
+    # Another program holds the catalogue while a Flash game's download
+    # finishes; later the catalogue cannot be read at all. The user's games
+    # stay on screen, and no file is left that no row names.
+    fresh_program --count 2
+    start_client
+    check 'wait_event "^grid 3 1 all$" 10' "the user's two games are shown"
+    sleep 1; row_before="$(first_tile_row)"; shot catalogue_before 0
+    select_tab 2; section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    click_link "测试下载"
+    wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    mark; click_link "测试：慢速影片"
+    check 'wait_new "^download-tab stage movie$" 10' "the movie is on its way"
+    check 'hold_catalogue' "another program holds the catalogue"
+    check 'wait_new "^download-tab message 游戏“慢速影片游戏”未能记录$" 40' "the record fails and says so"
+    check 'wait_new "^grid kept 3 1 busy$" 15' "the grid keeps the user's games"
+    check '! tail -n +$((since + 1)) "$events" | grep -qE "^grid [0-9]"' "and is not reloaded empty"
+    check 'wait_new "^download-tab replaced 慢速影片游戏$" 10' "the game still opens"
+    dismiss_box
+    check '[ ! -e "$prog/Jpgs/慢速影片游戏.jpg" ]' "its thumbnail, which nothing shows, is gone"
+    check '[ "$(stat -c %s "$prog/Games/慢速影片游戏.swf" 2>/dev/null)" = 3000000 ]' "its movie stays while the game plays from it"
+    select_tab 0; sleep 1
+    check '[ "$(first_tile_row)" = "$row_before" ]' "the library on screen still shows the user's games"
+    shot catalogue_locked 0
+    mark; release_catalogue
+    check 'wait_new "^grid 3 1 all$" 8' "the grid reloads once the catalogue answers"
+    mark; click_at 602 20
+    check 'wait_new "^flash closed 慢速影片游戏$" 5 && wait_new "^flash dropped .*慢速影片游戏.swf$" 5' "closing the game's tab drops its movie"
+    check '[ "$(listing Games)" = "1.swf 2.swf " ] && [ "$(listing Jpgs)" = "测试游戏 0001.jpg 测试游戏 0002.jpg " ]' "no file that no row names ($(listing Games)/$(listing Jpgs))"
+    check '[ "$(db "select count(*) from Games")" = 2 ]' "the user's rows are intact"
+    quit_client
+    # An unreadable catalogue: empty, then garbage (swapped while the client runs).
+    : >"$prog/npGameData.DLL"
+    : >"$events"; start_client
+    check 'grep -q "^grid 1 1 all$" "$events"' "an empty file starts with the empty library"
+    select_tab 2; section_button 0
+    wait_event "^find-games complete .*/tarnel/html/hot/rank.htm$" 10
+    mark; click_link "拼图 Puzzle"
+    check 'wait_new "^find-games message 游戏“拼图 Puzzle”未能记录，无法运行$" 15' "a web game says it cannot be recorded"
+    dismiss_box
+    check '[ "$(listing Jpgs)" = "测试游戏 0001.jpg 测试游戏 0002.jpg " ]' "its thumbnail is gone ($(listing Jpgs))"
+    check '[ ! -s "$prog/npGameData.DLL" ]' "the empty file stays empty"
+    printf 'not a database at all, the user'"'"'s file all the same\n' >"$prog/npGameData.DLL"
+    cp "$prog/npGameData.DLL" "$work/garbage"
+    click_link "测试下载"
+    wait_event "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    mark; click_link "测试：慢速影片"
+    check 'wait_new "^download-tab message 游戏“慢速影片游戏”未能记录$" 40 && wait_new "^download-tab replaced 慢速影片游戏$" 10' "a Flash game opens unrecorded"
+    dismiss_box
+    check '[ "$(listing Jpgs)" = "测试游戏 0001.jpg 测试游戏 0002.jpg " ] && [ -f "$prog/Games/慢速影片游戏.swf" ]' "its thumbnail is gone, its movie plays"
+    mark; click_at 602 20
+    check 'wait_new "^flash dropped .*慢速影片游戏.swf$" 5 && [ "$(listing Games)" = "1.swf 2.swf " ]' "and goes with its tab ($(listing Games))"
+    check 'cmp -s "$prog/npGameData.DLL" "$work/garbage"' "the unreadable file is left as it was"
     quit_client
     ;;
   find_games)
