@@ -1,10 +1,10 @@
 // How long the client's windows take to react where Wine (with no window
 // manager) holds a shown top-level window: the Flash tab's full-screen
 // toggle in the main window, closing the About box, the settings dialog, the
-// login dialog and a message box, and 安全退出. Each is timed in the real
-// client code and set against a bare window: its plain destroy (Wine's hold)
-// and its toggle to full screen and back. Run under Wine by
-// run_client_bench.sh with a copy of the product folder.
+// login dialog and a message box, hiding to the tray and 安全退出. Each is
+// timed in the real client code and set against a bare window: its plain
+// destroy (Wine's hold) and its toggle to full screen and back. Run under
+// Wine by run_client_bench.sh with a copy of the product folder.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -16,6 +16,7 @@
 #include "client/core/settings.h"
 #include "client/win32/windows/client_forms.h"
 #include "client/win32/windows/main_frm.h"
+#include "client/win32/services/msqlite.h"
 #include "common/win32/quick_close.h"
 #include "wide.h"
 
@@ -179,6 +180,20 @@ int wmain(int argc, wchar_t** argv) {
   Line("closing the login dialog", TimeModalClose([&] { ShowLoginDialog(main); }), bareHold, "the hold");
   Line("closing a message box",
        TimeModalClose([&] { MessageBoxNow(main.hWnd(), L"收藏成功", L"Zuvo盒子", MB_OK); }), bareHold, "the hold");
+
+  // × with 关闭是最小化到托盘 on: the window goes to the tray, then comes back.
+  if (AppCatalog().writeClose(1) == OpStatus::kOk) {
+    t0 = Clock::now();
+    main.W_Close_Click();
+    PumpFor(0);
+    const double hide = Seconds(Clock::now() - t0);
+    Line(::IsWindowVisible(main.hWnd()) ? "hiding to the tray (STILL SHOWN)" : "hiding to the tray (×, close to tray on)",
+         hide, bareHold, "the hold");
+    main.ShowRestore();
+    PumpFor(1000);
+  } else {
+    std::printf("the close setting could not be written: no hide-to-tray figure\n");
+  }
 
   t0 = Clock::now();
   main.Menu_Close_Click();

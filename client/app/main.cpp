@@ -7,6 +7,7 @@
 #include "client/win32/windows/client_forms.h"
 #include "client/win32/windows/main_frm.h"
 #include "client/win32/services/process_settings.h"
+#include "common/win32/quick_close.h"
 
 namespace zuvo::client::SubMain {
 
@@ -36,6 +37,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   } catch (...) {
     code = 3;
   }
+  // The window is gone by now; the tray icon goes before the process does
+  // (Wine's stand-in tray answers a removal only after about 2 s).
+  zuvo::FinishTrayIconRemovals(10000);
   ::OleUninitialize();
   return code;
 }

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace zuvo {
 
@@ -77,6 +79,10 @@ LRESULT CALLBACK HideSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
   return ::DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
+// The removal threads not yet waited for.
+std::mutex gRemovalsLock;
+std::vector<HANDLE> gRemovals;
+
 DWORD WINAPI DeleteTrayIcon(void* p) {
   std::unique_ptr<NOTIFYICONDATAW> icon(static_cast<NOTIFYICONDATAW*>(p));
   ::Shell_NotifyIconW(NIM_DELETE, icon.get());
@@ -112,8 +118,22 @@ void DeleteTrayIconNow(const NOTIFYICONDATAW& icon) {
     return;
   }
   removal.release();  // the thread owns it now
-  ::WaitForSingleObject(thread, 100);
-  ::CloseHandle(thread);
+  const std::lock_guard<std::mutex> lock(gRemovalsLock);
+  gRemovals.push_back(thread);
+}
+
+void FinishTrayIconRemovals(DWORD limitMs) {
+  std::vector<HANDLE> removals;
+  {
+    const std::lock_guard<std::mutex> lock(gRemovalsLock);
+    removals.swap(gRemovals);
+  }
+  const ULONGLONG end = ::GetTickCount64() + limitMs;
+  for (HANDLE thread : removals) {
+    const ULONGLONG now = ::GetTickCount64();
+    ::WaitForSingleObject(thread, now < end ? static_cast<DWORD>(end - now) : 0);
+    ::CloseHandle(thread);
+  }
 }
 
 int MessageBoxNow(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {

@@ -24,8 +24,13 @@ int MessageBoxNow(HWND owner, const wchar_t* text, const wchar_t* caption, UINT 
 // Removes a tray icon. Wine's stand-in tray (a window of its own when the
 // display has no tray) hides itself when its last icon goes, and the removal
 // answers only after that hold: the removal is sent from a helper thread and
-// waited for a short while only. The tray still removes the icon in the
-// order it was asked to, before any icon a later start adds.
+// not waited for here. The tray still removes the icon in the order it was
+// asked to, before any icon a later start adds.
 void DeleteTrayIconNow(const NOTIFYICONDATAW& icon);
+
+// Waits, up to limitMs, for the removals DeleteTrayIconNow started. Called
+// before the process ends: a removal still unsent when the process goes
+// leaves its icon in the tray until the pointer passes over it.
+void FinishTrayIconRemovals(DWORD limitMs);
 
 }  // namespace zuvo

@@ -53,6 +53,8 @@ ink_within() {
   set -- $box "$2" "$3" "$4"
   [ $(( $2 - $1 )) -ge "$6" ] && [ "$2" -le "$7" ] && [ "$4" -le "$8" ]
 }
+# colours_in png x y w h: how many colours a region holds.
+colours_in() { convert "$1" -crop "${4}x${5}+$2+$3" +repage -depth 8 rgb:- 2>/dev/null | od -An -v -tx1 -w3 | sort -u | wc -l; }
 # darkest png x y w h: the darkest pixel of a region, by its brightest channel.
 darkest() {
   convert "$1" -crop "${4}x${5}+$2+$3" +repage -depth 8 rgb:- 2>/dev/null |
@@ -107,6 +109,11 @@ case "$case_name" in
     check '[ "$(last_event "^inputs ")" = "inputs enabled" ]' "the boxes are enabled again"
     sleep 0.3; zuvo_screenshot "$art/login_error.png"
     check '[ "$(red_pixels "$art/login_error.png")" -gt 20 ]' "the message box shows"
+    # Picerror (2450 twips down, as high as its picture) lies wholly above the
+    # grey footer: beside it the dialog's body is one colour along all its rows.
+    ph="$(identify -format %h "$prog/Skin/DefaultSkin/LoginError_bg.bmp")"
+    check '[ "$(colours_in "$art/login_error.png" $((DX + 8)) $((DY + 163)) 1 "$ph")" = 1 ]' \
+      "the message box does not reach into the footer"
     check '[ "$(darkest "$art/login_error.png" $((DX + 103)) $((DY + 51)) 150 16)" -lt 40 ]' "the name box is enabled again: black text"
     at $L_PASS; sleep 0.3; zuvo_screenshot "$art/login_error_hidden.png"
     check '[ "$(red_pixels "$art/login_error_hidden.png")" = 0 ]' "clicking into the password box hides the message box"
@@ -213,6 +220,11 @@ case "$case_name" in
     check 'open_link $LINK_REGISTER_X 用户注册' "注册 on the personal page opens the registration dialog"
     check 'wait_event "^verify-code [1-9A-Z]{4}$" 3' "it opens with a code"
     sleep 0.5; zuvo_screenshot "$art/register.png"
+    # The empty Lberror box ends above the grey footer (Regedit_bg's last 48
+    # rows): each of the footer's first rows is one colour from frame to frame.
+    for fy in 300 301 302 303 304 305; do
+      check '[ "$(colours_in "$art/register.png" $((DX + 1)) $((DY + fy)) 399 1)" = 1 ]' "footer row $fy is whole under the empty Lberror"
+    done
     # Everything empty: four messages, the repeat label untouched, no request.
     at $R_GET
     check 'wait_event "^label lb_Code1 请输入验证码！$" 3' "an empty code: 请输入验证码！"
@@ -245,9 +257,9 @@ case "$case_name" in
     fill_register '   ' pw pw p@x.cn "$(code)"; at $R_GET
     check 'wait_event "^label Lberror 用户名和密码不能为空$" 10' "a name of blanks: 用户名和密码不能为空"
     sleep 0.3; zuvo_screenshot "$art/register_refused.png"
-    # Lberror at (30, 236), 341 x 70: the reply on screen, inside its box.
-    box="$(ink_box "$art/register_refused.png" $((DX + 30)) $((DY + 236)) 341 70)"
-    check 'ink_within "$box" 100 340 66' "the portal's reply shows in Lberror ($box)"
+    # Lberror at (30, 236), 341 x 60: the reply on screen, inside its box.
+    box="$(ink_box "$art/register_refused.png" $((DX + 30)) $((DY + 236)) 341 60)"
+    check 'ink_within "$box" 100 340 57' "the portal's reply shows in Lberror ($box)"
     # Success: a name with &, # and +, the code typed in small letters.
     users0="$(db "select count(*) from Users")"
     fill_register 'x&y #2+' 'p+q' 'p+q' 'x@y.cn' "$(lower "$(code)")"; at $R_GET

@@ -139,6 +139,18 @@ close_message_box() {
     xdotool search --onlyvisible --name '^Zuvo盒子$' 2>/dev/null | grep -qx "$id" || return 0
   done; return 1
 }
+# Wine's stand-in notification area (no tray manager on the display) sits at
+# the top left: the region of its first icon, and how many icons it shows.
+tray_region() { convert "$1" -crop 60x20+3+22 +repage "$2"; }
+tray_icons() { wine "$ZUVO_BIN/tray_icons.exe" 2>/dev/null | tr -d '\r'; }
+# tray_left_empty what: once the process has ended, its icon is gone from the
+# tray (counted, and on screen as before the client started).
+tray_left_empty() {
+  check '[ "$(tray_icons)" = 0 ]' "$1: the process ended with no tray icon left"
+  shot tray_after_quit.png
+  tray_region "$art/tray_after_quit.png" "$work/tray_now.png"
+  check 'same_image "$work/tray_now.png" "$work/tray_empty.png"' "$1: the notification area shows no icon"
+}
 set_update_reply() { python3 -c 'import sys, urllib.request, urllib.parse; urllib.request.urlopen(sys.argv[1] + "_portal/update?reply=" + urllib.parse.quote(sys.argv[2])).read()' "$portal_url" "$1"; }
 
 start_portal
@@ -227,18 +239,44 @@ case "$case_name" in
     quit_client
     ;;
   close_button)
-    fresh_program; seed --reset --samples --close 1
-    start_client
-    click_at 776 14
-    check 'wait_event "^hidden$" 10' "I_Close 1: hidden to the tray"
-    check 'kill -0 $client_pid' "I_Close 1: the client keeps running"
-    kill "$client_pid"; wait_gone "$client_pid" 10; client_pid=""
+    # The screen before any client: Wine's stand-in notification area (top
+    # left) holds no icon.
+    shot no_client.png
+    tray_region "$art/no_client.png" "$work/tray_empty.png"
+    check '[ "$(tray_icons)" = 0 ]' "no tray icon before the client starts"
+    # Three rounds of ×-to-the-tray, a click on the tray icon and 安全退出 (an
+    # icon left behind was seen in one quit of three after such a round trip).
+    for round in 1 2 3; do
+      fresh_program; seed --reset --samples --close 1
+      start_client
+      sleep 1; shot "tray_round_$round.png"
+      tray_region "$art/tray_round_$round.png" "$work/tray_shown.png"
+      check '[ "$(tray_icons)" = 1 ] && ! same_image "$work/tray_shown.png" "$work/tray_empty.png"' "round $round: the client's tray icon is shown"
+      click_at 776 14
+      check 'wait_event "^hidden$" 10' "round $round: I_Close 1: hidden to the tray"
+      check 'kill -0 $client_pid' "round $round: I_Close 1: the client keeps running"
+      shot "tray_round_${round}_hidden.png"
+      tray_region "$art/tray_round_${round}_hidden.png" "$work/tray_hidden.png"
+      check '[ "$(tray_icons)" = 1 ] && same_image "$work/tray_hidden.png" "$work/tray_shown.png"' "round $round: the tray icon stays while the window is hidden"
+      wine "$ZUVO_BIN/tray_click.exe"
+      check 'zuvo_wait_until main_window_shown 10' "round $round: a click on the tray icon shows the window again"
+      sleep 1
+      # 安全退出 (id 107: y 130-154 below the menu's top).
+      click_at 732 16
+      eval "$(xdotool getmouselocation --shell)"
+      xdotool mousemove $((X + 40)) $((Y + 142)); sleep 0.3; xdotool click 1
+      check 'wait_event "^quit$" 10' "round $round: 安全退出 quits"
+      check 'wait_gone $client_pid 20' "round $round: the process ends"
+      client_pid=""
+      tray_left_empty "round $round: 安全退出 after a hide and show"
+    done
     fresh_program; seed --reset --samples --close 0
     start_client
     click_at 776 14
     check 'wait_event "^quit$" 10' "I_Close 0: quit"
     check 'wait_gone $client_pid 20' "I_Close 0: the process ends"
     client_pid=""
+    tray_left_empty "× with I_Close 0"
     fresh_program; printf 'not a database at all' >"$prog/npGameData.DLL"
     start_client
     check 'grep -q "^grid 1 1 all$" "$events"' "an unreadable catalogue shows only the more-games tile"
@@ -246,6 +284,7 @@ case "$case_name" in
     check 'wait_event "^quit$" 10' "an unreadable catalogue: close quits"
     check 'wait_gone $client_pid 20' "unreadable catalogue: the process ends"
     client_pid=""
+    tray_left_empty "× with an unreadable catalogue"
     ;;
   grid_sizes)
     for n in 0 19 20 21 23; do

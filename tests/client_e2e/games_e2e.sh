@@ -521,6 +521,11 @@ case "$case_name" in
     right_x=$((tx + (pw - 120 - 125) / 15))
     check '[ $((right_x + 8)) -le $((tx + tw)) ] && region_is_picture "$right_x $ty" "$skin/InitImages/Pan_Button_Right.bmp" 8 52' \
       "the right cap lies at x $right_x, inside the $tw-pixel strip"
+    # The key-help button (Eject_Tool_Closed, 24 x 24) stands on the bar
+    # itself: its right edge shows the same column of the bar as beyond it.
+    xy="$(sed -n 's/^flash button closed //p' "$events" | tail -1)"
+    check '[ -n "$xy" ] && [ "$(region_hash "$((${xy% *} + 10)) $((${xy#* } - 12)) 1 24")" = "$(region_hash "$((${xy% *} + 16)) $((${xy#* } - 12)) 1 24")" ]' \
+      "the key-help button shows the bar around its icon, no white square"
     press closed; check 'wait_new "^flash key-help shown$" 5' "closed brings the key help back"
     press trigger
     mark; hover pop

@@ -60,7 +60,7 @@ const std::vector<SkinFile>& SkinFiles() {
        "link labels (About, U_Login, download page)", HandCursor},
       {"Skin\\DefaultSkin\\RightDwon_bg.bmp", Format::kBmp24, 310, 200, 1, false, "title band 28",
        "RightRada corner pop-up", CornerPopupBackground},
-      {"Skin\\DefaultSkin\\Login_bg.gif", Format::kGif, 334, 227, 1, false, "title band 30, footer 44", "U_Login",
+      {"Skin\\DefaultSkin\\Login_bg.gif", Format::kGif, 334, 227, 1, false, "title band 30, footer 32", "U_Login",
        LoginBackground},
       {"Skin\\DefaultSkin\\LoginError_bg.bmp", Format::kBmp24, 300, 30, 1, false, "message box with a warning mark",
        "U_Login Picerror", LoginErrorBackground},

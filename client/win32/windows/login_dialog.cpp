@@ -25,6 +25,10 @@ constexpr int kIdUserName = 301, kIdPassWord = 302;
 // lies right of its mark, as many whole lines high as the picture holds.
 constexpr RECT kPicerror{17, 2450 / 15, 17 + 300, 2450 / 15 + 30};
 constexpr int kLberrorLeft = kPicerror.left + 34, kLberrorRight = kPicerror.right - 4;
+// The grey footer of Login_bg.gif (its last 32 rows) carries the buttons;
+// Picerror ends above its top line.
+constexpr int kFooterTop = kHeight - 32, kButtonTop = kFooterTop + 4;
+static_assert(kPicerror.bottom < kFooterTop);
 constexpr COLORREF kLberrorBack = RGB(253, 241, 239), kLberrorInk = RGB(190, 30, 30);
 
 class U_Login final : public AccountDialog {
@@ -49,8 +53,8 @@ class U_Login final : public AccountDialog {
     LB_Regedit = Named(L"LB_Regedit", MakeLabel(L"注册账号", 268, 84, 60, 18, false, true));
     Named(L"txt_UserName", txt_UserName);
     Named(L"txt_PassWord", txt_PassWord);
-    Btn_Get = MakeSkinButton(hwnd_, 150, kHeight - 34, {L"btn75_23.bmp", u"登 录", 75, 23}, [this] { Submit(); });
-    Btn_Close = MakeSkinButton(hwnd_, 238, kHeight - 34, {L"btn75_23.bmp", u"关 闭", 75, 23}, [this] { CloseSoon(); });
+    Btn_Get = MakeSkinButton(hwnd_, 150, kButtonTop, {L"btn75_23.bmp", u"登 录", 75, 23}, [this] { Submit(); });
+    Btn_Close = MakeSkinButton(hwnd_, 238, kButtonTop, {L"btn75_23.bmp", u"关 闭", 75, 23}, [this] { CloseSoon(); });
     W_Close = MakeSkinButton(hwnd_, kWidth - 26, 6, {L"pop_close.bmp", u"", 16, 16}, [this] { CloseSoon(); });
     return true;
   }

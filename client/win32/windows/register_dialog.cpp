@@ -22,8 +22,10 @@ constexpr int kRowTop = 50, kRowStep = 36;
 // lines high, so a wider face on another system wraps instead of cutting.
 constexpr int kEditLeft = 100, kEditWidth = 140;
 constexpr int kResultLeft = kEditLeft + kEditWidth + 6, kResultWidth = kWidth - kResultLeft - 6, kResultHeight = 34;
-// Lberror: the free band between the last row and the submit button.
-constexpr int kErrorTop = kRowTop + 5 * kRowStep + 6, kErrorBottom = kHeight - 36 - 6;
+// The grey footer of Regedit_bg.gif (its last 48 rows) carries the submit
+// button. Lberror: the free band between the last row and the footer.
+constexpr int kFooterTop = kHeight - 48;
+constexpr int kErrorTop = kRowTop + 5 * kRowStep + 6, kErrorBottom = kFooterTop - 4;
 
 // Seeded once: draws within one clock tick must not repeat.
 std::uint32_t DrawIndex(std::uint32_t n) {

@@ -66,7 +66,8 @@ Artwork AboutBackground() {
 }
 
 Artwork LoginBackground() {
-  Canvas canvas = DialogChrome(334, 227, 30, 44);
+  // The footer leaves room above it for the message box (rows 163-192).
+  Canvas canvas = DialogChrome(334, 227, 30, 32);
   // Faint field wells where the name and password boxes sit.
   return Single(canvas.Flatten(kWhite));
 }
@@ -198,9 +199,7 @@ Artwork PlayerLogo() {
 }
 
 // The toolbar under a game: a light gradient bar with a hairline on top.
-namespace {
 Colour ToolbarColour(float y) { return Mix(Hex(0xFBFCFD), Hex(0xE3E9EF), y / 52.0f); }
-}  // namespace
 
 Artwork ToolbarMiddle() {
   Canvas canvas(16, 52);

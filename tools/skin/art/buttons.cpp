@@ -100,8 +100,12 @@ Artwork PurgeButton() {
 
 Artwork ToolIconButton(int glyphIndex) {
   const glyph::Kind kind = glyphIndex == 0 ? glyph::Kind::kHideDown : glyph::Kind::kKeyboard;
-  Canvas strip = Strip(24, 24, 3, [kind](Canvas& c, Box box, int i) {
-    c.Clear(kWhite);
+  // The key-help button stands on the toolbar, rows 4-27 of the bar; the
+  // hide button on the key-help panel keeps its white ground.
+  const bool onToolbar = kind == glyph::Kind::kKeyboard;
+  Canvas strip = Strip(24, 24, 3, [kind, onToolbar](Canvas& c, Box box, int i) {
+    if (onToolbar) c.FillRect(box, [](float, float y) { return ToolbarColour(y + 4); });
+    else c.Clear(kWhite);
     const State state = StateOf(i);
     if (state != State::kNormal) LightButtonFace(c, box, state, false, 4);
     glyph::Draw(c, kind, 12, 12 + (state == State::kPressed ? 0.5f : 0.0f), 14,

@@ -36,4 +36,8 @@ Artwork Single(Image image);
 Colour MainBandColour(float y);
 inline constexpr int kMainBandHeight = 34;
 
+// The Flash tab's toolbar colour at a row of its 52-pixel bar (the bar's
+// pictures and the icon button that stands on it).
+Colour ToolbarColour(float y);
+
 }  // namespace skin::art
