@@ -37,13 +37,28 @@ std::vector<std::uint8_t> HexToBytes(std::u16string_view hex) {
   return out;
 }
 
-std::u16string ExpandValue(std::u16string_view data, std::u16string_view installFolder, const EnvLookup& env) {
-  std::u16string out(data);
-  if (const std::size_t at = FindIgnoreCase(data, kInstallFolderPlaceholder); at != std::u16string_view::npos)
-    return out.replace(at, kInstallFolderPlaceholder.size(), installFolder);
-  if (const std::size_t at = FindIgnoreCase(data, kWindowsPlaceholder); at != std::u16string_view::npos)
-    return out.replace(at, kWindowsPlaceholder.size(), env(u"SYSTEMROOT"));
+namespace {
+
+// The placeholder at `at` replaced by a folder. A folder at a drive root ends
+// in "\" ("D:\"): a "\" right after the placeholder is then the separator
+// already there, not a second one.
+std::u16string ReplaceFolder(std::u16string_view data, std::size_t at, std::size_t length, std::u16string_view folder) {
+  std::size_t restAt = at + length;
+  if (!folder.empty() && folder.back() == u'\\' && restAt < data.size() && data[restAt] == u'\\') ++restAt;
+  std::u16string out(data.substr(0, at));
+  out.append(folder);
+  out.append(data.substr(restAt));
   return out;
+}
+
+}  // namespace
+
+std::u16string ExpandValue(std::u16string_view data, std::u16string_view installFolder, const EnvLookup& env) {
+  if (const std::size_t at = FindIgnoreCase(data, kInstallFolderPlaceholder); at != std::u16string_view::npos)
+    return ReplaceFolder(data, at, kInstallFolderPlaceholder.size(), installFolder);
+  if (const std::size_t at = FindIgnoreCase(data, kWindowsPlaceholder); at != std::u16string_view::npos)
+    return ReplaceFolder(data, at, kWindowsPlaceholder.size(), env(u"SYSTEMROOT"));
+  return std::u16string(data);
 }
 
 RegistryWrite EncodeRegistryRecord(const TCOMPILE_REG_DATA& record, std::u16string_view installFolder, const EnvLookup& env) {

@@ -18,7 +18,8 @@ std::int64_t HexToInt64(std::u16string_view hex);
 // Digit pairs, one byte each; an odd length gets a "0" appended.
 std::vector<std::uint8_t> HexToBytes(std::u16string_view hex);
 // The first placeholder found ("[安装文件夹]" before "[Windwos]", Latin case
-// ignored) has its first occurrence replaced.
+// ignored) has its first occurrence replaced. A folder ending in "\" (a drive
+// root) takes the place of a "\" that follows the placeholder.
 std::u16string ExpandValue(std::u16string_view data, std::u16string_view installFolder, const EnvLookup& env);
 
 enum class RegWriteKind { kKeyOnly, kText, kDword, kBinary };

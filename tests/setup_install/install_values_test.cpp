@@ -47,6 +47,27 @@ TEST(InstallValues, RegistryRecordTable) {
   }
 }
 
+// An install folder at a drive root ends in "\": a value that goes on with a
+// "\" gets one separator, not two; the folder alone keeps its root form.
+TEST(InstallValues, PlaceholderAtADriveRootTable) {
+  const auto env = [](std::u16string_view name) { return name == u"SYSTEMROOT" ? u"C:\\" : u""; };
+  struct Row {
+    std::u16string folder, data, expected;
+  } rows[] = {
+      {u"D:\\", u"\"[安装文件夹]\\Zuvo.exe\"", u"\"D:\\Zuvo.exe\""},
+      {u"D:\\", u"[安装文件夹]", u"D:\\"},
+      {u"D:\\", u"[安装文件夹]Zuvo.exe", u"D:\\Zuvo.exe"},
+      {u"D:\\", u"[安装文件夹]\\\\x", u"D:\\\\x"},  // only the one separator the join adds is dropped
+      {u"D:\\Z", u"[安装文件夹]\\Zuvo.exe", u"D:\\Z\\Zuvo.exe"},
+      {u"\\\\srv\\share\\", u"[安装文件夹]\\a", u"\\\\srv\\share\\a"},
+      {u"D:\\", u"[Windwos]\\system32", u"C:\\system32"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(r.folder + u" | " + r.data));
+    EXPECT_EQ(ExpandValue(r.data, r.folder, env), r.expected);
+  }
+}
+
 TEST(InstallValues, FormatByteSizeTable) {
   struct Row {
     std::int64_t bytes;
