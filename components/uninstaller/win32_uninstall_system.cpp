@@ -20,6 +20,19 @@ bool Gone(const std::wstring& path) {
   return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
 }
 
+// Read-only (or hidden, system) stops a delete: cleared for it, and put back
+// when the thing stays, so what the user keeps is as it was.
+template <typename Remove>
+bool RemoveClearingAttributes(const std::wstring& path, DWORD plain, Remove remove) {
+  const DWORD old = ::GetFileAttributesW(path.c_str());
+  const bool clear = old != INVALID_FILE_ATTRIBUTES && (old & ~plain) != 0;
+  if (clear) ::SetFileAttributesW(path.c_str(), plain);
+  remove();
+  if (Gone(path)) return true;
+  if (clear) ::SetFileAttributesW(path.c_str(), old);
+  return false;
+}
+
 bool HasEntries(const std::wstring& folder) {
   WIN32_FIND_DATAW data{};
   HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
@@ -101,9 +114,7 @@ std::vector<std::u16string> Win32UninstallSystem::FilesBelow(const std::u16strin
 
 bool Win32UninstallSystem::RemoveFile(const std::u16string& path) {
   const std::wstring p = ToWide(path);
-  ::SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
-  ::DeleteFileW(p.c_str());
-  return Gone(p);
+  return RemoveClearingAttributes(p, FILE_ATTRIBUTE_NORMAL, [&] { ::DeleteFileW(p.c_str()); });
 }
 
 RemoveOutcome Win32UninstallSystem::RemoveOwnProgram(const std::u16string& path, std::u16string& pending) {
@@ -135,9 +146,8 @@ RemoveOutcome Win32UninstallSystem::RemoveOwnProgram(const std::u16string& path,
 
 FolderOutcome Win32UninstallSystem::RemoveEmptyDirectory(const std::u16string& path) {
   const std::wstring p = ToWide(path);
-  ::SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_DIRECTORY);
-  ::RemoveDirectoryW(p.c_str());
-  if (Gone(p)) return FolderOutcome::kRemoved;
+  if (RemoveClearingAttributes(p, FILE_ATTRIBUTE_DIRECTORY, [&] { ::RemoveDirectoryW(p.c_str()); }))
+    return FolderOutcome::kRemoved;
   return HasEntries(p) ? FolderOutcome::kNotEmpty : FolderOutcome::kFailed;
 }
 
