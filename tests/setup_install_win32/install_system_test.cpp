@@ -166,6 +166,66 @@ TEST(InstallSystem, PinningSurvivesFreedMemoryChecks) {
   EXPECT_EQ(code, 0u) << std::hex << code;
 }
 
+// A context menu with a fixed list of verbs that records which ones run.
+class FakeVerbMenu final : public IContextMenu {
+ public:
+  explicit FakeVerbMenu(std::vector<const wchar_t*> verbs) : verbs_(std::move(verbs)) {}
+  std::vector<UINT> invoked;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    if (riid != IID_IUnknown && riid != IID_IContextMenu) return *out = nullptr, E_NOINTERFACE;
+    *out = this;
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  // nullptr stands for a separator (it takes no verb offset); "+" before a
+  // name for a submenu holding it.
+  HRESULT STDMETHODCALLTYPE QueryContextMenu(HMENU menu, UINT index, UINT first, UINT, UINT) override {
+    UINT id = first;
+    for (const wchar_t* verb : verbs_) {
+      if (!verb) {
+        ::InsertMenuW(menu, index++, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+      } else if (verb[0] == L'+') {
+        HMENU sub = ::CreatePopupMenu();
+        ::AppendMenuW(sub, MF_STRING, id++, verb + 1);
+        ::InsertMenuW(menu, index++, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), verb + 1);
+      } else {
+        ::InsertMenuW(menu, index++, MF_BYPOSITION | MF_STRING, id++, verb);
+      }
+    }
+    return MAKE_HRESULT(SEVERITY_SUCCESS, 0, id - first);
+  }
+  HRESULT STDMETHODCALLTYPE InvokeCommand(CMINVOKECOMMANDINFO* info) override {
+    if (!IS_INTRESOURCE(info->lpVerb)) return E_INVALIDARG;
+    invoked.push_back(static_cast<UINT>(reinterpret_cast<UINT_PTR>(info->lpVerb)));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetCommandString(UINT_PTR, UINT, UINT*, LPSTR, UINT) override { return E_NOTIMPL; }
+
+ private:
+  std::vector<const wchar_t*> verbs_;
+};
+
+// Every verb whose name holds "锁定到任务栏" runs, by its offset, once each;
+// a submenu's item, a separator and other verbs do not.
+TEST(InstallSystem, PinningInvokesEveryPinVerb) {
+  struct Row {
+    std::vector<const wchar_t*> verbs;
+    std::vector<UINT> invoked;
+  } rows[] = {
+      {{L"打开(&O)", L"锁定到任务栏(&K)", nullptr, L"属性(&R)", L"锁定到任务栏 - Zuvo盒子"}, {1, 3}},
+      {{L"锁定到任务栏", L"锁定到任务栏(&K)"}, {0, 1}},
+      {{L"+锁定到任务栏", L"打开", L"锁定到「开始」菜单"}, {}},
+      {{L"打开(&O)", L"Pin to taskbar"}, {}},
+  };
+  for (const auto& r : rows) {
+    FakeVerbMenu menu(r.verbs);
+    EXPECT_EQ(InvokePinVerbs(menu), static_cast<int>(r.invoked.size()));
+    EXPECT_EQ(menu.invoked, r.invoked) << Utf16ToUtf8(FromWide(r.verbs.back() ? r.verbs.back() : L""));
+  }
+}
+
 TEST(InstallSystem, AttributesAndFileTime) {
   const std::wstring folder = TempFolder();
   const std::wstring path = folder + L"\\a.txt";

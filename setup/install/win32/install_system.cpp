@@ -122,12 +122,12 @@ bool CreateUrlShortcut(const std::u16string& path, const std::u16string& url, co
   return WriteFileBytes(ToWide(path), bytes.data(), bytes.size());
 }
 
-// Runs the link's own "pin to taskbar" menu verb when the shell has one.
-// The verb is looked up in the link's context menu directly rather than through
-// Shell.Application's FolderItem.Verbs: Wine's Verbs reads freed memory while
-// it builds that menu, which crashed the install now and then. Here the item
-// list lives until the menu is done; any step the shell refuses leaves the
-// link unpinned.
+// Runs the link's own "pin to taskbar" menu verbs when the shell has them.
+// The verbs are looked up in the link's context menu directly rather than
+// through Shell.Application's FolderItem.Verbs: Wine's Verbs reads freed
+// memory while it builds that menu, which crashed the install now and then.
+// Here the item list lives until the menu is done; any step the shell refuses
+// leaves the link unpinned.
 void PinToTaskbar(const std::u16string& linkPath) {
   const std::wstring path = ToWide(linkPath);
   PIDLIST_ABSOLUTE items = nullptr;
@@ -137,35 +137,42 @@ void PinToTaskbar(const std::u16string& linkPath) {
   ComPtr<IContextMenu> menu;
   if (SUCCEEDED(::SHBindToParent(items, IID_IShellFolder, reinterpret_cast<void**>(parent.put()), &child)) && child)
     parent->GetUIObjectOf(nullptr, 1, &child, IID_IContextMenu, nullptr, reinterpret_cast<void**>(menu.put()));
-  if (menu) {
-    constexpr UINT kFirstId = 1, kLastId = 0x7FFF;
-    HMENU popup = ::CreatePopupMenu();
-    if (popup && SUCCEEDED(menu->QueryContextMenu(popup, 0, kFirstId, kLastId, CMF_NORMAL))) {
-      const int count = ::GetMenuItemCount(popup);
-      for (int i = 0; i < count; ++i) {
-        wchar_t name[256] = {};
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING | MIIM_SUBMENU;
-        info.dwTypeData = name;
-        info.cch = static_cast<UINT>(std::size(name) - 1);
-        if (!::GetMenuItemInfoW(popup, static_cast<UINT>(i), TRUE, &info) || (info.fType & MFT_SEPARATOR) ||
-            info.hSubMenu || info.wID < kFirstId || info.wID > kLastId)
-          continue;
-        if (std::wstring(name).find(L"锁定到任务栏") == std::wstring::npos) continue;
-        CMINVOKECOMMANDINFO invoke{};
-        invoke.cbSize = sizeof invoke;
-        invoke.lpVerb = MAKEINTRESOURCEA(info.wID - kFirstId);
-        invoke.nShow = SW_SHOWNORMAL;
-        menu->InvokeCommand(&invoke);
-        break;
-      }
-    }
-    if (popup) ::DestroyMenu(popup);
-  }
+  if (menu) InvokePinVerbs(*menu.get());
   menu.reset();
   parent.reset();
   ::CoTaskMemFree(items);
+}
+
+int InvokePinVerbs(IContextMenu& menu) {
+  constexpr UINT kFirstId = 1, kLastId = 0x7FFF;
+  HMENU popup = ::CreatePopupMenu();
+  if (!popup) return 0;
+  // Collected first; a verb is invoked by its offset, which needs no popup.
+  std::vector<UINT> verbs;
+  if (SUCCEEDED(menu.QueryContextMenu(popup, 0, kFirstId, kLastId, CMF_NORMAL))) {
+    const int count = ::GetMenuItemCount(popup);
+    for (int i = 0; i < count; ++i) {
+      wchar_t name[256] = {};
+      MENUITEMINFOW info{};
+      info.cbSize = sizeof info;
+      info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING | MIIM_SUBMENU;
+      info.dwTypeData = name;
+      info.cch = static_cast<UINT>(std::size(name) - 1);
+      if (!::GetMenuItemInfoW(popup, static_cast<UINT>(i), TRUE, &info) || (info.fType & MFT_SEPARATOR) ||
+          info.hSubMenu || info.wID < kFirstId || info.wID > kLastId)
+        continue;
+      if (std::wstring(name).find(L"锁定到任务栏") != std::wstring::npos) verbs.push_back(info.wID - kFirstId);
+    }
+  }
+  ::DestroyMenu(popup);
+  for (const UINT verb : verbs) {
+    CMINVOKECOMMANDINFO invoke{};
+    invoke.cbSize = sizeof invoke;
+    invoke.lpVerb = MAKEINTRESOURCEA(verb);
+    invoke.nShow = SW_SHOWNORMAL;
+    menu.InvokeCommand(&invoke);
+  }
+  return static_cast<int>(verbs.size());
 }
 
 namespace {
