@@ -1,11 +1,13 @@
-// The install over a file layer that fails like a full disk (WriteFile
-// returns ERROR_DISK_FULL): the engine's own write-failure branches run, the
+// The install over a file layer that fills up like a real disk (a write that
+// does not fit takes what fits and succeeds short; the next one is refused
+// with ERROR_DISK_FULL): the engine's own write-failure branches run, the
 // failure names the path and the system's reason, and what is left is either
 // nothing or what the write-ahead log names for the uninstaller's engine.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -26,14 +28,15 @@ bool EndsWith(const std::wstring& text, const std::wstring& tail) {
   return text.size() >= tail.size() && _wcsicmp(text.c_str() + text.size() - tail.size(), tail.c_str()) == 0;
 }
 
-// Replaces the install's file calls while it lives. Writes to a file whose
-// name ends in `failSuffix` fail at once; writes to other files that are not
-// temporary (".tmp") fail once `budget` bytes of them are written.
+// Replaces the install's file calls while it lives. A file whose name ends
+// in `failSuffix` has room for `suffixRoom` bytes; other files that are not
+// temporary (".tmp") share room for `budget` bytes.
 class FailingDisk {
  public:
-  FailingDisk(std::wstring failSuffix, std::size_t budget) {
+  FailingDisk(std::wstring failSuffix, std::size_t budget, std::size_t suffixRoom = 0) {
     failSuffix_ = std::move(failSuffix);
     budget_ = budget;
+    suffixRoom_ = suffixRoom;
     saved_ = FileCalls();
     FileCalls().createFile = Create;
     FileCalls().writeFile = Write;
@@ -49,19 +52,27 @@ class FailingDisk {
   }
   static BOOL WINAPI Write(HANDLE file, LPCVOID data, DWORD size, LPDWORD wrote, LPOVERLAPPED overlapped) {
     const std::wstring path = paths_.count(file) ? paths_[file] : L"";
-    const bool temporary = EndsWith(path, L".tmp");
-    if ((!failSuffix_.empty() && EndsWith(path, failSuffix_)) || (!temporary && size > budget_)) {
+    std::size_t* room = nullptr;
+    if (!failSuffix_.empty() && EndsWith(path, failSuffix_))
+      room = &suffixRoom_;
+    else if (!EndsWith(path, L".tmp"))
+      room = &budget_;
+    if (room && *room == 0 && size > 0) {
       if (wrote) *wrote = 0;
       ::SetLastError(ERROR_DISK_FULL);
       return FALSE;
     }
-    if (!temporary) budget_ -= size;
+    if (room) {
+      size = static_cast<DWORD>(std::min<std::size_t>(size, *room));
+      *room -= size;
+    }
     return ::WriteFile(file, data, size, wrote, overlapped);
   }
 
   static inline std::map<HANDLE, std::wstring> paths_;
   static inline std::wstring failSuffix_;
   static inline std::size_t budget_ = 0;
+  static inline std::size_t suffixRoom_ = 0;
   InstallFileCalls saved_;
 };
 
@@ -145,14 +156,19 @@ TEST(DiskFull, TheLogNamesTheCopiedFilesAndTheUninstallerRemovesThem) {
 
 // The uninstaller and its first log come into being together: a disk that
 // fills up at either leaves neither, nor the folder made for them, and the
-// message carries the system's reason.
+// message carries the system's reason, whether the disk refuses the first
+// write or takes part of it first (the rest then needs a write of its own).
 TEST(DiskFull, TheUninstallerAndItsLogAreWrittenTogetherOrNotAtAll) {
-  for (const wchar_t* failing : {L".exe.tmp", L".log.tmp"}) {
-    SCOPED_TRACE(Utf16ToUtf8(FromWide(failing)));
-    Fixture f(failing[1] == L'e' ? L"exe" : L"log");
+  struct Row {
+    const wchar_t* failing;
+    std::size_t room;
+  } rows[] = {{L".exe.tmp", 0}, {L".log.tmp", 0}, {L".exe.tmp", 4096}, {L".log.tmp", 300}};
+  for (const auto& [failing, room] : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(FromWide(failing)) + " room " + std::to_string(room));
+    Fixture f((failing[1] == L'e' ? L"exe " : L"log ") + std::to_wstring(room));
     std::pair<std::string, std::u16string> failure;
     {
-      FailingDisk disk(failing, static_cast<std::size_t>(-1));
+      FailingDisk disk(failing, static_cast<std::size_t>(-1), room);
       failure = f.Install();
     }
     const auto& [message, shown] = failure;

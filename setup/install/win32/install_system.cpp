@@ -3,6 +3,7 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <iterator>
 
 #include "common/win32/handles.h"
@@ -32,11 +33,10 @@ bool WriteFileBytes(const std::wstring& path, const void* data, std::size_t size
   UniqueKernelHandle f(
       FileCalls().createFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!f) return false;
-  DWORD wrote = 0;
-  if (!FileCalls().writeFile(f.get(), data, static_cast<DWORD>(size), &wrote, nullptr) || wrote != size) {
+  if (!WriteAllBytes(f.get(), data, size)) {
     const DWORD error = ::GetLastError();
     f.reset();
-    ::SetLastError(error ? error : ERROR_WRITE_FAULT);
+    ::SetLastError(error);
     return false;
   }
   if (!::FlushFileBuffers(f.get())) return false;
@@ -291,6 +291,24 @@ std::string SystemErrorText(DWORD error) {
 InstallFileCalls& FileCalls() {
   static InstallFileCalls calls;
   return calls;
+}
+
+bool WriteAllBytes(HANDLE file, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    DWORD wrote = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+    ::SetLastError(ERROR_SUCCESS);
+    const BOOL ok = FileCalls().writeFile(file, bytes + done, want, &wrote, nullptr);
+    if (!ok || wrote == 0) {
+      // A call that took nothing without saying why has no reason to give.
+      if (ok || ::GetLastError() == ERROR_SUCCESS) ::SetLastError(ERROR_WRITE_FAULT);
+      return false;
+    }
+    done += wrote;
+  }
+  return true;
 }
 
 bool WriteWholeFile(const std::u16string& path, const std::vector<std::uint8_t>& bytes) {

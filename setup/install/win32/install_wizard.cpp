@@ -50,16 +50,8 @@ class TargetFileSink final : public ByteSink {
     if (!file_) FailWithSystemError(FailureKind::kCreateFile, path_, ::GetLastError());
   }
   void Write(std::span<const std::uint8_t> bytes) override {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      DWORD wrote = 0;
-      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-      if (!FileCalls().writeFile(file_.get(), bytes.data() + done, want, &wrote, nullptr) || wrote == 0) {
-        const DWORD error = ::GetLastError();
-        FailWithSystemError(FailureKind::kWriteFile, path_, error ? error : ERROR_WRITE_FAULT);
-      }
-      done += wrote;
-    }
+    if (!WriteAllBytes(file_.get(), bytes.data(), bytes.size()))
+      FailWithSystemError(FailureKind::kWriteFile, path_, ::GetLastError());
   }
 
  private:
