@@ -8,7 +8,9 @@ SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 packages=(g++-mingw-w64-i686 mingw-w64-tools wine wine32:i386 wine64 xvfb
           libz-mingw-w64-dev zlib1g-dev libstb-dev googletest libgtest-dev
           fonts-wqy-zenhei fonts-wqy-microhei xdotool imagemagick sqlite3 libsqlite3-dev
-          cmake g++ make python3 xauth curl)
+          cmake g++ make python3 xauth curl e2fsprogs)
+# e2fsprogs: chattr, with which the installer's end-to-end case makes a file
+# even root cannot delete.
 # tools/fetch-sqlite.sh takes the pinned SQLite amalgamation from an npm package:
 # Debian's npm client, unless an npm is already on the PATH (e.g. from a Node.js install).
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -63,6 +63,15 @@ def check(ok, what):
     return ok
 
 
+def skip(what):
+    """A check this machine cannot set up. CI (CI=true) runs as root on a
+    machine that can make every one of them, so there a skip is a failure."""
+    if os.environ.get("CI") == "true":
+        check(False, "under CI every check runs, but: " + what)
+    else:
+        log("skip: " + what)
+
+
 def winpath(unix_path):
     return subprocess.check_output(["winepath", "-w", unix_path], stderr=subprocess.DEVNULL).decode().strip()
 
@@ -1057,7 +1066,7 @@ def case_uninstall():
     # the log and the entry stay; once it can go, a second run finishes.
     target = os.path.join(FIXTURE_DIR, "a.txt")
     if subprocess.run(["chattr", "+i", target], capture_output=True).returncode != 0:
-        log("skip: chattr +i is not allowed here, the undeletable-file check does not run")
+        skip("chattr +i is not allowed here, the undeletable-file check does not run")
     else:
         try:
             code, events = uninstall_silent(FIXTURE_DIR, FIXTURE_NAME)
@@ -1078,7 +1087,7 @@ def case_uninstall():
     # the uninstaller's own file at the latest at the next restart.
     shm, why = second_drive()
     if shm is None:
-        log("skip: no second drive on another filesystem (%s)" % why)
+        skip("no second drive on another filesystem (%s)" % why)
         return
     try:
         d_dir_win = "D:\\" + FIXTURE_NAME

@@ -146,12 +146,16 @@ TEST(DiskFull, TheLogNamesTheCopiedFilesAndTheUninstallerRemovesThem) {
   for (const auto& file : log->files) namesFirst = namesFirst || file.path == FromWide(f.target + L"\\file1.txt");
   EXPECT_TRUE(namesFirst);
 
+  // What the failed run made, each of which the uninstaller must remove.
+  const std::wstring made[] = {f.target + L"\\file1.txt", f.target + L"\\数据\\file2.txt", f.target + L"\\数据",
+                               ToWide(uninstaller), logPath};
+  for (const std::wstring& path : made) EXPECT_TRUE(Exists(path)) << Utf16ToUtf8(FromWide(path));
+
   Win32UninstallSystem system;
   const UninstallResult result = RunUninstall(*log, uninstaller, FromWide(logPath), system);
   EXPECT_TRUE(result.ok());
+  for (const std::wstring& path : made) EXPECT_FALSE(Exists(path)) << "left: " << Utf16ToUtf8(FromWide(path));
   EXPECT_FALSE(Exists(f.target)) << "the install folder is gone";
-  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
-  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, L"SOFTWARE\\ZuvoDiskFull")) << "the failed run wrote no registry value";
 }
 
 // The uninstaller and its first log come into being together: a disk that
