@@ -3,7 +3,7 @@
 // any runtime, can release it with HeapFree(GetProcessHeap(), 0, p).
 #include <windows.h>
 
-#include "components/kelzip/kelzip_codec.h"
+#include "setup/payload/kelzip_block.h"
 
 namespace {
 constexpr std::uint32_t kMaxDecodedBlock = 64u << 20;

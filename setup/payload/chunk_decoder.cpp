@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "components/kelzip/kelzip_codec.h"
+#include "setup/payload/kelzip_block.h"
 #include "setup/payload/payload_error.h"
 
 namespace zuvo::setup {

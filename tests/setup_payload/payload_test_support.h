@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "components/kelzip/kelzip_payload_codec.h"
+#include "setup/payload/linked_kelzip_codec.h"
 #include "setup/payload/chunk_decoder.h"
 #include "setup/payload/payload_index.h"
 #include "setup/payload/payload_writer.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <map>
 
-#include "components/kelzip/kelzip_payload_codec.h"
+#include "setup/payload/linked_kelzip_codec.h"
 #include "setup/payload/chunk_decoder.h"
 #include "setup/payload/payload_error.h"
 #include "setup/payload/payload_index.h"

@@ -1,4 +1,4 @@
-#include "components/kelzip/kelzip_codec.h"
+#include "setup/payload/kelzip_block.h"
 
 #include <zlib.h>
 

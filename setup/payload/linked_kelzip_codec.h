@@ -1,8 +1,8 @@
 #pragma once
 // The codec linked in directly (packer verification, tests), as the payload
 // reader's ICodec. Setup itself binds the DLL's "unKelzipBuff" instead.
-#include "components/kelzip/kelzip_codec.h"
 #include "setup/payload/chunk_decoder.h"
+#include "setup/payload/kelzip_block.h"
 #include "setup/payload/payload_error.h"
 
 namespace zuvo::kelzip {
