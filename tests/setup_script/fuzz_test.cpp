@@ -87,14 +87,19 @@ Bytes RichScript() {
   return bytes ? *bytes : Bytes{};
 }
 
-bool TimeLeft(std::chrono::steady_clock::time_point until) { return std::chrono::steady_clock::now() < until; }
+// Every run tries at least kLeastRuns inputs, however busy the machine, and
+// then goes on while its time budget lasts.
+constexpr std::size_t kLeastRuns = 2000;
+bool KeepGoing(std::size_t runs, std::chrono::steady_clock::time_point until) {
+  return runs < 2000000 && (runs < kLeastRuns || std::chrono::steady_clock::now() < until);
+}
 
 TEST(Fuzz, ScriptParserSurvivesMutations) {
   Mutator m(EnvNumber("ZUVO_FUZZ_SEED", 6103));
   const Bytes seeds[] = {test::GoldenScript(), RichScript()};
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(EnvNumber("ZUVO_FUZZ_SECONDS", 2) * 1000);
   std::size_t runs = 0, parsed = 0, unwritable = 0;
-  while (runs < 2000000 && TimeLeft(until)) {
+  while (KeepGoing(runs, until)) {
     const Bytes input = m.Mutate(seeds[runs % 2]);
     ++runs;
     TCompileInfo info;
@@ -115,7 +120,6 @@ TEST(Fuzz, ScriptParserSurvivesMutations) {
     ASSERT_TRUE(rewritten);
     ASSERT_EQ(*rewritten, *written);
   }
-  EXPECT_GT(runs, 1000u);
   EXPECT_GT(parsed, 0u);
   std::printf("script fuzz: %zu inputs, %zu parsed, %zu not writable\n", runs, parsed, unwritable);
 }
@@ -149,7 +153,7 @@ TEST(Fuzz, UninstallLogDecoderSurvivesMutations) {
 
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(EnvNumber("ZUVO_FUZZ_SECONDS", 2) * 1000);
   std::size_t runs = 0, decoded = 0;
-  while (runs < 2000000 && TimeLeft(until)) {
+  while (KeepGoing(runs, until)) {
     Bytes input;
     switch (runs++ % 3) {
       case 0: input = m.Mutate(*good); break;                          // raw file bytes
@@ -170,7 +174,6 @@ TEST(Fuzz, UninstallLogDecoderSurvivesMutations) {
     ASSERT_EQ(back->files, out->files);
     ASSERT_EQ(back->regValues, out->regValues);
   }
-  EXPECT_GT(runs, 1000u);
   EXPECT_GT(decoded, 0u);
   std::printf("log fuzz: %zu inputs, %zu decoded\n", runs, decoded);
 }
