@@ -196,6 +196,7 @@ class Planner {
     a.description = s.description;
     a.icon = s.icon;
     a.workFolder = FolderOfPath(s.target);
+    if (a.workFolder.size() == 2 && a.workFolder[1] == u':') a.workFolder += u'\\';  // "D:" would be drive D's current folder
     a.pin = mayPin && s.type == kShortcutLink && env_.osMajor >= 6 &&
             folder.find(kQuickLaunchTail) != std::u16string::npos;
     const std::u16string path = a.path;

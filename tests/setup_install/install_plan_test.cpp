@@ -339,6 +339,21 @@ TEST(InstallPlan, ReinstallKeepsTheEarlierRecords) {
   EXPECT_EQ(merged.regValues, values);
 }
 
+TEST(InstallPlan, ALinkToAProgramAtADriveRootStartsInTheRootItself) {
+  // "D:" alone would be the current folder of drive D, not its root.
+  Fixture f;
+  f.parms.installFolder = u"D:\\";
+  auto plan = f.Plan();
+  ASSERT_TRUE(plan) << plan.error().message;
+  int links = 0;
+  for (const auto& a : plan->actions) {
+    if (a.kind != ActionKind::kMakeLink || a.target.rfind(u"D:\\", 0) != 0 || a.target.find(u'\\', 3) != std::u16string::npos) continue;
+    ++links;
+    EXPECT_EQ(a.workFolder, u"D:\\") << Utf16ToUtf8(a.path);
+  }
+  EXPECT_GT(links, 0);
+}
+
 TEST(InstallPlan, ShortcutFolders) {
   TINSTALL_PROCESS_PARMS p;
   p.startMenuFolder = u"Zuvo盒子";
