@@ -101,7 +101,8 @@ int Run(const std::wstring& setup, const std::wstring& work, int rounds) {
     TCompileInfo layout = script;
     TINSTALL_PROCESS_PARMS parms;
     parms.installFolder = FromWide(a);
-    if (auto st = ResolveFilePaths(layout, parms, Win32Environment()); !st) throw std::runtime_error(st.error().message);
+    if (auto st = ResolveFilePaths(layout, parms, Win32Environment()); !st)
+      throw std::runtime_error("refused path: " + Utf16ToUtf8(st.error().path));
     Win32DirectoryMaker maker;
     TCustomUnsLib scratch;
     for (const auto& f : layout.Files())

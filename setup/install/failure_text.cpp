@@ -15,6 +15,9 @@ std::u16string_view FailureTextId(FailureKind kind) {
     case FailureKind::kBadFolder: return u"082";
     case FailureKind::kStartProgram: return u"083";
     case FailureKind::kDamagedPackage: return u"079";
+    case FailureKind::kPathNotInLog: return u"086";
+    case FailureKind::kNotFullPath: return u"087";
+    case FailureKind::kBadItemName: return u"088";
   }
   return {};
 }

@@ -20,7 +20,10 @@ enum class FailureKind {
   kWriteUninstallKey,  // "078"
   kBadFolder,          // "082"
   kStartProgram,       // "083"
-  kDamagedPackage      // "079"
+  kDamagedPackage,     // "079"
+  kPathNotInLog,       // "086": the uninstall log (GBK text) cannot hold the path
+  kNotFullPath,        // "087": a target that is not a full folder path
+  kBadItemName         // "088": a name that is not a usable file name
 };
 
 struct FailureFacts {

@@ -32,9 +32,7 @@ class SimulatedDirectories final : public IDirectoryMaker {
   std::set<std::u16string> made_;
 };
 
-FormatError PathError(const std::string& what, std::u16string_view path) {
-  return FormatError{what + " \"" + Utf16ToUtf8(path) + "\""};
-}
+PlanRefusal Refuse(FailureKind kind, std::u16string_view path) { return PlanRefusal{kind, std::u16string(path)}; }
 
 bool HasParentPiece(std::u16string_view path) {
   for (const std::u16string& piece : SplitPathPieces(path))
@@ -51,7 +49,7 @@ class Planner {
   Planner(const TCompileInfo& script, const TINSTALL_PROCESS_PARMS& parms, const InstallEnvironment& environment)
       : script_(script), parms_(parms), env_(environment), probe_(*environment.probe), dirs_(probe_) {}
 
-  Expected<InstallPlan> Run() {
+  Expected<InstallPlan, PlanRefusal> Run() {
     installFolder_ = NormalizeInstallFolder(parms_.installFolder);
     if (auto st = RequireTarget(installFolder_, u"\\"); !st) return st.error();
     version_ = OsVersionText(env_.osMajor, env_.osMinor);
@@ -73,7 +71,8 @@ class Planner {
       a.reg = EncodeRegistryRecord(r, installFolder_, env_.env);
       a.regRecord = TUNS_REG_DATA{r.keyPath, r.valueName};
       plan_.actions.push_back(std::move(a));
-      if (auto st = predicted_.AddRegValue(r.keyPath, r.valueName); !st && plan_.uninstaller) return st.error();
+      if (auto st = predicted_.AddRegValue(r.keyPath, r.valueName); !st && plan_.uninstaller)
+        return Refuse(FailureKind::kPathNotInLog, r.keyPath + u"\\" + r.valueName);
     }
     for (const auto& s : script_.Shortcuts())
       if (auto st = PlanShortcut(s, true); !st) return st.error();
@@ -85,27 +84,26 @@ class Planner {
   }
 
  private:
-  Status RequireTarget(std::u16string_view path, std::u16string_view suffix = {}) {
+  PlanStatus RequireTarget(std::u16string_view path, std::u16string_view suffix = {}) {
     const std::u16string full = std::u16string(path) + std::u16string(suffix);
-    if (!IsAbsoluteTarget(full) || HasParentPiece(full))
-      return PathError("the target is not a full folder path (X:\\... or \\\\server\\share\\...):", path);
-    return Ok();
+    if (!IsAbsoluteTarget(full) || HasParentPiece(full)) return Refuse(FailureKind::kNotFullPath, path);
+    return Unit{};
   }
 
-  Status Record(Status st, std::u16string_view path) {
-    if (!st && plan_.uninstaller) return PathError("the uninstall log (GBK text) cannot hold the path", path);
-    return Ok();
+  PlanStatus Record(Status st, std::u16string_view path) {
+    if (!st && plan_.uninstaller) return Refuse(FailureKind::kPathNotInLog, path);
+    return Unit{};
   }
 
-  Status MakeFolders(const std::u16string& folder) {
+  PlanStatus MakeFolders(const std::u16string& folder) {
     if (auto st = RequireTarget(folder, u"\\"); !st) return st;
     // A folder made (or found) once stays: no second walk of its levels.
-    if (!ensured_.insert(AsciiLowered(folder)).second) return Ok();
+    if (!ensured_.insert(AsciiLowered(folder)).second) return Unit{};
     if (auto st = predicted_.CreateDirs(folder, dirs_); !st) return Record(st, folder);
     InstallAction a{ActionKind::kMakeFolders};
     a.path = folder;
     plan_.actions.push_back(std::move(a));
-    return Ok();
+    return Unit{};
   }
 
   void AddComponents(std::uint8_t phase) {
@@ -141,9 +139,8 @@ class Planner {
     plan_.actions.push_back(std::move(a));
   }
 
-  Status PlanUninstallerProgram() {
-    if (!IsSafeItemName(parms_.uninstallerName))
-      return PathError("the uninstaller name is not a usable file name:", parms_.uninstallerName);
+  PlanStatus PlanUninstallerProgram() {
+    if (!IsSafeItemName(parms_.uninstallerName)) return Refuse(FailureKind::kBadItemName, parms_.uninstallerName);
     const std::u16string folder = NormalizeInstallFolder(ExpandPath(parms_.uninstallerFolder, installFolder_, env_.env));
     plan_.uninstallerPath = JoinPath(folder, parms_.uninstallerName + u".exe");
     plan_.logPath = JoinPath(folder, parms_.uninstallerName + u".log");
@@ -151,11 +148,11 @@ class Planner {
     plan_.actions.push_back(InstallAction{ActionKind::kWriteUninstaller, plan_.uninstallerPath});
     InstallAction save{ActionKind::kSaveLog, plan_.logPath};
     plan_.actions.push_back(std::move(save));
-    return Ok();
+    return Unit{};
   }
 
-  Status PlanFile(const TCOMPILE_FILE_DATA& f) {
-    if (!CopiedThisRun(f, version_)) return Ok();
+  PlanStatus PlanFile(const TCOMPILE_FILE_DATA& f) {
+    if (!CopiedThisRun(f, version_)) return Unit{};
     if (auto st = RequireTarget(f.source); !st) return st;
     if (auto st = MakeFolders(FolderOfPath(f.source)); !st) return st;
     const bool kept = (f.flags & kFileFlagKeep) && probe_.FileExists(f.source);
@@ -176,17 +173,17 @@ class Planner {
   // Into the write-ahead log only what does not exist yet; an existing file
   // (perhaps the user's, of the same name) is recorded by the executor once
   // this run has written it. Its path must still fit the log.
-  Status Predict(const std::u16string& path, std::uint16_t flags) {
+  PlanStatus Predict(const std::u16string& path, std::uint16_t flags) {
     if (!probe_.FileExists(path)) return Record(predicted_.AddFile(path, flags, kUnsKindFile), path);
     TCustomUnsLib scratch;
     return Record(scratch.AddFile(path, flags, kUnsKindFile), path);
   }
 
-  Status PlanShortcut(const TCOMPILE_SHOTCUT_DATA& s, bool mayPin) {
+  PlanStatus PlanShortcut(const TCOMPILE_SHOTCUT_DATA& s, bool mayPin) {
     std::u16string folder = ShortcutFolder(s.location, parms_, env_.specialFolder);
-    if (folder.empty()) return Ok();
-    if (s.type == kShortcutLinkIfTarget && s.target.empty()) return Ok();
-    if (!IsSafeItemName(s.name)) return PathError("the shortcut name is not a usable file name:", s.name);
+    if (folder.empty()) return Unit{};
+    if (s.type == kShortcutLinkIfTarget && s.target.empty()) return Unit{};
+    if (!IsSafeItemName(s.name)) return Refuse(FailureKind::kBadItemName, s.name);
     if (auto st = MakeFolders(folder); !st) return st;
     const bool url = s.type == kShortcutUrl;
     InstallAction a{url ? ActionKind::kMakeUrl : ActionKind::kMakeLink};
@@ -237,7 +234,7 @@ class Planner {
     }
   }
 
-  Status PlanUninstallerTail() {
+  PlanStatus PlanUninstallerTail() {
     TCOMPILE_SHOTCUT_DATA link;
     link.location = parms_.uninstallerShortcutLocation;
     link.name = parms_.uninstallerName;
@@ -262,7 +259,7 @@ class Planner {
 
     predicted_.SetHeaderNames(script_.GetProductName(), e.keyName);
     plan_.plannedLog = predicted_.Log();
-    return Ok();
+    return Unit{};
   }
 
   const TCompileInfo& script_;
@@ -280,8 +277,8 @@ class Planner {
 
 }  // namespace
 
-Expected<InstallPlan> PlanInstall(const TCompileInfo& script, const TINSTALL_PROCESS_PARMS& parms,
-                                  const InstallEnvironment& environment) {
+Expected<InstallPlan, PlanRefusal> PlanInstall(const TCompileInfo& script, const TINSTALL_PROCESS_PARMS& parms,
+                                               const InstallEnvironment& environment) {
   return Planner(script, parms, environment).Run();
 }
 
@@ -333,7 +330,7 @@ std::u16string ShortcutFolder(std::u16string_view location, const TINSTALL_PROCE
   return folder;
 }
 
-Status ResolveFilePaths(TCompileInfo& script, const TINSTALL_PROCESS_PARMS& parms, const EnvLookup& env) {
+PlanStatus ResolveFilePaths(TCompileInfo& script, const TINSTALL_PROCESS_PARMS& parms, const EnvLookup& env) {
   const std::u16string installFolder = NormalizeInstallFolder(parms.installFolder);
   for (auto& f : script.Files()) {
     if (f.kind != kFileKindFile && f.kind != kFileKindDirectory) continue;
@@ -342,8 +339,8 @@ Status ResolveFilePaths(TCompileInfo& script, const TINSTALL_PROCESS_PARMS& parm
     if (!FileNameOfPath(old).empty() || f.kind == kFileKindFile) {
       try {
         name = SafeFileName(old);
-      } catch (const PayloadError& e) {
-        return FormatError{e.what()};
+      } catch (const PayloadError&) {
+        return Refuse(FailureKind::kBadItemName, old);
       }
     }
     const std::u16string base = ExpandPath(f.installFolder, installFolder, env);
@@ -361,7 +358,7 @@ Status ResolveFilePaths(TCompileInfo& script, const TINSTALL_PROCESS_PARMS& parm
       script.SetValue(keys::kPageFinish, key, WriteCommaText({TCompileInfo::GetOptionCaption(value), f.source}));
     }
   }
-  return Ok();
+  return Unit{};
 }
 
 }  // namespace zuvo::setup

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/install/failure_text.h"
 #include "setup/install/install_parms.h"
 #include "setup/install/install_values.h"
 #include "setup/script/compile_info.h"
@@ -50,10 +51,18 @@ struct InstallEnvironment {
 std::u16string ShortcutFolder(std::u16string_view location, const TINSTALL_PROCESS_PARMS& parms,
                               const SpecialFolderProvider& specialFolder);
 
+// Why the install is refused before anything is made: the kind of the
+// user's message (a language text) and the path or name it is about.
+struct PlanRefusal {
+  FailureKind kind = FailureKind::kOther;
+  std::u16string path;
+};
+using PlanStatus = Expected<Unit, PlanRefusal>;
+
 // Rewrites every kind-0/1 entry's source to its installed path, the shortcut
 // targets and icons that named it, and the run-program and read-me options.
 // Fails on a file name that could leave its folder.
-[[nodiscard]] Status ResolveFilePaths(TCompileInfo& script, const TINSTALL_PROCESS_PARMS& parms, const EnvLookup& env);
+[[nodiscard]] PlanStatus ResolveFilePaths(TCompileInfo& script, const TINSTALL_PROCESS_PARMS& parms, const EnvLookup& env);
 
 enum class ActionKind {
   kRunProgram,        // command, path; waited for (components to their end, description = the
@@ -111,8 +120,8 @@ struct InstallPlan {
 // `script` has been through ResolveFilePaths. Refuses (nothing planned) a
 // target that is not absolute, a bad shortcut or uninstaller name, and with
 // the uninstaller a recorded path GBK cannot hold.
-[[nodiscard]] Expected<InstallPlan> PlanInstall(const TCompileInfo& script, const TINSTALL_PROCESS_PARMS& parms,
-                                                const InstallEnvironment& environment);
+[[nodiscard]] Expected<InstallPlan, PlanRefusal> PlanInstall(const TCompileInfo& script, const TINSTALL_PROCESS_PARMS& parms,
+                                                             const InstallEnvironment& environment);
 
 // A reinstall over an earlier install of the product: the earlier log's
 // records that this run does not record again (folders that now exist, files

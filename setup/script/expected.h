@@ -1,6 +1,7 @@
 #pragma once
 // Result type of the installer's format code: a value or a FormatError that
-// says, in plain words, what is wrong with the bytes or the text.
+// says, in plain words, what is wrong with the bytes or the text (or another
+// error type where the caller needs more than words).
 #include <string>
 #include <utility>
 #include <variant>
@@ -13,11 +14,11 @@ struct FormatError {
 
 struct Unit {};
 
-template <class T>
+template <class T, class E = FormatError>
 class [[nodiscard]] Expected {
  public:
   Expected(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-  Expected(FormatError error) : state_(std::in_place_index<1>, std::move(error)) {}
+  Expected(E error) : state_(std::in_place_index<1>, std::move(error)) {}
 
   bool has_value() const noexcept { return state_.index() == 0; }
   explicit operator bool() const noexcept { return has_value(); }
@@ -30,10 +31,10 @@ class [[nodiscard]] Expected {
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
 
-  const FormatError& error() const { return std::get<1>(state_); }
+  const E& error() const { return std::get<1>(state_); }
 
  private:
-  std::variant<T, FormatError> state_;
+  std::variant<T, E> state_;
 };
 
 // Success or a FormatError.

@@ -143,6 +143,16 @@ constexpr TextRow kTexts[] = {
     {u"084", u"安装包中的数据无法读取或已被改动，请重新获取安装程序。", u"安装包中的数据无法读取或已被改动，请重新获取安装程序。",
      u"安裝包中的數據無法讀取或已被改動，請重新獲取安裝程序。", u"Its data cannot be read or has been changed; please get Setup again.",
      kProductOnly},
+    // The folder pages' refusal of a name the uninstall log (GBK) cannot
+    // hold, and the leads of the install's own refusals of a path or name.
+    {u"085", u"文件夹名称中含有卸载记录无法保存的字符，请选择其它文件夹。", u"文件夹名称中含有卸载记录无法保存的字符，请选择其它文件夹。",
+     u"文件夾名稱中含有卸載記錄無法保存的字符，請選擇其它文件夾。",
+     u"The folder name holds characters that the uninstall log cannot record. Please choose another folder.", kProductOnly},
+    {u"086", u"卸载记录无法保存此路径中的字符", u"卸载记录无法保存此路径中的字符", u"卸載記錄無法保存此路徑中的字符",
+     u"the uninstall log cannot record the characters of the path", kProductOnly},
+    {u"087", u"目标不是完整的文件夹路径", u"目标不是完整的文件夹路径", u"目標不是完整的文件夾路徑", u"the target is not a full folder path",
+     kProductOnly},
+    {u"088", u"该名称不能用作文件名", u"该名称不能用作文件名", u"該名稱不能用作文件名", u"the name is not a usable file name", kProductOnly},
     // The summary's lines ("%1": the install folder, the start-menu folder).
     {u"090", u"“%s”安装到“%1”文件夹中。", u"“%s”安装到“%1”文件夹中。", u"“%s”安裝到“%1”文件夾中。", u"%s will be installed in the folder \"%1\".",
      kProductOnly},

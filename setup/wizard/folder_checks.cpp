@@ -4,6 +4,7 @@
 
 #include "setup/install/install_paths.h"
 #include "setup/install/install_values.h"
+#include "setup/script/gbk.h"
 
 namespace zuvo::setup {
 namespace {
@@ -83,7 +84,8 @@ std::u16string NearestExistingFolder(std::u16string_view folder, IFolderProbe& p
   }
 }
 
-FolderCheck CheckInstallFolder(std::u16string_view folder, std::size_t longestRelativePath, std::int64_t neededBytes, IFolderProbe& probe) {
+FolderCheck CheckInstallFolder(std::u16string_view folder, std::size_t longestRelativePath, std::int64_t neededBytes, bool logged,
+                               IFolderProbe& probe) {
   FolderCheck out;
   const std::size_t root = RootLength(folder);
   if (root == 0) {
@@ -92,6 +94,10 @@ FolderCheck CheckInstallFolder(std::u16string_view folder, std::size_t longestRe
   }
   if (!PiecesAcceptable(folder.substr(root))) {
     out.problem = FolderProblem::kBadName;
+    return out;
+  }
+  if (logged && !FolderFitsUninstallLog(folder)) {
+    out.problem = FolderProblem::kNotInLog;
     return out;
   }
   const std::u16string path = WithoutTrailingSlash(folder, root);
@@ -115,6 +121,7 @@ std::u16string FolderProblemText(FolderProblem problem, const TextSource& getTex
     case FolderProblem::kNone: return {};
     case FolderProblem::kNotAbsolute: id = kTextFolderNotAbsolute; break;
     case FolderProblem::kBadName: id = kTextFolderBadName; break;
+    case FolderProblem::kNotInLog: id = kTextFolderNotInLog; break;
     case FolderProblem::kTooLong: id = kTextFolderTooLong; break;
     case FolderProblem::kUnreachable: id = kTextFolderUnreachable; break;
   }
@@ -145,6 +152,8 @@ bool StartMenuFolderAcceptable(std::u16string_view folder) {
   }
   return true;
 }
+
+bool FolderFitsUninstallLog(std::u16string_view folder) { return Gbk::CanEncode(folder); }
 
 std::size_t LongestInstalledRelativePath(const TCompileInfo& script, const EnvLookup& env) {
   // Expand against a marker folder: what lands under it is what the install

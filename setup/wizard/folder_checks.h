@@ -22,7 +22,7 @@ class IFolderProbe {
   virtual std::optional<std::int64_t> FreeBytes(const std::u16string& folder) = 0;
 };
 
-enum class FolderProblem { kNone, kNotAbsolute, kBadName, kTooLong, kUnreachable };
+enum class FolderProblem { kNone, kNotAbsolute, kBadName, kNotInLog, kTooLong, kUnreachable };
 
 struct FolderCheck {
   FolderProblem problem = FolderProblem::kNone;
@@ -34,9 +34,12 @@ struct FolderCheck {
 // stay below 260 characters.
 inline constexpr std::size_t kMaxPath = 260;
 
-FolderCheck CheckInstallFolder(std::u16string_view folder, std::size_t longestRelativePath, std::int64_t neededBytes, IFolderProbe& probe);
+// `logged`: the install records its paths in the uninstall log (GBK text), so
+// a folder name GBK cannot hold is refused here rather than at install time.
+FolderCheck CheckInstallFolder(std::u16string_view folder, std::size_t longestRelativePath, std::int64_t neededBytes, bool logged,
+                               IFolderProbe& probe);
 
-// Message text of a refusal ("065".."068").
+// Message text of a refusal ("065".."068", "085").
 std::u16string FolderProblemText(FolderProblem problem, const TextSource& getText);
 // "069" followed by both sizes under the labels "048" and "049".
 std::u16string LowSpaceQuestion(std::int64_t needed, std::int64_t freeBytes, const TextSource& getText);
@@ -50,6 +53,9 @@ std::u16string DriveFreeText(std::u16string_view folder, IFolderProbe& probe);
 // The start-menu folder: nested "A\B" and "" are allowed; a drive, a leading
 // "\", a ".." piece or a reserved character is refused.
 bool StartMenuFolderAcceptable(std::u16string_view folder);
+
+// Whether the uninstall log can record a path under this folder.
+bool FolderFitsUninstallLog(std::u16string_view folder);
 
 // Longest path, relative to the install folder and with its leading "\",
 // of any file or folder the install writes under the install folder.

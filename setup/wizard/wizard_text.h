@@ -34,5 +34,6 @@ inline constexpr char16_t kTextFolderTooLong[] = u"067";
 inline constexpr char16_t kTextFolderUnreachable[] = u"068";
 inline constexpr char16_t kTextFolderLowSpace[] = u"069";
 inline constexpr char16_t kTextStartFolderBad[] = u"070";
+inline constexpr char16_t kTextFolderNotInLog[] = u"085";
 
 }  // namespace zuvo::setup

@@ -23,7 +23,8 @@ TEST(FailureText, EveryKindInEveryLanguage) {
   const FailureKind kinds[] = {FailureKind::kCreateFile,     FailureKind::kWriteFile,      FailureKind::kCreateFolder,
                                FailureKind::kWriteUninstaller, FailureKind::kSaveLog,      FailureKind::kCreateShortcut,
                                FailureKind::kWriteUninstallKey, FailureKind::kBadFolder,   FailureKind::kDamagedPackage,
-                               FailureKind::kStartProgram};
+                               FailureKind::kStartProgram,   FailureKind::kPathNotInLog, FailureKind::kNotFullPath,
+                               FailureKind::kBadItemName};
   for (const char16_t* language : {u"中文简体", u"中文繁体", u"English"}) {
     LanguageTexts texts;
     texts.LoadLanguage(language, &file);

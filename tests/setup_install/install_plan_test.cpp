@@ -5,7 +5,9 @@
 #include <set>
 
 #include "setup/install/install_paths.h"
+#include "setup/install/failure_text.h"
 #include "setup/install/install_plan.h"
+#include "setup/script/language_texts.h"
 #include "setup/script/script_keys.h"
 #include "zuvo/utf.h"
 
@@ -108,7 +110,7 @@ struct Fixture {
     env.probe = &probe;
     probe.values[u"SOFTWARE\\P|Installed"] = true;
   }
-  Expected<InstallPlan> Plan() {
+  Expected<InstallPlan, PlanRefusal> Plan() {
     if (auto st = ResolveFilePaths(script, parms, Env); !st) return st.error();
     return PlanInstall(script, parms, env);
   }
@@ -145,7 +147,7 @@ TEST(InstallPlan, FixtureOnSevenIsTheExpectedActionList) {
   Fixture f;
   f.probe.files.insert(kDir + u"\\TarnelRada.ocx");  // a reinstall: the old control is unregistered first
   auto plan = f.Plan();
-  ASSERT_TRUE(plan) << plan.error().message;
+  ASSERT_TRUE(plan) << Utf16ToUtf8(plan.error().path);
   const std::u16string sm = u"C:\\users\\u\\Start Menu\\Programs\\Zuvo盒子";
   const std::vector<std::u16string> expected = {
       u"run msiexec.exe /i \"C:\\T\\run.msi\"",
@@ -275,27 +277,54 @@ TEST(InstallPlan, KeptFileIsRecordedButNotOverwritten) {
   EXPECT_EQ(plan->filesToCopy, 2u);
 }
 
+// Each refusal names its kind and what it is about, so the user reads it in
+// the chosen language: in a Chinese run no English word is left once the
+// named path is taken out.
 TEST(InstallPlan, RefusedBeforeAnythingIsPlanned) {
   struct Row {
     const char* what;
     std::function<void(Fixture&)> change;
+    FailureKind kind;
+    std::u16string path;  // what the message names ("" : not checked)
   } rows[] = {
-      {"relative install folder", [](Fixture& f) { f.parms.installFolder = u"Zuvo"; }},
-      {"empty variable", [](Fixture& f) { f.parms.installFolder = u"\\Zuvo"; }},
-      {"relative file folder", [](Fixture& f) { f.script.Files()[0].installFolder = u"指定安装位置\\Games"; }},
-      {"parent piece", [](Fixture& f) { f.script.Files()[0].installFolder = u"操作系统\\默认安装文件夹\\..\\..\\x"; }},
-      {"bad shortcut name", [](Fixture& f) { f.script.Shortcuts()[0].name = u"..\\evil"; }},
-      {"bad uninstaller name", [](Fixture& f) { f.parms.uninstallerName = u"a/b"; }},
-      {"bad file name", [](Fixture& f) { f.script.Files()[0].source = u"bin\\CON"; }},
-      {"non-GBK path", [](Fixture& f) { f.parms.installFolder = u"C:\\Zuvo\u0E01"; }},
+      {"relative install folder", [](Fixture& f) { f.parms.installFolder = u"Zuvo"; }, FailureKind::kNotFullPath, u"Zuvo"},
+      {"empty variable", [](Fixture& f) { f.parms.installFolder = u"\\Zuvo"; }, FailureKind::kNotFullPath, u"\\Zuvo"},
+      {"relative file folder", [](Fixture& f) { f.script.Files()[0].installFolder = u"指定安装位置\\Games"; },
+       FailureKind::kNotFullPath, u""},
+      {"parent piece", [](Fixture& f) { f.script.Files()[0].installFolder = u"操作系统\\默认安装文件夹\\..\\..\\x"; },
+       FailureKind::kNotFullPath, u""},
+      {"bad shortcut name", [](Fixture& f) { f.script.Shortcuts()[0].name = u"..\\evil"; }, FailureKind::kBadItemName, u"..\\evil"},
+      {"bad uninstaller name", [](Fixture& f) { f.parms.uninstallerName = u"a/b"; }, FailureKind::kBadItemName, u"a/b"},
+      {"bad file name", [](Fixture& f) { f.script.Files()[0].source = u"bin\\CON"; }, FailureKind::kBadItemName, u"bin\\CON"},
+      {"non-GBK path", [](Fixture& f) { f.parms.installFolder = u"C:\\Zuvo\u0E01"; }, FailureKind::kPathNotInLog, u"C:\\Zuvo\u0E01"},
+      {"Korean install folder", [](Fixture& f) { f.parms.installFolder = u"C:\\게임 폴더\\Zuvo盒子"; }, FailureKind::kPathNotInLog,
+       u"C:\\게임 폴더\\Zuvo盒子"},
   };
+  auto bytes = ProductLanguageFileBytes();
+  ASSERT_TRUE(bytes) << bytes.error().message;
+  const IniFile file = IniFile::Parse(*bytes);
+  LanguageTexts cn;
+  cn.LoadLanguage(u"中文简体", &file);
   for (auto& r : rows) {
     SCOPED_TRACE(r.what);
     Fixture f;
     r.change(f);
     auto plan = f.Plan();
     ASSERT_FALSE(plan);
-    EXPECT_FALSE(plan.error().message.empty());
+    EXPECT_EQ(static_cast<int>(plan.error().kind), static_cast<int>(r.kind));
+    ASSERT_FALSE(plan.error().path.empty());
+    if (!r.path.empty()) EXPECT_EQ(Utf16ToUtf8(plan.error().path), Utf16ToUtf8(r.path));
+    FailureFacts facts;
+    facts.kind = plan.error().kind;
+    facts.path = plan.error().path;
+    facts.nothingLeft = true;
+    std::u16string shown = FailureMessage(facts, cn, u"Zuvo盒子");
+    const std::size_t at = shown.find(u"\"" + facts.path + u"\"");
+    ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(shown);
+    shown.erase(at, facts.path.size() + 2);
+    EXPECT_EQ(std::find_if(shown.begin(), shown.end(), [](char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }),
+              shown.end())
+        << Utf16ToUtf8(shown);
   }
 }
 
@@ -344,7 +373,7 @@ TEST(InstallPlan, ALinkToAProgramAtADriveRootStartsInTheRootItself) {
   Fixture f;
   f.parms.installFolder = u"D:\\";
   auto plan = f.Plan();
-  ASSERT_TRUE(plan) << plan.error().message;
+  ASSERT_TRUE(plan) << Utf16ToUtf8(plan.error().path);
   int links = 0;
   for (const auto& a : plan->actions) {
     if (a.kind != ActionKind::kMakeLink || a.target.rfind(u"D:\\", 0) != 0 || a.target.find(u'\\', 3) != std::u16string::npos) continue;

@@ -574,11 +574,29 @@ def case_sequencing(temp_before):
     check_nothing_left("sequencing", temp_before, registry=False)
 
 
+NOT_IN_LOG = "文件夹名称中含有卸载记录无法保存的字符，请选择其它文件夹。"
+KOREAN_DIR = "C:\\게임 폴더\\Zuvo盒子"
+
+
 def case_headless():
     """The variant packed without pages, loading window, background and
-    language choice installs directly and maps no window at all."""
+    language choice refuses a recorded folder (InstallDir) the uninstall log
+    cannot hold before it makes anything, then installs directly into the
+    default folder and maps no window at all."""
     shutil.rmtree(DEFAULT_DIR, ignore_errors=True)
-    p = start_setup(os.path.join(os.path.dirname(DIST_SETUP), "Setup-headless.exe"), ["-1"])
+    headless = os.path.join(os.path.dirname(DIST_SETUP), "Setup-headless.exe")
+    subprocess.run(["wine", "reg", "add", "HKLM\\Software\\Zuvo", "/v", "InstallDir", "/d", KOREAN_DIR, "/f"],
+                   capture_output=True, timeout=60)
+    p = start_setup(headless, ["-1"])
+    text = answer_box(1, "headless-korean-folder.png")
+    code = finish(p, 60)
+    check(text is not None and NOT_IN_LOG in text and "安装文件夹无效：" in text and KOREAN_DIR in text,
+          "headless: the Korean InstallDir is refused with 085 in Chinese (%s)" % text)
+    check(code == 4, "headless: the refused folder exits 4 (got %s)" % code)
+    check(not os.path.exists(unixpath("C:\\게임 폴더")) and not os.path.exists(DEFAULT_DIR) and not uninstall_key_exists(),
+          "headless: the refused folder installs nothing")
+    subprocess.run(["wine", "reg", "delete", "HKLM\\Software\\Zuvo", "/f"], capture_output=True, timeout=60)
+    p = start_setup(headless, ["-1"])
     seen, end = set(), time.time() + 180
     while p.poll() is None and time.time() < end:  # X windows of the program, polled until it ends
         r = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "setup"], capture_output=True)
@@ -635,15 +653,17 @@ def case_rules():
     for index in range(5):
         wait_page(index)
         wait_ready(index)
-        if index == 3:  # a start-menu folder that is refused with "070", then a good one
+        if index == 3:  # start-menu folders refused with "070" and "085", then a good one
             start_before = (control(controls(caption), ID_EDIT) or {}).get("text", "")
-            probe("settext", caption, str(ID_EDIT), "..\\Zuvo")
-            before = page_count(4)
-            click_id(caption, ID_NEXT)
-            text = answer_box(1, "folder_checks-startmenu.png")
-            check(text is not None and "开始菜单文件夹名称无效。" in text, "start-menu check: \"..\\Zuvo\" shows 070 (%s)" % text)
-            time.sleep(0.5)
-            check(page_count(4) == before and shown_page() == 3, "start-menu check: stays on the page")
+            for typed, want, shot in (("..\\Zuvo", "开始菜单文件夹名称无效。", "folder_checks-startmenu.png"),
+                                      ("게임\\Zuvo", NOT_IN_LOG, "folder_checks-startmenu-korean.png")):
+                probe("settext", caption, str(ID_EDIT), typed)
+                before = page_count(4)
+                click_id(caption, ID_NEXT)
+                text = answer_box(1, shot)
+                check(text is not None and want in text, "start-menu check: %r shows %r (%s)" % (typed, want, text))
+                time.sleep(0.5)
+                check(page_count(4) == before and shown_page() == 3, "start-menu check: %r stays on the page" % typed)
             probe("settext", caption, str(ID_EDIT), start_before)
         next_page(lang, index)
     wait_page(5)
@@ -653,14 +673,18 @@ def case_rules():
     for n, (typed, want) in enumerate([("Zuvo", not_absolute), ("C:", not_absolute), ("Q:\\x", unreachable),
                                        ("C:\\windows\\win.ini\\sub", unreachable),
                                        ("C:\\x\\con\\y", "安装文件夹中含有不允许的字符或设备名称。"),
-                                       ("C:\\" + "a" * 250, "安装文件夹的路径太长。")]):
+                                       ("C:\\" + "a" * 250, "安装文件夹的路径太长。"),
+                                       (KOREAN_DIR, NOT_IN_LOG)]):
         probe("settext", caption, str(ID_EDIT), typed)
         before = page_count(6)
         click_id(caption, ID_NEXT)
         text = answer_box(1, "folder_checks-%d.png" % n)
         check(text is not None and want in text, "folder check: %r shows %r (%s)" % (typed, want, text))
         time.sleep(0.5)
-        check(page_count(6) == before and control(controls(caption), ID_EDIT) is not None, "folder check: %r stays on the page" % typed)
+        items = controls(caption)
+        check(page_count(6) == before and shown_page() == 5 and (control(items, ID_EDIT) or {}).get("text") == typed
+              and control(items, text=LANGS[lang]["titles"][5]) is not None,
+              "folder check: %r stays on the folder page with the typed folder" % typed)
     probe("settext", caption, str(ID_EDIT), "C:\\Program Files\\Zuvo盒子")
     # Low space: "no" stays on the folder page, "yes" goes on.
     for answer, shot in ((7, "low_space-no.png"), (6, "low_space-yes.png")):

@@ -305,8 +305,8 @@ TEST(UninstallEngine, HeaderCheckTable) {
 
 // A product name longer than the header holds, through the recorder's
 // encoder, the log decoder and the header check: the header's cut name
-// matches the whole DisplayName, and a name that differs inside the cut
-// part still does not.
+// matches the whole DisplayName, and a name that differs within the bytes
+// the header keeps still does not.
 TEST(UninstallEngine, LongProductNameRoundTripsThroughTheLog) {
   struct Case {
     const char* name;
@@ -340,7 +340,7 @@ TEST(UninstallEngine, LongProductNameRoundTripsThroughTheLog) {
     std::u16string flipped = c.product;
     flipped[10] = flipped[10] == u'盒' ? u'乎' : u'y';
     s.uninstallKeys[u"GUID"].displayName = flipped + u"3.0";
-    EXPECT_FALSE(CheckLogHeader(*log, kExe, s).ok) << "a character flipped inside the cut part";
+    EXPECT_FALSE(CheckLogHeader(*log, kExe, s).ok) << "a character flipped within the kept bytes";
     s.uninstallKeys[u"GUID"].displayName = c.product.substr(0, log->productName.size() - 1) + u"3.0";
     EXPECT_FALSE(CheckLogHeader(*log, kExe, s).ok) << "a DisplayName shorter than the header's name";
     s.uninstallKeys[u"GUID"].displayName = c.product + u"3.1";

@@ -35,6 +35,9 @@ const char* EnglishLead(FailureKind kind) {
     case FailureKind::kBadFolder: return "the install folder is not valid";
     case FailureKind::kStartProgram: return "cannot start the program";
     case FailureKind::kDamagedPackage: return "the setup package is damaged";
+    case FailureKind::kPathNotInLog: return "the uninstall log (GBK text) cannot hold the path";
+    case FailureKind::kNotFullPath: return "the target is not a full folder path (X:\\... or \\\\server\\share\\...)";
+    case FailureKind::kBadItemName: return "the name is not a usable file name";
     case FailureKind::kOther: break;
   }
   return "the install failed";
@@ -131,11 +134,11 @@ void TInstallWizard::RunInstall() {
   // The codec was loaded with the payload; paths resolve against the choices.
   parms_.installFolder = NormalizeInstallFolder(parms_.installFolder);
   const EnvLookup env = Win32Environment();
-  if (auto st = ResolveFilePaths(script_, parms_, env); !st) throw InstallFailure(st.error().message);
+  if (auto st = ResolveFilePaths(script_, parms_, env); !st) throw InstallFailure(st.error().kind, st.error().path, {});
   Win32InstallProbe probe;
   InstallEnvironment environment{env, GetSpecialFolderPath, OsMajor(), OsMinor(), &probe};
   auto plan = PlanInstall(script_, parms_, environment);
-  if (!plan) throw InstallFailure(plan.error().message);
+  if (!plan) throw InstallFailure(plan.error().kind, plan.error().path, {});
   plan_ = std::move(*plan);
   unsLib_.SetHeaderNames(script_.GetProductName(), plan_.entry.keyName);
   previousLog_ = ReadPreviousLog(plan_);
@@ -275,7 +278,7 @@ void TInstallWizard::CopyFile(const InstallAction& a, ProgressCounter& progress)
     throw;
   }
   if (auto st = unsLib_.AddFile(a.path, a.flags, kUnsKindFile); !st && plan_.uninstaller)
-    throw InstallFailure(st.error().message);
+    throw InstallFailure(FailureKind::kPathNotInLog, a.path, {});
   if (hooks_.killAfterFiles > 0 && ++filesCopied_ == hooks_.killAfterFiles) ::TerminateProcess(::GetCurrentProcess(), 9);
 }
 

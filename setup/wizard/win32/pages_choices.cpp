@@ -82,8 +82,14 @@ class TfrmStartFolder : public FolderPage {
   using FolderPage::FolderPage;
 
   bool CanGoNext() override {
-    if (StartMenuFolderAcceptable(ctx_.parms->startMenuFolder)) return true;
-    ctx_.showInfo(ctx_.Text(kTextStartFolderBad));
+    const std::u16string& folder = ctx_.parms->startMenuFolder;
+    // The links made in it are recorded in the uninstall log.
+    const bool logged = ctx_.script->UninstallEnabled() && ctx_.parms->startMenuShortcuts;
+    const char16_t* refusal = !StartMenuFolderAcceptable(folder)                  ? kTextStartFolderBad
+                              : logged && !FolderFitsUninstallLog(folder) ? kTextFolderNotInLog
+                                                                          : nullptr;
+    if (!refusal) return true;
+    ctx_.showInfo(ctx_.Text(refusal));
     ::SetFocus(edit_);
     return false;
   }
@@ -203,8 +209,8 @@ class TfrmSelectInsFolder : public FolderPage {
     // An empty edit box keeps the last folder, which is the one checked.
     const std::u16string folder = ctx_.parms->installFolder;
     Win32FolderProbe probe;
-    const FolderCheck check =
-        CheckInstallFolder(folder, LongestInstalledRelativePath(*ctx_.script, ctx_.env), NeededBytes(), probe);
+    const FolderCheck check = CheckInstallFolder(folder, LongestInstalledRelativePath(*ctx_.script, ctx_.env), NeededBytes(),
+                                                 ctx_.script->UninstallEnabled(), probe);
     bool ok = true;
     if (check.problem != FolderProblem::kNone) {
       ctx_.showInfo(ToWide(FolderProblemText(check.problem, ctx_.Source())));
