@@ -400,6 +400,12 @@ case "$case_name" in
     check 'wait_event "^tab 方块消除$" 10' "a tile click opens the game's page tab"
     sleep 1; zuvo_screenshot "$art/tile_click_tab.png"
     click_at "$(tab_x 0)" 20  # back to the library tab
+    # The tile was left through the game's tab, the pointer rests on the tab
+    # strip: the tile is drawn plain again.
+    shot tile_left_through_tab.png
+    tile_region "$art/library.png" 0 "$work/plain_0.png"
+    tile_region "$art/tile_left_through_tab.png" 0 "$work/left_0.png"
+    check 'same_image "$work/left_0.png" "$work/plain_0.png"' "a tile left through a tab loses its wash"
     # The "更多游戏" tile (after the 8 samples, slot 8) selects the find-games tab.
     click_at "$(tile_x 8)" "$(tile_y 8)"
     check 'wait_event "^select 2$" 5' "更多游戏 selects the find-games tab"

@@ -76,6 +76,7 @@ class MainMe final : public clsWndMsg, public BrowserEvents {
   const SkinImage* Thumbnail(int tileNumber);
   void PaintAll(HDC dc, const RECT& client);
   void PaintTile(HDC dc, int slot, bool hot);
+  void ShowHover(const HoverChange& change);
   void PaintKnobs(HDC dc);
   void ShowView(bool favourites);
   void AddKnobTips();
@@ -85,6 +86,7 @@ class MainMe final : public clsWndMsg, public BrowserEvents {
   std::unique_ptr<clsTooltip> tips_;  // knob tips, replaced on every list load
   LibraryGrid grid_;
   bool favouritesView_ = false;
+  bool trackingLeave_ = false;  // a WM_MOUSELEAVE is asked for
   std::wstring currentGame_;
   std::wstring status_;
   std::map<int, SkinImage> thumbs_;  // by tile number, decoded on first draw
