@@ -183,12 +183,20 @@ int wmain(int argc, wchar_t** argv) {
 
   // × with 关闭是最小化到托盘 on: the window goes to the tray, then comes back.
   if (AppCatalog().writeClose(1) == OpStatus::kOk) {
+    // The reaction is the time until the window is off the screen: hidden, or
+    // shown with an empty region while the real hide waits its turn.
     t0 = Clock::now();
     main.W_Close_Click();
+    const double offScreen = Seconds(Clock::now() - t0);
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    const bool gone = !::IsWindowVisible(main.hWnd()) || ::GetWindowRgn(main.hWnd(), region) == NULLREGION;
+    ::DeleteObject(region);
     PumpFor(0);
-    const double hide = Seconds(Clock::now() - t0);
-    Line(::IsWindowVisible(main.hWnd()) ? "hiding to the tray (STILL SHOWN)" : "hiding to the tray (×, close to tray on)",
-         hide, bareHold, "the hold");
+    const double hidden = Seconds(Clock::now() - t0);
+    Line(gone ? "hiding to the tray (×, close to tray on)" : "hiding to the tray (STILL SHOWN)", offScreen, bareHold,
+         "the hold");
+    std::printf("  hidden%s after %.3f s (the window's thread waits out the hold, the window already off the screen)\n",
+                ::IsWindowVisible(main.hWnd()) ? " (NOT)" : "", hidden);
     main.ShowRestore();
     PumpFor(1000);
   } else {

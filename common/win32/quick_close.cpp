@@ -79,6 +79,36 @@ LRESULT CALLBACK HideSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
   return ::DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
+// The subclass of HideOffScreenNow while a hide is pending; ref data: the
+// region the window had (null: none).
+constexpr UINT_PTR kOffScreenSubclass = 0x5A4F;
+UINT PendingHideMessage() {
+  static const UINT message = ::RegisterWindowMessageW(L"ZuvoPendingHide");
+  return message;
+}
+
+LRESULT CALLBACK OffScreenSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
+
+void FinishPendingHide(HWND hwnd, HRGN ownRegion) {
+  ::RemoveWindowSubclass(hwnd, OffScreenSubclass, kOffScreenSubclass);
+  ::ShowWindow(hwnd, SW_HIDE);
+  // The system owns the region once set; a failed set leaves it ours.
+  if (!::SetWindowRgn(hwnd, ownRegion, FALSE) && ownRegion) ::DeleteObject(ownRegion);
+}
+
+LRESULT CALLBACK OffScreenSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+  const auto ownRegion = reinterpret_cast<HRGN>(data);
+  if (msg == PendingHideMessage()) {
+    FinishPendingHide(hwnd, ownRegion);
+    return 0;
+  }
+  if (msg == WM_NCDESTROY) {
+    ::RemoveWindowSubclass(hwnd, OffScreenSubclass, kOffScreenSubclass);
+    if (ownRegion) ::DeleteObject(ownRegion);
+  }
+  return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
 // The removal threads not yet waited for.
 std::mutex gRemovalsLock;
 std::vector<HANDLE> gRemovals;
@@ -108,6 +138,31 @@ void HideWithoutWait(HWND window) {
   auto* hiddenFrom = new RECT{};
   if (!::SetWindowSubclass(window, HideSubclass, kHideSubclass, reinterpret_cast<DWORD_PTR>(hiddenFrom)))
     delete hiddenFrom;
+}
+
+void HideOffScreenNow(HWND window) {
+  if (!window) return;
+  DWORD_PTR pending = 0;
+  if (::GetWindowSubclass(window, OffScreenSubclass, kOffScreenSubclass, &pending)) return;  // already going
+  if (!::IsWindowVisible(window)) {
+    ::ShowWindow(window, SW_HIDE);
+    return;
+  }
+  HRGN ownRegion = ::CreateRectRgn(0, 0, 0, 0);
+  if (ownRegion && ::GetWindowRgn(window, ownRegion) == ERROR) {
+    ::DeleteObject(ownRegion);
+    ownRegion = nullptr;
+  }
+  HRGN empty = ::CreateRectRgn(0, 0, 0, 0);
+  if (!empty || !::SetWindowSubclass(window, OffScreenSubclass, kOffScreenSubclass,
+                                     reinterpret_cast<DWORD_PTR>(ownRegion))) {
+    if (empty) ::DeleteObject(empty);
+    if (ownRegion) ::DeleteObject(ownRegion);
+    ::ShowWindow(window, SW_HIDE);  // the plain hide, with its wait
+    return;
+  }
+  if (!::SetWindowRgn(window, empty, TRUE)) ::DeleteObject(empty);
+  if (!::PostMessageW(window, PendingHideMessage(), 0, 0)) FinishPendingHide(window, ownRegion);
 }
 
 void DeleteTrayIconNow(const NOTIFYICONDATAW& icon) {

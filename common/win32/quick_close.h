@@ -18,6 +18,16 @@ void DestroyTopLevelNow(HWND window);
 // wait either; what lay beneath is repainted after it.
 void HideWithoutWait(HWND window);
 
+// Hides a shown top-level window that Wine hands to the window manager (one
+// the user activates: the main window, a menu form). Marking it hidden does
+// not take it off such a display, and the real hide waits for the manager's
+// answer; so the window gets an empty region at once (gone from the screen,
+// what lay beneath shows) and the real hide follows from a posted message,
+// after the caller's click has returned. Once hidden the window gets its own
+// region back (none, if it had none), so the next show draws it whole.
+// IsWindowVisible stays true until the posted hide has run.
+void HideOffScreenNow(HWND window);
+
 // MessageBoxW whose box is marked hidden as it ends, for the same reason.
 int MessageBoxNow(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
 

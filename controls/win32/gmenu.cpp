@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/win32/quick_close.h"
 #include "controls/core/rounding.h"
 #include "zuvo/app_error.h"
 
@@ -179,14 +180,14 @@ void GMenu::HideMenu() {
   machine_.Hidden();
   if (form_ == nullptr) return;
   ::KillTimer(form_, kTimerId);
-  ::ShowWindow(form_, SW_HIDE);
+  zuvo::HideOffScreenNow(form_);
 }
 
 void GMenu::OnTick() {
   const auto step = machine_.Tick(::GetActiveWindow() == form_);
   if (!step.hide) return;
   ::KillTimer(form_, kTimerId);
-  ::ShowWindow(form_, SW_HIDE);
+  zuvo::HideOffScreenNow(form_);
   if (step.click != 0) Click(step.click);  // the handler may unload or destroy the menu
 }
 
@@ -310,11 +311,11 @@ LRESULT GMenu::HandleForm(UINT msg, WPARAM wParam, LPARAM lParam) {
                                                 PxToTwips(static_cast<short>(HIWORD(lParam))));
       if (index == 0 || !items_[static_cast<size_t>(index - 1)].enabled) return 0;  // stays open
       machine_.Chosen(index);
-      ::ShowWindow(form_, SW_HIDE);  // the next tick sees another window active and reports
+      zuvo::HideOffScreenNow(form_);  // the next tick sees another window active and reports
       return 0;
     }
     case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE) ::ShowWindow(form_, SW_HIDE);  // closes without a choice
+      if (wParam == VK_ESCAPE) zuvo::HideOffScreenNow(form_);  // closes without a choice
       return 0;
     case WM_TIMER:
       if (wParam == kTimerId) OnTick();

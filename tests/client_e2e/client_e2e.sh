@@ -249,10 +249,31 @@ case "$case_name" in
     for round in 1 2 3; do
       fresh_program; seed --reset --samples --close 1
       start_client
-      sleep 1; shot "tray_round_$round.png"
+      xdotool mousemove 1270 5; sleep 1  # clear of the window and of the tray
+      shot "tray_round_$round.png"
       tray_region "$art/tray_round_$round.png" "$work/tray_shown.png"
       check '[ "$(tray_icons)" = 1 ] && ! same_image "$work/tray_shown.png" "$work/tray_empty.png"' "round $round: the client's tray icon is shown"
-      click_at 776 14
+      # The whole window's area (round corners included) before ×, and the
+      # screen within a second of the click: what lay beneath shows again.
+      eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
+      AX=$X; AY=$Y; AW=$WIDTH; AH=$HEIGHT
+      # window_area png out: that area, with the corner pop-up's place (it
+      # comes 5 s after load, over the window's corner) blacked out while shown.
+      window_area() {
+        local mask="" id X Y WIDTH HEIGHT SCREEN WINDOW
+        id="$(xdotool search --onlyvisible --name '^Zuvo盒子 新闻$' 2>/dev/null | head -1)"
+        if [ -n "$id" ]; then
+          eval "$(xdotool getwindowgeometry --shell "$id")"
+          mask="rectangle $((X - AX)),$((Y - AY)) $((X - AX + WIDTH)),$((Y - AY + HEIGHT))"
+        fi
+        convert "$1" -crop "${AW}x${AH}+${AX}+${AY}" +repage ${mask:+-fill black -draw "$mask"} "$2"
+      }
+      xdotool mousemove $((AX + 776)) $((AY + 14)); sleep 0.3; xdotool click 1; sleep 0.8
+      zuvo_screenshot "$art/tray_round_${round}_gone.png"
+      window_area "$art/tray_round_${round}_gone.png" "$work/window_gone.png"
+      window_area "$art/no_client.png" "$work/window_beneath.png"
+      check 'same_image "$work/window_gone.png" "$work/window_beneath.png"' \
+        "round $round: × with I_Close 1 takes the window off the screen at once ($(differing "$work/window_gone.png" "$work/window_beneath.png") pixels left)"
       check 'wait_event "^hidden$" 10' "round $round: I_Close 1: hidden to the tray"
       check 'kill -0 $client_pid' "round $round: I_Close 1: the client keeps running"
       shot "tray_round_${round}_hidden.png"
@@ -260,7 +281,12 @@ case "$case_name" in
       check '[ "$(tray_icons)" = 1 ] && same_image "$work/tray_hidden.png" "$work/tray_shown.png"' "round $round: the tray icon stays while the window is hidden"
       wine "$ZUVO_BIN/tray_click.exe"
       check 'zuvo_wait_until main_window_shown 10' "round $round: a click on the tray icon shows the window again"
-      sleep 1
+      xdotool mousemove 1270 5; sleep 1
+      zuvo_screenshot "$art/tray_round_${round}_back.png"
+      window_area "$art/tray_round_${round}_back.png" "$work/window_back.png"
+      window_area "$art/tray_round_$round.png" "$work/window_shown.png"
+      check 'same_image "$work/window_back.png" "$work/window_shown.png"' \
+        "round $round: back from the tray the window is drawn whole, round corners included ($(differing "$work/window_back.png" "$work/window_shown.png") pixels differ)"
       # 安全退出 (id 107: y 130-154 below the menu's top).
       click_at 732 16
       eval "$(xdotool getmouselocation --shell)"
@@ -374,6 +400,12 @@ case "$case_name" in
     check 'wait_event "^tab 方块消除$" 10' "a tile click opens the game's page tab"
     sleep 1; zuvo_screenshot "$art/tile_click_tab.png"
     click_at "$(tab_x 0)" 20  # back to the library tab
+    # The tile was left through the game's tab, the pointer rests on the tab
+    # strip: the tile is drawn plain again.
+    shot tile_left_through_tab.png
+    tile_region "$art/library.png" 0 "$work/plain_0.png"
+    tile_region "$art/tile_left_through_tab.png" 0 "$work/left_0.png"
+    check 'same_image "$work/left_0.png" "$work/plain_0.png"' "a tile left through a tab loses its wash"
     # The "更多游戏" tile (after the 8 samples, slot 8) selects the find-games tab.
     click_at "$(tile_x 8)" "$(tile_y 8)"
     check 'wait_event "^select 2$" 5' "更多游戏 selects the find-games tab"

@@ -244,6 +244,11 @@ void MainMe::DrawPageKnobs() {
   ::ReleaseDC(hwnd_, dc);
 }
 
+void MainMe::ShowHover(const HoverChange& change) {
+  if (change.knobsChanged) DrawPageKnobs();
+  for (int slot : change.tileSlots) DrawTile(slot, grid_.TileState(slot) == 1);
+}
+
 void MainMe::RedrawAll() {
   if (!hwnd_) return;
   ::InvalidateRect(hwnd_, nullptr, FALSE);
@@ -276,10 +281,23 @@ LRESULT MainMe::Message(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_MOUSEMOVE: {
-      const HoverChange r = grid_.HoverTest(x, y);
+      if (!trackingLeave_) {
+        // A tile can be left without a move over the page: a click opens a
+        // game's tab over it, and the pointer goes on over the tab strip.
+        TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd_, 0};
+        trackingLeave_ = ::TrackMouseEvent(&tme) != FALSE;
+      }
+      ShowHover(grid_.HoverTest(x, y));
       ::SetCursor(::LoadCursorW(nullptr, grid_.OverHotSpot(x, y) ? IDC_HAND : IDC_ARROW));
-      if (r.knobsChanged) DrawPageKnobs();
-      for (int slot : r.tileSlots) DrawTile(slot, grid_.TileState(slot) == 1);
+      break;
+    }
+    case WM_MOUSELEAVE: {
+      trackingLeave_ = false;
+      const HoverChange change = grid_.HoverTest(-1, -1);  // nothing of the page under the pointer
+      // Drawn straight only while no other tab's page lies over this one (it
+      // would be drawn over); a covered page paints the plain tiles when raised.
+      const HWND parent = ::GetParent(hwnd_);
+      if (!parent || ::GetWindow(parent, GW_CHILD) == hwnd_) ShowHover(change);
       break;
     }
     case WM_LBUTTONUP: {

@@ -76,6 +76,7 @@ class MainMe final : public clsWndMsg, public BrowserEvents {
   const SkinImage* Thumbnail(int tileNumber);
   void PaintAll(HDC dc, const RECT& client);
   void PaintTile(HDC dc, int slot, bool hot);
+  void ShowHover(const HoverChange& change);
   void PaintKnobs(HDC dc);
   void ShowView(bool favourites);
   void AddKnobTips();
@@ -87,6 +88,7 @@ class MainMe final : public clsWndMsg, public BrowserEvents {
   bool favouritesView_ = false;
   bool listShown_ = false;  // a list is on screen (the empty one after a failed start)
   bool retrying_ = false;   // a list the catalogue did not give is asked for again on a timer
+  bool trackingLeave_ = false;  // a WM_MOUSELEAVE is asked for
   std::wstring currentGame_;
   std::wstring status_;
   std::map<int, SkinImage> thumbs_;  // by tile number, decoded on first draw

@@ -334,8 +334,7 @@ void MainFrm::RunMenuCommand(MenuCommand command) {
 
 void MainFrm::W_Close_Click() {
   if (DecideClose(AppCatalog().readClose()) == CloseAction::HideToTray) {
-    ::ShowWindow(hwnd_, SW_HIDE);
-    LogEvent(L"hidden");
+    HideOffScreenNow(hwnd_);  // "hidden" is logged once the hide has run
   } else {
     Menu_Close_Click();
   }
@@ -426,6 +425,9 @@ LRESULT MainFrm::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
                      kPageContainerRect.height, TRUE);
       }
       return 0;
+    case WM_WINDOWPOSCHANGED:
+      if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) LogEvent(L"hidden");
+      return ::DefWindowProcW(hwnd_, msg, wParam, lParam);
     case WM_TIMER:
       if (wParam == kTimerRight) {
         ::KillTimer(hwnd_, kTimerRight);  // once
