@@ -3,7 +3,8 @@
 
   product    wine build/win32/dist/Setup.exe as a user runs it, the client it
              starts, then the uninstaller as the Uninstall entry names it
-  reinstall  install, add a game, install again, uninstall with /S
+  reinstall  two Setups started together (one installs, the other refuses),
+             add a game, install again, uninstall with /S
   failures   a truncated package, a relative install folder, a folder where a
              file goes, a run ended mid-copy
 """
@@ -757,9 +758,25 @@ def check_cleanup_by_uninstaller(what, keep=()):
 
 
 def case_reinstall():
-    p = run_setup(DIST_SETUP, ["-1"])
-    check(p.wait(timeout=300) == 0, "the first install succeeds")
+    # Two Setups of the product started together: one installs, the other
+    # says that one runs and ends with 6, having made nothing.
+    start = len(read_text(EVENTS))
+    pair = [run_setup(DIST_SETUP, ["-1"]) for _ in range(2)]
+    refusal = "[Ss]etup-headless\\.exe$"
+    check(answer_box(refusal, "reinstall-two-setups.png", by="class", seconds=120), "the second Setup's message is answered")
+    codes = []
+    for p in pair:
+        try:
+            codes.append(p.wait(timeout=300))
+        except subprocess.TimeoutExpired:
+            p.kill()
+            codes.append(None)
     end_client()
+    events = read_text(EVENTS)[start:]
+    check(sorted(codes, key=str) == [0, 6], "two Setups at once: one installs (0), the other refuses (6) (got %s)" % codes)
+    check("另一个安装程序正在运行" in events, "the refusal says that another Setup runs (%s)" % error_events())
+    check(events.count("setup: installed") == 1 and "setup: install failed" not in events,
+          "exactly one install ran, and it did not fail (%s)" % error_events())
     catalogue = os.path.join(INSTALL, "npGameData.DLL")
     r = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "seed_catalogue", "seed_catalogue.py"), "--product",
                         INSTALL, "--count", "1", "--no-thumbs"], capture_output=True, text=True)
@@ -1016,6 +1033,59 @@ def second_drive():
     return shm, ""
 
 
+ANOTHER_UNINSTALLER = "另一个卸载程序正在运行"
+
+
+def two_uninstallers(exe, key_export):
+    """One uninstaller at a time per install: a second one, started while the
+    first waits at its question, refuses with 6 and deletes nothing; two
+    started at the same moment leave one clean removal. Ends uninstalled."""
+    installed = tree(FIXTURE_DIR)
+    entry = reg_export(key_export)
+    title = "^" + FIXTURE_NAME + "$"
+    first = subprocess.Popen(["wine", os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".exe")], env=wine_env(),
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    check(wait_for(lambda: find_windows(title), 60), "the first uninstaller asks its question")
+    code, events = uninstall_silent(FIXTURE_DIR, FIXTURE_NAME)
+    check(code == 6, "a second uninstaller meanwhile refuses with 6 (got %s)" % code)
+    check(ANOTHER_UNINSTALLER in events, "it says that the other one still runs (%s)" % events.strip()[-300:])
+    check(tree(FIXTURE_DIR) == installed and reg_export(key_export) == entry,
+          "the second uninstaller deletes nothing (%s)" % sorted(set(installed) - set(tree(FIXTURE_DIR)))[:5])
+    check(answer_box(title, "uninstall-two-confirm.png"), "the first uninstaller's question is answered")
+    check(answer_box(title, "uninstall-two-done.png"), "the first uninstaller's closing message")
+    try:
+        code = first.wait(timeout=180)
+    except subprocess.TimeoutExpired:
+        first.kill()
+        code = None
+    check(code == 0, "the first uninstaller finishes with 0 (got %s)" % code)
+    check(not os.path.exists(FIXTURE_DIR) and not uninstall_key_exists(FIXTURE_KEY),
+          "after it nothing of the install is left (%s)" % tree(FIXTURE_DIR)[:5])
+
+    # Started together: one removes the install, the other refuses (or,
+    # started after the first ended, finds no log: 2, or no program: Wine's
+    # 53); nothing stays.
+    code, _ = run_and_answer(exe, ["-1"], [], "uninstall-two-reinstall")
+    check(code == 0, "the fixture installs again (exit %s)" % code)
+    start = len(read_text(EVENTS))
+    uexe = os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".exe")
+    pair = [subprocess.Popen(["wine", uexe, "/S"], env=wine_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(2)]
+    codes = []
+    for p in pair:
+        try:
+            codes.append(p.wait(timeout=180))
+        except subprocess.TimeoutExpired:
+            p.kill()
+            codes.append(None)
+    events = read_text(EVENTS)[start:]
+    check(sorted(codes, key=str) in ([0, 6], [0, 2], [0, 53]), "two at once: one removes (0), the other refuses (got %s)" % codes)
+    check("not removed" not in events and "无法删除" not in events,
+          "neither names a file as not deleted (%s)" % events.strip()[-300:])
+    check(not os.path.exists(FIXTURE_DIR) and not uninstall_key_exists(FIXTURE_KEY),
+          "two at once: nothing of the install is left (%s)" % tree(FIXTURE_DIR)[:5])
+
+
 def case_uninstall():
     key_export = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + FIXTURE_KEY
     uexe = os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".exe")
@@ -1052,6 +1122,11 @@ def case_uninstall():
         if not kept:  # the next case needs the install back
             run_and_answer(exe, ["-1"], [], "uninstall-reinstall")
             original = open(log_path, "rb").read()
+
+    two_uninstallers(exe, key_export)
+    code, _ = run_and_answer(exe, ["-1"], [], "uninstall-after-two")
+    check(code == 0 and uninstall_key_exists(FIXTURE_KEY), "the fixture installs again (exit %s)" % code)
+    entry = reg_export(key_export)
 
     # A file that cannot be deleted (immutable, even for root): named, exit 4,
     # the log and the entry stay; once it can go, a second run finishes.
