@@ -1,15 +1,17 @@
 // uninstall.exe: reads "<own name>.log" and removes what the install made.
 // The program in the install folder copies itself to TEMP and starts the copy
 // elevated (so the folder, its file and its log can go), waits, and returns
-// the copy's exit code. The copy is deleted at the next restart.
+// the copy's exit code when the copy ran to its end. The copy is deleted at
+// the next restart.
 // One uninstaller of an install works at a time: the copy holds a lock named
 // after the log's Uninstall key from the moment it has read the log until it
 // ends.
 // Exit codes: 0 done, 2 the log is missing or damaged (nothing deleted),
 // 3 cancelled, 4 something stays (named; the log and the Uninstall entry are
-// kept for a later run) or, under /S, the product still runs (nothing
-// deleted), 6 another uninstaller of this install runs (nothing deleted),
-// 7 the copy could not start.
+// kept for a later run), the copy ended before it finished (killed or
+// crashed), or, under /S, the product still runs (nothing deleted),
+// 6 another uninstaller of this install runs (nothing deleted), 7 the copy
+// could not start.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -122,6 +124,18 @@ std::wstring AnotherUninstallerText(const std::wstring& product) {
   return L"“" + product + L"”的另一个卸载程序正在运行，请等它结束后再运行卸载程序。未删除任何内容。";
 }
 
+// The copy tells its launcher that it ran to its end by setting an event
+// named after the copy's file; one that was killed or crashed never sets it.
+// Its exit code alone cannot tell: Wine reports 0 for a killed process.
+std::wstring EndEventName(const std::wstring& copyPath) {
+  return L"Local\\Zuvo.UninstallEnded." + copyPath.substr(copyPath.find_last_of(L'\\') + 1);
+}
+
+void SignalEnd(const std::wstring& self) {
+  UniqueKernelHandle ended(::OpenEventW(EVENT_MODIFY_STATE, FALSE, EndEventName(self).c_str()));
+  if (ended) ::SetEvent(ended.get());
+}
+
 // Whether another uninstaller of this install works now; `caption` becomes
 // the product's name when the log names it. Its log unread, the working copy
 // says why.
@@ -159,6 +173,7 @@ int Launch(const std::wstring& self, const Arguments& args) {
          MB_ICONERROR);
     return kExitStartFailed;
   }
+  UniqueKernelHandle ended(::CreateEventW(nullptr, TRUE, FALSE, EndEventName(copy).c_str()));
   bool failed = false;
   DWORD code = kExitStartFailed;
   try {
@@ -173,7 +188,11 @@ int Launch(const std::wstring& self, const Arguments& args) {
     Tell(args, caption, L"无法启动卸载程序：" + copy + L"\n" + ToWide(Utf8ToUtf16(SystemErrorText(error))), MB_ICONERROR);
     return kExitStartFailed;
   }
-  return static_cast<int>(code);
+  // Without the event nothing can be told apart: the copy's code stands.
+  if (!ended || ::WaitForSingleObject(ended.get(), 0) == WAIT_OBJECT_0) return static_cast<int>(code);
+  LogEvent(L"uninstall: the working copy ended before it finished (exit code " + std::to_wstring(code) + L")");
+  Tell(args, caption, L"卸载未完成：卸载程序在完成之前意外结束。可再次运行卸载程序完成卸载。", MB_ICONERROR);
+  return kExitIncomplete;
 }
 
 // The product's programs of this install: Zuvo.exe and Pondrix.exe where the
@@ -301,7 +320,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // The TEMP copy asks for its own removal: it runs elevated, where the
     // request is allowed.
     ::MoveFileExW(self.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    return Uninstall(args);
+    const int code = Uninstall(args);
+    SignalEnd(self);
+    return code;
   } catch (const std::exception& e) {
     ::MessageBoxW(nullptr, (L"卸载程序出错：" + zuvo::ToWide(zuvo::Utf8ToUtf16(e.what()))).c_str(), kCaption, MB_ICONERROR);
     return 1;

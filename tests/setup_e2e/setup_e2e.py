@@ -954,6 +954,7 @@ def case_every_action():
           "http://127.0.0.1/home", "the Start Page value is set")
 
     code, lines, _ = dump_log(os.path.join(ACTIONS_DIR, "卸载" + ACTIONS_NAME + ".log"))
+    uninstall_killed_midway(markers)
     check_uninstall_actions(markers, lines)
 
     # Told to quit while it waits for the first component: Setup lets the
@@ -968,6 +969,54 @@ def case_every_action():
     check(ran == ["before.exe"], "nothing ran after the component (%s)" % ran)
     check(not finish_records(), "no finish step after the quit (%s)" % finish_records())
     check(not os.path.exists(ACTIONS_DIR), "nothing was installed after the quit")
+
+
+def wine_pids(pattern):
+    """Unix ids of this prefix's Wine processes whose command line matches."""
+    out = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            cmd = open("/proc/%s/cmdline" % pid, "rb").read().replace(b"\0", b" ").decode("utf-8", "replace")
+            env = open("/proc/%s/environ" % pid, "rb").read().split(b"\0")
+        except OSError:
+            continue
+        if ("WINEPREFIX=" + PREFIX).encode() in env and re.search(pattern, cmd):
+            out.append(int(pid))
+    return out
+
+
+def uninstall_killed_midway(markers):
+    """The uninstaller's working copy killed while it waits for a program of
+    the install: its launcher says the uninstall did not finish and ends
+    non-zero; nothing tells of a success."""
+    open(markers, "w").close()
+    hold = os.path.join(WORK, "hold-uninstall")
+    open(hold, "w").close()
+    start = len(read_text(EVENTS))
+    title = "^" + ACTIONS_NAME + "$"
+    launcher = subprocess.Popen(["wine", os.path.join(ACTIONS_DIR, "卸载" + ACTIONS_NAME + ".exe")],
+                                env=wine_env(ZUVO_MARKER_LOG=winpath(markers), ZUVO_MARKER_HOLD=winpath(hold)),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    check(answer_box(title, "uninstall-killed-confirm.png"), "the uninstaller asks its question")
+    check(wait_for(lambda: "marker.exe -unInstall" in read_text(markers), 60), "the uninstall runs marker.exe -unInstall")
+    copies = wine_pids(r"_uninstall\.exe")
+    check(len(copies) == 1, "one working copy runs in TEMP (%s)" % copies)
+    for pid in copies:
+        os.kill(pid, 9)
+    shown = wait_for(lambda: "box 卸载未完成" in read_text(EVENTS)[start:], 60)
+    screenshot("uninstall-killed-message.png")
+    check(shown, "the launcher says the uninstall did not finish (%s)" % read_text(EVENTS)[start:].strip()[-300:])
+    check("可再次运行" in read_text(EVENTS)[start:], "and that it can be run again")
+    check("已成功" not in read_text(EVENTS)[start:], "no success message after the kill")
+    answer_box(title, "uninstall-killed-answered.png")
+    os.remove(hold)
+    try:
+        code = launcher.wait(timeout=120)
+    except subprocess.TimeoutExpired:
+        launcher.kill()
+        code = None
+    check(code == 4, "the launcher of the killed working copy ends with 4 (got %s)" % code)
+    check(os.path.exists(os.path.join(ACTIONS_DIR, "卸载" + ACTIONS_NAME + ".log")), "the log stays for the next run")
 
 
 def check_uninstall_actions(markers, lines):
