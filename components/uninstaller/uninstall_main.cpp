@@ -227,6 +227,10 @@ std::wstring ClosingText(const std::wstring& caption, const UninstallResult& res
   std::wstring text;
   if (result.ok()) {
     text = caption + L" 已成功地从您的计算机中移除。";
+  } else if (result.logRemoved) {
+    text = L"以下项目无法删除，卸载未完成。卸载记录和卸载信息已删除，请手动删除这些项目：";
+    for (const auto& f : result.failedFiles) text += L"\n" + ToWide(f);
+    for (const auto& r : result.failedRegistry) text += L"\n注册表：" + ToWide(r);
   } else {
     text = L"以下项目无法删除，卸载未完成。卸载记录已保留，可再次运行卸载程序：";
     for (const auto& f : result.failedFiles) text += L"\n" + ToWide(f);
@@ -312,14 +316,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const Arguments args = ParseArguments();
     const std::wstring self = zuvo::ProgramFilePath();
     // Never the install folder as current folder (a shortcut's working
-    // folder): a process's current folder cannot be removed.
-    const std::wstring here =
-        args.original.empty() ? zuvo::ToWide(GetTempDirectory()) : self.substr(0, self.find_last_of(L'\\') + 1);
-    ::SetCurrentDirectoryW(here.c_str());
+    // folder, or this program's own when it is started in place as its
+    // working copy): a process's current folder cannot be removed.
+    ::SetCurrentDirectoryW(zuvo::ToWide(GetTempDirectory()).c_str());
     if (args.original.empty()) return Launch(LongPath(self), args);
     // The TEMP copy asks for its own removal: it runs elevated, where the
-    // request is allowed.
-    ::MoveFileExW(self.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    // request is allowed. Started in place it is the install's own program,
+    // which the run removes (a request would remove a reinstalled one).
+    if (!zuvo::EqualsIgnoreAsciiCase(zuvo::FromWide(LongPath(self)), zuvo::FromWide(LongPath(args.original))))
+      ::MoveFileExW(self.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     const int code = Uninstall(args);
     SignalEnd(self);
     return code;

@@ -1059,10 +1059,10 @@ def tree(path):
     return sorted(out)
 
 
-def uninstall_silent(folder, name, cwd=None):
+def uninstall_silent(folder, name, cwd=None, extra=()):
     """Runs the fixture's uninstaller with /S; returns (exit code, new event lines)."""
     start = len(read_text(EVENTS))
-    p = subprocess.run(["wine", os.path.join(folder, "卸载" + name + ".exe"), "/S"], env=wine_env(), cwd=cwd,
+    p = subprocess.run(["wine", os.path.join(folder, "卸载" + name + ".exe")] + list(extra) + ["/S"], env=wine_env(), cwd=cwd,
                        capture_output=True, timeout=180)
     return p.returncode, read_text(EVENTS)[start:]
 
@@ -1174,6 +1174,15 @@ def case_uninstall():
 
     two_uninstallers(exe, key_export)
     code, _ = run_and_answer(exe, ["-1"], [], "uninstall-after-two")
+    check(code == 0 and uninstall_key_exists(FIXTURE_KEY), "the fixture installs again (exit %s)" % code)
+
+    # The install folder's uninstaller started as its own working copy: the
+    # folder is not its current folder, so the folder goes too.
+    code, events = uninstall_silent(FIXTURE_DIR, FIXTURE_NAME, extra=["/original", UNINSTALLER_OF_FIXTURE])
+    check(code == 0, "the uninstaller as its own working copy ends with 0 (got %s; %s)" % (code, events.strip()[-300:]))
+    check(not os.path.exists(FIXTURE_DIR), "it removes the install folder too (%s)" % tree(FIXTURE_DIR)[:5])
+    check(not uninstall_key_exists(FIXTURE_KEY), "and the Uninstall entry")
+    code, _ = run_and_answer(exe, ["-1"], [], "uninstall-after-own-copy")
     check(code == 0 and uninstall_key_exists(FIXTURE_KEY), "the fixture installs again (exit %s)" % code)
     entry = reg_export(key_export)
 
