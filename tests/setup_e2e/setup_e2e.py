@@ -258,6 +258,15 @@ def run_setup(exe, args=(), timeout=300, **env):
     return p
 
 
+def wait_code(p, seconds):
+    """The process's exit code, or None when it had to be killed after the time."""
+    try:
+        return p.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        return None
+
+
 def end_client():
     subprocess.run(["wine", "taskkill", "/F", "/IM", "Zuvo.exe"], capture_output=True, timeout=60)
     wait_for(lambda: not find_windows("^Zuvo盒子$"), 15)
@@ -764,13 +773,7 @@ def case_reinstall():
     pair = [run_setup(DIST_SETUP, ["-1"]) for _ in range(2)]
     refusal = "[Ss]etup-headless\\.exe$"
     check(answer_box(refusal, "reinstall-two-setups.png", by="class", seconds=120), "the second Setup's message is answered")
-    codes = []
-    for p in pair:
-        try:
-            codes.append(p.wait(timeout=300))
-        except subprocess.TimeoutExpired:
-            p.kill()
-            codes.append(None)
+    codes = [wait_code(p, 300) for p in pair]
     end_client()
     events = read_text(EVENTS)[start:]
     check(sorted(codes, key=str) == [0, 6], "two Setups at once: one installs (0), the other refuses (6) (got %s)" % codes)
@@ -1010,11 +1013,7 @@ def uninstall_killed_midway(markers):
     check("已成功" not in read_text(EVENTS)[start:], "no success message after the kill")
     answer_box(title, "uninstall-killed-answered.png")
     os.remove(hold)
-    try:
-        code = launcher.wait(timeout=120)
-    except subprocess.TimeoutExpired:
-        launcher.kill()
-        code = None
+    code = wait_code(launcher, 120)
     check(code == 4, "the launcher of the killed working copy ends with 4 (got %s)" % code)
     check(os.path.exists(os.path.join(ACTIONS_DIR, "卸载" + ACTIONS_NAME + ".log")), "the log stays for the next run")
 
@@ -1102,11 +1101,7 @@ def two_uninstallers(exe, key_export):
           "the second uninstaller deletes nothing (%s)" % sorted(set(installed) - set(tree(FIXTURE_DIR)))[:5])
     check(answer_box(title, "uninstall-two-confirm.png"), "the first uninstaller's question is answered")
     check(answer_box(title, "uninstall-two-done.png"), "the first uninstaller's closing message")
-    try:
-        code = first.wait(timeout=180)
-    except subprocess.TimeoutExpired:
-        first.kill()
-        code = None
+    code = wait_code(first, 180)
     check(code == 0, "the first uninstaller finishes with 0 (got %s)" % code)
     check(not os.path.exists(FIXTURE_DIR) and not uninstall_key_exists(FIXTURE_KEY),
           "after it nothing of the install is left (%s)" % tree(FIXTURE_DIR)[:5])
@@ -1120,13 +1115,7 @@ def two_uninstallers(exe, key_export):
     uexe = os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".exe")
     pair = [subprocess.Popen(["wine", uexe, "/S"], env=wine_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             for _ in range(2)]
-    codes = []
-    for p in pair:
-        try:
-            codes.append(p.wait(timeout=180))
-        except subprocess.TimeoutExpired:
-            p.kill()
-            codes.append(None)
+    codes = [wait_code(p, 180) for p in pair]
     events = read_text(EVENTS)[start:]
     check(sorted(codes, key=str) in ([0, 6], [0, 2], [0, 53]), "two at once: one removes (0), the other refuses (got %s)" % codes)
     check("not removed" not in events and "无法删除" not in events,
