@@ -141,6 +141,7 @@ UninstallResult RunUninstall(const UninstallLog& log, const std::u16string& unin
   if (result.ok() && !log.keyName.empty() && !system.DeleteUninstallKey(log.keyName))
     result.failedRegistry.push_back(u"Uninstall\\" + log.keyName);
   if (result.ok() && system.FileExists(logPath) && !system.RemoveFile(logPath)) result.failedFiles.push_back(logPath);
+  result.logRemoved = !system.FileExists(logPath);
 
   const bool ownGone = result.ok();  // else the folders keep the uninstaller and its log for the next run
   for (const auto& folder : ownFolders) {

@@ -68,6 +68,7 @@ struct UninstallResult {
   std::vector<std::u16string> failedFiles;      // files and folders that could not be deleted
   std::vector<std::u16string> failedRegistry;   // "key\value" or "key" that stayed
   std::vector<std::u16string> atRestart;        // deleted at the next restart
+  bool logRemoved = false;  // what failed stays without a log: no later run can find it
   bool ok() const { return failedFiles.empty() && failedRegistry.empty(); }
 };
 

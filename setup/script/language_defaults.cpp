@@ -161,6 +161,10 @@ constexpr TextRow kTexts[] = {
      u"Create shortcuts in the Start Menu folder \"%1\"", kProductOnly},
     {u"093", u"创建快捷方式到快速启动栏中", u"创建快捷方式到快速启动栏中", u"創建快捷方式到快速啟動欄中", u"Create a shortcut in the Quick Launch bar",
      kProductOnly},
+    // A second Setup of the product while one runs.
+    {u"094", u"“%s”的另一个安装程序正在运行，请等它结束后再运行安装程序。", u"“%s”的另一个安装程序正在运行，请等它结束后再运行安装程序。",
+     u"“%s”的另一個安裝程序正在運行，請等它結束後再運行安裝程序。", u"Another Setup of %s is still running. Wait until it ends, then run Setup again.",
+     kProductOnly},
 };
 
 // Traditional-Chinese design texts of the page labels for the product's file

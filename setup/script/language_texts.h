@@ -98,7 +98,7 @@ std::u16string ShippedLanguageFileText();
 // ([CN] the design texts, [HK] in traditional characters), plus the folder
 // dialog's prompt and the cancel question (061, 062), the texts of the
 // failure page and the folder checks (063-070) and the summary's lines
-// (090-093) in all three.
+// (090-093) and the refusal of a second Setup (094) in all three.
 std::u16string ProductLanguageFileText();
 [[nodiscard]] Expected<std::vector<std::uint8_t>> ProductLanguageFileBytes();
 // What the product's file gives for `id` in the section "CN", "HK" or "EN"

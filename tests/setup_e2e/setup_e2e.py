@@ -3,7 +3,8 @@
 
   product    wine build/win32/dist/Setup.exe as a user runs it, the client it
              starts, then the uninstaller as the Uninstall entry names it
-  reinstall  install, add a game, install again, uninstall with /S
+  reinstall  two Setups started together (one installs, the other refuses),
+             add a game, install again, uninstall with /S
   failures   a truncated package, a relative install folder, a folder where a
              file goes, a run ended mid-copy
 """
@@ -264,6 +265,15 @@ def run_setup(exe, args=(), timeout=300, **env):
     p = subprocess.Popen(["wine", exe] + list(args), env=wine_env(**env), stdout=subprocess.DEVNULL,
                          stderr=subprocess.DEVNULL)
     return p
+
+
+def wait_code(p, seconds):
+    """The process's exit code, or None when it had to be killed after the time."""
+    try:
+        return p.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        return None
 
 
 def end_client():
@@ -766,9 +776,19 @@ def check_cleanup_by_uninstaller(what, keep=()):
 
 
 def case_reinstall():
-    p = run_setup(DIST_SETUP, ["-1"])
-    check(p.wait(timeout=300) == 0, "the first install succeeds")
+    # Two Setups of the product started together: one installs, the other
+    # says that one runs and ends with 6, having made nothing.
+    start = len(read_text(EVENTS))
+    pair = [run_setup(DIST_SETUP, ["-1"]) for _ in range(2)]
+    refusal = "[Ss]etup-headless\\.exe$"
+    check(answer_box(refusal, "reinstall-two-setups.png", by="class", seconds=120), "the second Setup's message is answered")
+    codes = [wait_code(p, 300) for p in pair]
     end_client()
+    events = read_text(EVENTS)[start:]
+    check(sorted(codes, key=str) == [0, 6], "two Setups at once: one installs (0), the other refuses (6) (got %s)" % codes)
+    check("另一个安装程序正在运行" in events, "the refusal says that another Setup runs (%s)" % error_events())
+    check(events.count("setup: installed") == 1 and "setup: install failed" not in events,
+          "exactly one install ran, and it did not fail (%s)" % error_events())
     catalogue = os.path.join(INSTALL, "npGameData.DLL")
     r = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "seed_catalogue", "seed_catalogue.py"), "--product",
                         INSTALL, "--count", "1", "--no-thumbs"], capture_output=True, text=True)
@@ -946,6 +966,7 @@ def case_every_action():
           "http://127.0.0.1/home", "the Start Page value is set")
 
     code, lines, _ = dump_log(os.path.join(ACTIONS_DIR, "卸载" + ACTIONS_NAME + ".log"))
+    uninstall_killed_midway(markers)
     check_uninstall_actions(markers, lines)
 
     # Told to quit while it waits for the first component: Setup lets the
@@ -960,6 +981,50 @@ def case_every_action():
     check(ran == ["before.exe"], "nothing ran after the component (%s)" % ran)
     check(not finish_records(), "no finish step after the quit (%s)" % finish_records())
     check(not os.path.exists(ACTIONS_DIR), "nothing was installed after the quit")
+
+
+def wine_pids(pattern):
+    """Unix ids of this prefix's Wine processes whose command line matches."""
+    out = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            cmd = open("/proc/%s/cmdline" % pid, "rb").read().replace(b"\0", b" ").decode("utf-8", "replace")
+            env = open("/proc/%s/environ" % pid, "rb").read().split(b"\0")
+        except OSError:
+            continue
+        if ("WINEPREFIX=" + PREFIX).encode() in env and re.search(pattern, cmd):
+            out.append(int(pid))
+    return out
+
+
+def uninstall_killed_midway(markers):
+    """The uninstaller's working copy killed while it waits for a program of
+    the install: its launcher says the uninstall did not finish and ends
+    non-zero; nothing tells of a success."""
+    open(markers, "w").close()
+    hold = os.path.join(WORK, "hold-uninstall")
+    open(hold, "w").close()
+    start = len(read_text(EVENTS))
+    title = "^" + ACTIONS_NAME + "$"
+    launcher = subprocess.Popen(["wine", os.path.join(ACTIONS_DIR, "卸载" + ACTIONS_NAME + ".exe")],
+                                env=wine_env(ZUVO_MARKER_LOG=winpath(markers), ZUVO_MARKER_HOLD=winpath(hold)),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    check(answer_box(title, "uninstall-killed-confirm.png"), "the uninstaller asks its question")
+    check(wait_for(lambda: "marker.exe -unInstall" in read_text(markers), 60), "the uninstall runs marker.exe -unInstall")
+    copies = wine_pids(r"_uninstall\.exe")
+    check(len(copies) == 1, "one working copy runs in TEMP (%s)" % copies)
+    for pid in copies:
+        os.kill(pid, 9)
+    shown = wait_for(lambda: "box 卸载未完成" in read_text(EVENTS)[start:], 60)
+    screenshot("uninstall-killed-message.png")
+    check(shown, "the launcher says the uninstall did not finish (%s)" % read_text(EVENTS)[start:].strip()[-300:])
+    check("可再次运行" in read_text(EVENTS)[start:], "and that it can be run again")
+    check("已成功" not in read_text(EVENTS)[start:], "no success message after the kill")
+    answer_box(title, "uninstall-killed-answered.png")
+    os.remove(hold)
+    code = wait_code(launcher, 120)
+    check(code == 4, "the launcher of the killed working copy ends with 4 (got %s)" % code)
+    check(os.path.exists(os.path.join(ACTIONS_DIR, "卸载" + ACTIONS_NAME + ".log")), "the log stays for the next run")
 
 
 def check_uninstall_actions(markers, lines):
@@ -1002,10 +1067,10 @@ def tree(path):
     return sorted(out)
 
 
-def uninstall_silent(folder, name, cwd=None):
+def uninstall_silent(folder, name, cwd=None, extra=()):
     """Runs the fixture's uninstaller with /S; returns (exit code, new event lines)."""
     start = len(read_text(EVENTS))
-    p = subprocess.run(["wine", os.path.join(folder, "卸载" + name + ".exe"), "/S"], env=wine_env(), cwd=cwd,
+    p = subprocess.run(["wine", os.path.join(folder, "卸载" + name + ".exe")] + list(extra) + ["/S"], env=wine_env(), cwd=cwd,
                        capture_output=True, timeout=180)
     return p.returncode, read_text(EVENTS)[start:]
 
@@ -1023,6 +1088,49 @@ def second_drive():
         os.remove(link)
     os.symlink(shm, link)
     return shm, ""
+
+
+ANOTHER_UNINSTALLER = "另一个卸载程序正在运行"
+
+
+def two_uninstallers(exe, key_export):
+    """One uninstaller at a time per install: a second one, started while the
+    first waits at its question, refuses with 6 and deletes nothing; two
+    started at the same moment leave one clean removal. Ends uninstalled."""
+    installed = tree(FIXTURE_DIR)
+    entry = reg_export(key_export)
+    title = "^" + FIXTURE_NAME + "$"
+    first = subprocess.Popen(["wine", os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".exe")], env=wine_env(),
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    check(wait_for(lambda: find_windows(title), 60), "the first uninstaller asks its question")
+    code, events = uninstall_silent(FIXTURE_DIR, FIXTURE_NAME)
+    check(code == 6, "a second uninstaller meanwhile refuses with 6 (got %s)" % code)
+    check(ANOTHER_UNINSTALLER in events, "it says that the other one still runs (%s)" % events.strip()[-300:])
+    check(tree(FIXTURE_DIR) == installed and reg_export(key_export) == entry,
+          "the second uninstaller deletes nothing (%s)" % sorted(set(installed) - set(tree(FIXTURE_DIR)))[:5])
+    check(answer_box(title, "uninstall-two-confirm.png"), "the first uninstaller's question is answered")
+    check(answer_box(title, "uninstall-two-done.png"), "the first uninstaller's closing message")
+    code = wait_code(first, 180)
+    check(code == 0, "the first uninstaller finishes with 0 (got %s)" % code)
+    check(not os.path.exists(FIXTURE_DIR) and not uninstall_key_exists(FIXTURE_KEY),
+          "after it nothing of the install is left (%s)" % tree(FIXTURE_DIR)[:5])
+
+    # Started together: one removes the install, the other refuses (or,
+    # started after the first ended, finds no log: 2, or no program: Wine's
+    # 53); nothing stays.
+    code, _ = run_and_answer(exe, ["-1"], [], "uninstall-two-reinstall")
+    check(code == 0, "the fixture installs again (exit %s)" % code)
+    start = len(read_text(EVENTS))
+    uexe = os.path.join(FIXTURE_DIR, "卸载" + FIXTURE_NAME + ".exe")
+    pair = [subprocess.Popen(["wine", uexe, "/S"], env=wine_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(2)]
+    codes = [wait_code(p, 180) for p in pair]
+    events = read_text(EVENTS)[start:]
+    check(sorted(codes, key=str) in ([0, 6], [0, 2], [0, 53]), "two at once: one removes (0), the other refuses (got %s)" % codes)
+    check("not removed" not in events and "无法删除" not in events,
+          "neither names a file as not deleted (%s)" % events.strip()[-300:])
+    check(not os.path.exists(FIXTURE_DIR) and not uninstall_key_exists(FIXTURE_KEY),
+          "two at once: nothing of the install is left (%s)" % tree(FIXTURE_DIR)[:5])
 
 
 def case_uninstall():
@@ -1061,6 +1169,20 @@ def case_uninstall():
         if not kept:  # the next case needs the install back
             run_and_answer(exe, ["-1"], [], "uninstall-reinstall")
             original = open(log_path, "rb").read()
+
+    two_uninstallers(exe, key_export)
+    code, _ = run_and_answer(exe, ["-1"], [], "uninstall-after-two")
+    check(code == 0 and uninstall_key_exists(FIXTURE_KEY), "the fixture installs again (exit %s)" % code)
+
+    # The install folder's uninstaller started as its own working copy: the
+    # folder is not its current folder, so the folder goes too.
+    code, events = uninstall_silent(FIXTURE_DIR, FIXTURE_NAME, extra=["/original", UNINSTALLER_OF_FIXTURE])
+    check(code == 0, "the uninstaller as its own working copy ends with 0 (got %s; %s)" % (code, events.strip()[-300:]))
+    check(not os.path.exists(FIXTURE_DIR), "it removes the install folder too (%s)" % tree(FIXTURE_DIR)[:5])
+    check(not uninstall_key_exists(FIXTURE_KEY), "and the Uninstall entry")
+    code, _ = run_and_answer(exe, ["-1"], [], "uninstall-after-own-copy")
+    check(code == 0 and uninstall_key_exists(FIXTURE_KEY), "the fixture installs again (exit %s)" % code)
+    entry = reg_export(key_export)
 
     # A file that cannot be deleted (immutable, even for root): named, exit 4,
     # the log and the entry stay; once it can go, a second run finishes.

@@ -210,10 +210,24 @@ TEST(UninstallEngine, AnythingThatStaysKeepsTheUninstallerTheLogAndTheEntry) {
     EXPECT_EQ(result.failedRegistry, c.failedRegistry.empty() ? std::vector<std::u16string>{}
                                                               : std::vector<std::u16string>{c.failedRegistry});
     EXPECT_TRUE(s.files.count(kLog));
+    EXPECT_FALSE(result.logRemoved);
     EXPECT_TRUE(s.files.count(kExe));
     EXPECT_TRUE(s.uninstallKeys.count(u"GUID"));
     EXPECT_TRUE(s.dirs.count(kDir));
   }
+}
+
+// The folder that holds the uninstaller goes last, after its log and the
+// Uninstall entry: when it stays, it is named and the result says the log is
+// gone, so the message does not send the user to a log that no longer exists.
+TEST(UninstallEngine, AnOwnFolderThatStaysIsNamedWithTheLogGone) {
+  FakeSystem s = InstalledSystem();
+  s.lockedDirs.insert(kDir);
+  const auto result = RunUninstall(ProductLog(), kExe, kLog, s);
+  EXPECT_EQ(result.failedFiles, (std::vector<std::u16string>{kDir}));
+  EXPECT_TRUE(result.logRemoved);
+  EXPECT_FALSE(s.files.count(kLog));
+  EXPECT_FALSE(s.uninstallKeys.count(u"GUID"));
 }
 
 TEST(UninstallEngine, AHeldProgramGoesAtRestartWithItsFolderAndTheRestNow) {
