@@ -102,6 +102,26 @@ rows_named() { db "select count(*) from Games where G_Name='$(enc "$1")'"; }
 listing() { (cd "$prog/$1" && ls -A | sort | tr '\n' ' '); }
 same_file() { cmp -s "$1" "$2"; }
 re_escape() { printf '%s' "$1" | sed 's/[][\\.*^$/+?(){}|]/\\&/g'; }
+# ms_since T0: milliseconds since T0 (date +%s%N).
+ms_since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
+# click_timed X Y REGEX SECONDS: clicks at the screen place and prints the
+# milliseconds until an event matching REGEX is logged after the click (empty when none).
+click_timed() {
+  xdotool mousemove "$1" "$2"; sleep 0.3; mark
+  local t0 i; t0="$(date +%s%N)"; xdotool click 1
+  for i in $(seq 1 $(( $4 * 20 ))); do
+    tail -n +"$((since + 1))" "$events" | grep -qE -- "$3" && { ms_since "$t0"; return 0; }; sleep 0.05
+  done
+}
+# quit_timed: quits with the close button (the catalogue says quit) and prints
+# the milliseconds until the process has ended (empty when it has not within 10 s).
+quit_timed() {
+  local w t0 i; w="$(main_window)"; [ -n "$w" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  xdotool mousemove $((X + 776)) $((Y + 14)); sleep 0.3
+  t0="$(date +%s%N)"; xdotool click 1
+  for i in $(seq 1 200); do kill -0 "$client_pid" 2>/dev/null || { ms_since "$t0"; client_pid=""; return 0; }; sleep 0.05; done
+}
 quit_client() {
   click_at 776 14 || true
   local i; for i in $(seq 1 100); do kill -0 "$client_pid" 2>/dev/null || break; sleep 0.2; done
@@ -688,6 +708,23 @@ case "$case_name" in
     check 'wait_new "^download-tab closed$" 5' "删除下载 closes the tab"
     check 'wait_new "^download-tab cursor freed$" 5' "the tab's own hand cursor is destroyed with it"
     check '[ -z "$(find "$prog/Games" "$prog/Jpgs" -name "*慢速*" -o -name "drip*" -o -name "*.tmp" | head -1)" ]' "and leaves nothing"
+    # Movies declaring 10 GB that never end: an error, a redirect to itself and
+    # one larger than the drive end at once with their error, and 删除下载
+    # then closes the tab within a second.
+    select_tab 2
+    mark; click_link "测试下载"
+    wait_new "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    for pair in "影片404巨大:不可下载文件" "影片302巨大:重定向" "影片超出磁盘:文件保存错误"; do
+      link="${pair%%:*}"; text="${pair#*:}"
+      mark; click_link "测试：$link"
+      check "wait_new '^download-tab panel-error $text\$' 8" "$link shows $text in the panel"
+    done
+    check 'zuvo_wait_until "[ \"\$(panel_painted)\" = \"“超出磁盘游戏”下载失败：文件保存错误|||\" ]" 5' "the panel shows it ($(panel_painted))"
+    check '[ -z "$(find "$prog/Games" -name "huge*" -o -name "*巨大*" -o -name "*超出*" -o -iname "~rada*" | head -1)" ]' "nothing is written"
+    close_corner_popup
+    xy="$(sed -n 's/^download-tab delete-label //p' "$events" | tail -1)"
+    took="$(click_timed ${xy% *} ${xy#* } "^download-tab closed$" 5)"
+    check '[ -n "$took" ] && [ "$took" -lt 1000 ]' "删除下载 closes the failed tab within a second (${took:-no close} ms)"
     # On the find-games page: a web thumbnail 404 and the https thumbnail.
     select_tab 2
     mark; click_link "测试：缩略图404"
@@ -699,7 +736,14 @@ case "$case_name" in
     check '! requests | grep -q "https:"' "no request path holds https:"
     check '[ "$(listing Games)" = "$games_before" ] && [ "$(listing Jpgs)" = "$jpgs_before" ]' "no new file in Games or Jpgs ($(listing Games)/$(listing Jpgs))"
     check '[ "$(db "select count(*) from Games")" = 0 ]' "no row"
-    quit_client
+    # Quitting while a movie pours in as fast as it is taken ends the process within two seconds.
+    mark; click_link "测试下载"
+    wait_new "^download-tab complete .*/tarnel/html/test/games.html$" 10
+    mark; click_link "测试：影片快速1G"
+    check 'wait_new "^download-tab progress [1-9]" 15' "the 1 GB movie is coming in"
+    took="$(quit_timed)"
+    check '[ -n "$took" ] && [ "$took" -lt 2000 ]' "安全退出 during it ends the process within two seconds (${took:-still running after 10 000} ms)"
+    check '[ -z "$(find "$prog/Games" -iname "~rada*.tmp" | head -1)" ] && [ "$(listing Games)" = "$games_before" ]' "and leaves no file of it ($(listing Games))"
     ;;
   link_safety)
     fresh_program

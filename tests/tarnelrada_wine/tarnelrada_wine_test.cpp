@@ -344,6 +344,20 @@ TEST_F(DownloaderTest, AServerThatStopsSendingEndsTheDownloadAsAConnectionError)
   EXPECT_EQ(ListFolder(folder_), std::vector<std::wstring>{L"bubble.swf"});
 }
 
+// A link that is slow but alive is never cut: a byte every second against a
+// deadline of two, four times, is a finished download, not a stall.
+TEST_F(DownloaderTest, ALinkThatTricklesIsNotCutWhileBytesArrive) {
+  control_->SetStallTimeoutMs(2000);  // the product waits 30 s
+  const DWORD start = GetTickCount();
+  Start(base_ + L"fail/trickle.bin?size=4&every=1", folder_);
+  ASSERT_TRUE(WaitFinished(20000));
+  EXPECT_GE(GetTickCount() - start, 3500u);  // longer than the deadline: the guard had its chances
+  EXPECT_TRUE(events_.errors.empty()) << "error " << (events_.errors.empty() ? 0 : events_.errors[0]);
+  EXPECT_EQ(events_.completes, std::vector<int>{4});
+  EXPECT_EQ(ReadFileBytes(folder_ + L"trickle.bin"), std::string("\x00\x01\x02\x03", 4));
+  EXPECT_EQ(ListFolder(folder_), std::vector<std::wstring>{L"trickle.bin"});
+}
+
 // An error reply declaring 10 GB from a server that never stops sending ends
 // with its error at once: neither the worker nor the close reads its body.
 TEST_F(DownloaderTest, AnErrorReplyWithAnEndlessBodyEndsAtOnceWithItsCode) {

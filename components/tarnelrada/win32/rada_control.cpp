@@ -56,13 +56,17 @@ struct RadaControl::Job {
   ProgressQueue progress;
   TransferOutcome outcome;
   std::uint64_t stallTimeoutMs = kDefaultStallTimeoutMs;
-  // Set by a stop: the worker stops waiting for its connection call.
+  std::unique_ptr<TransferGuard> guard;
+  // Set by a stop: the watchdog takes over a worker stuck in a call.
   HANDLE stopped = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  // Set once the worker has let go of its files (its temporary file is gone).
+  // Set once the transfer's files are let go of (its temporary file is gone).
   HANDLE released = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  // Set when the worker is done: the watchdog ends.
+  HANDLE finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   ~Job() {
     if (stopped) CloseHandle(stopped);
     if (released) CloseHandle(released);
+    if (finished) CloseHandle(finished);
   }
 };
 
@@ -139,15 +143,10 @@ void RadaControl::StartDownload() {
     job->request = {sourceUrl_, targetFolder_,
                     job->generation ^ (GetCurrentProcessId() << 12) ^ (GetTickCount() << 20)};
     job->stallTimeoutMs = static_cast<std::uint64_t>(stallTimeoutMs_);
+    job->guard = std::make_unique<TransferGuard>(job->stallTimeoutMs);
     current_ = job;
-    // The worker owns a reference to the job and one to this module.
-    auto* ticket = new std::shared_ptr<Job>(job);
-    HMODULE pin = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&ThisModule), &pin);
-    const bool queued = TrySubmitThreadpoolCallback(&RadaControl::WorkerMain, ticket, nullptr) != FALSE;
-    if (!queued) {
-      delete ticket;
-      if (pin) FreeLibrary(pin);
+    // The worker and its watchdog each own a reference to the job and one to this module.
+    if (!Submit(&RadaControl::WorkerMain, job)) {
       job->outcome.failure = TransferFailure::kInternal;
       if (job->released) SetEvent(job->released);
       PostMessageW(window_, kMsgDone, job->generation, 0);
@@ -158,6 +157,25 @@ void RadaControl::StartDownload() {
   }
 }
 
+bool RadaControl::Submit(PTP_SIMPLE_CALLBACK callback, const std::shared_ptr<Job>& job) {
+  auto* ticket = new std::shared_ptr<Job>(job);
+  HMODULE pin = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&ThisModule), &pin);
+  if (TrySubmitThreadpoolCallback(callback, ticket, nullptr)) return true;
+  delete ticket;
+  if (pin) FreeLibrary(pin);
+  return false;
+}
+
+void RadaControl::Report(Job& job, TransferOutcome outcome, bool post) {
+  {
+    std::lock_guard lock(job.mutex);
+    job.outcome = std::move(outcome);
+  }
+  if (job.released) SetEvent(job.released);
+  if (post) PostMessageW(job.window, kMsgDone, job.generation, 0);
+}
+
 void CALLBACK RadaControl::WorkerMain(PTP_CALLBACK_INSTANCE instance, void* ticket) {
   // A transfer blocks for as long as the connection takes.
   CallbackMayRunLong(instance);
@@ -165,28 +183,65 @@ void CALLBACK RadaControl::WorkerMain(PTP_CALLBACK_INSTANCE instance, void* tick
     std::shared_ptr<Job> job = std::move(*static_cast<std::shared_ptr<Job>*>(ticket));
     delete static_cast<std::shared_ptr<Job>*>(ticket);
     TransferOutcome outcome;
+    bool givenUp = false;
     try {
       LiveTemporaryFile live(TemporaryFileName(job->request.token));
       // Leftovers of a process that ended mid-transfer go before this one adds its own.
       RemoveStaleTemporaryFiles(job->request.targetFolder);
-      Win32FileStore files;
+      TransferGuard& guard = *job->guard;
+      std::unique_lock held(guard.Mutex());
+      Win32FileStore store;
+      TransferGuard::Files files(store);
+      guard.Attach(held, files);
       PostingObserver observer(job->window, job->generation, job->mutex, job->progress);
-      // Owned by the worker and by a call given up at a stall, never by the
-      // window's thread: the last one out closes its handles.
-      auto http = std::make_shared<WinInetSource>();
-      http->SetReceiveTimeoutMs(static_cast<std::uint32_t>(job->stallTimeoutMs));
-      StallGuardedSource source(http, job->stallTimeoutMs, job->stopped);
-      outcome = RunTransfer(job->request, source, files, job->cancel, observer);
-      if (source.Stalled() && outcome.failure != TransferFailure::kNone) outcome.failure = TransferFailure::kStalled;
+      WinInetSource http;
+      http.SetReceiveTimeoutMs(static_cast<std::uint32_t>(job->stallTimeoutMs));
+      GuardedSource source(http, guard, job->cancel);
+      if (Submit(&RadaControl::WatchdogMain, job)) {
+        try {
+          outcome = RunTransfer(job->request, source, files, job->cancel, observer);
+        } catch (...) {
+          outcome.failure = TransferFailure::kInternal;
+        }
+      } else {
+        outcome.failure = TransferFailure::kInternal;
+      }
+      if (!held.owns_lock()) held.lock();
+      givenUp = guard.Finish();
     } catch (...) {
       outcome.failure = TransferFailure::kInternal;
     }
-    {
-      std::lock_guard lock(job->mutex);
-      job->outcome = std::move(outcome);
+    if (job->finished) SetEvent(job->finished);
+    // Given up: the watchdog has reported it.
+    if (!givenUp) Report(*job, std::move(outcome), !job->cancel.IsCancelled());
+  }
+  FreeLibraryWhenCallbackReturns(instance, ThisModule());
+}
+
+void CALLBACK RadaControl::WatchdogMain(PTP_CALLBACK_INSTANCE instance, void* ticket) {
+  CallbackMayRunLong(instance);
+  {
+    std::shared_ptr<Job> job = std::move(*static_cast<std::shared_ptr<Job>*>(ticket));
+    delete static_cast<std::shared_ptr<Job>*>(ticket);
+    const HANDLE handles[] = {job->finished, job->stopped};
+    for (;;) {
+      const std::uint64_t wait = job->guard->WaitBeforeLook(GetTickCount64());
+      if (wait == 0) {
+        if (!job->guard->TakeOver(job->cancel)) continue;  // the call has just returned
+        TransferOutcome stalled;
+        stalled.failure = TransferFailure::kStalled;
+        // Reported although the take-over cancelled it; a stop meanwhile
+        // made it another generation's message, which is dropped.
+        Report(*job, std::move(stalled), true);
+        break;
+      }
+      const DWORD woke = WaitForMultipleObjects(2, handles, FALSE, static_cast<DWORD>(wait));
+      if (woke == WAIT_OBJECT_0 + 1) {  // stopped: a worker inside a call is not waited for
+        if (job->guard->TakeOver(job->cancel) && job->released) SetEvent(job->released);
+        break;
+      }
+      if (woke != WAIT_TIMEOUT) break;  // the worker is done
     }
-    if (job->released) SetEvent(job->released);
-    if (!job->cancel.IsCancelled()) PostMessageW(job->window, kMsgDone, job->generation, 0);
   }
   FreeLibraryWhenCallbackReturns(instance, ThisModule());
 }

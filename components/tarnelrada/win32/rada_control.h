@@ -4,16 +4,16 @@
 // where making a thread costs about a millisecond under Wine), events posted
 // to a hidden message window of the creating thread.
 //
-// A stop waits for the worker only briefly (kStopWaitMs), long enough for it
-// to remove its temporary file when its connection call returns: a stopped
-// transfer's worker may be stuck in a connect or read that Wine's WinINet does
-// not interrupt, so it is then left to end on its own (it removes its file and
-// cannot rename after the stop). Each worker keeps this module loaded until it
-// has returned.
+// A stop waits only briefly (kStopWaitMs) for the temporary file to go: the
+// worker removes it at its next look, or, when the worker is stuck in a
+// connect or read that Wine's WinINet does not interrupt, the watchdog does;
+// that worker is left to end on its own (it cannot rename after the stop).
+// Each worker and watchdog keeps this module loaded until it has returned.
 //
-// A transfer that hears nothing for the stall time ends as a failure (see
-// stall_guarded_source.h): under Wine WinINet's receive time-out never fires
-// and closing the handles does not wake the call.
+// A transfer that hears nothing for the stall time ends as a failure, and a
+// stop during a network call ends it at once: the transfer's watchdog takes
+// it over (see stall_guarded_source.h). Under Wine WinINet's receive time-out
+// never fires and closing the handles does not wake the call.
 #include <windows.h>
 
 #include <atomic>
@@ -50,6 +50,11 @@ class RadaControl final : public IRadaControl {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void OnMessage(UINT message, WPARAM generation, LPARAM lParam);
   static void CALLBACK WorkerMain(PTP_CALLBACK_INSTANCE instance, void* job);
+  static void CALLBACK WatchdogMain(PTP_CALLBACK_INSTANCE instance, void* job);
+  // Runs `callback` on a pool thread with a reference to the job and one to this module.
+  static bool Submit(PTP_SIMPLE_CALLBACK callback, const std::shared_ptr<Job>& job);
+  // Stores the outcome, lets the stop go on, and tells the window unless `post` is false.
+  static void Report(Job& job, TransferOutcome outcome, bool post);
   // Raises the progress reports queued by the worker; false when a handler
   // stopped or replaced the transfer or released the control meanwhile.
   bool RaiseQueuedProgress(const std::shared_ptr<Job>& job);

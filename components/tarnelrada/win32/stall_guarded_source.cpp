@@ -1,106 +1,104 @@
 #include "components/tarnelrada/win32/stall_guarded_source.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string>
-#include <vector>
-
-#include "this_module.h"
 
 namespace tarnelrada {
 
-// One open or read, shared between the waiting worker and the pool thread
-// that makes it: whichever lets go last frees it.
-struct StallGuardedSource::Call {
-  std::shared_ptr<WinInetSource> source;
-  bool open = false;
-  std::u16string url;
-  std::unique_ptr<std::uint8_t[]> buffer;
-  std::size_t size = 0;
-  HttpOpenResult opened;
-  HttpReadResult read;
-  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  ~Call() {
-    if (done) CloseHandle(done);
-  }
-
-  static void CALLBACK Run(PTP_CALLBACK_INSTANCE instance, void* ticket) {
-    CallbackMayRunLong(instance);
-    {
-      std::shared_ptr<Call> call = std::move(*static_cast<std::shared_ptr<Call>*>(ticket));
-      delete static_cast<std::shared_ptr<Call>*>(ticket);
-      try {
-        if (call->open) call->opened = call->source->Open(call->url);
-        else call->read = call->source->Read(call->buffer.get(), call->size);
-      } catch (...) {
-      }
-      SetEvent(call->done);
-    }
-    // The module stays loaded until this thread has left its code.
-    FreeLibraryWhenCallbackReturns(instance, zuvo::ThisModule());
-  }
-};
-
-bool StallGuardedSource::Wait(const std::shared_ptr<Call>& call) {
-  if (abandoned_ || !call->done) return false;
-  auto* ticket = new std::shared_ptr<Call>(call);
-  HMODULE pin = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&zuvo::ThisModule), &pin);
-  if (!TrySubmitThreadpoolCallback(&Call::Run, ticket, nullptr)) {
-    delete ticket;
-    if (pin) FreeLibrary(pin);
-    return false;
-  }
-  const HANDLE handles[] = {call->done, stop_};
-  const DWORD count = stop_ ? 2 : 1;
-  for (;;) {
-    // The deadline moves with every byte the call receives meanwhile.
-    const std::uint64_t now = GetTickCount64(), last = inner_->LastActivityMs();
-    const std::uint64_t idle = now > last ? now - last : 0;
-    if (idle >= stallMs_) {
-      stalled_ = abandoned_ = true;
-      return false;
-    }
-    const DWORD slice = static_cast<DWORD>(std::min<std::uint64_t>(stallMs_ - idle, 1000));
-    const DWORD woke = WaitForMultipleObjects(count, handles, FALSE, slice);
-    if (woke == WAIT_OBJECT_0) return true;
-    if (woke != WAIT_TIMEOUT) {  // stopped
-      abandoned_ = true;
-      return false;
-    }
-  }
+bool TransferGuard::BeginCall(const CancelFlag& cancel) {
+  if (givenUp_ || cancel.IsCancelled()) return false;
+  callStartMs_ = GetTickCount64();
+  inCall_ = true;
+  held_->unlock();
+  return true;
 }
 
-HttpOpenResult StallGuardedSource::Open(const std::u16string& url) {
-  auto call = std::make_shared<Call>();
-  call->source = inner_;
-  call->open = true;
-  call->url = url;
-  if (!Wait(call)) return {};
-  return call->opened;
+bool TransferGuard::EndCall() {
+  held_->lock();
+  inCall_ = false;
+  return !givenUp_;
 }
 
-HttpReadResult StallGuardedSource::Read(std::uint8_t* buffer, std::size_t size) {
-  auto call = std::make_shared<Call>();
-  call->source = inner_;
-  // The call reads into a block of its own, which stays with it if it is
-  // given up; otherwise the block serves the next read.
-  if (!spare_ || spareSize_ < size) {
-    spare_ = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-    spareSize_ = size;
+bool TransferGuard::Finish() {
+  finished_ = true;
+  files_ = nullptr;
+  return givenUp_;
+}
+
+std::uint64_t TransferGuard::WaitBeforeLook(std::uint64_t nowMs) const {
+  // Between calls the worker is busy with the files, which is no stall.
+  if (!inCall_) return std::min<std::uint64_t>(stallMs_, 1000);
+  const std::uint64_t start = callStartMs_;
+  const std::uint64_t waited = nowMs > start ? nowMs - start : 0;
+  if (waited >= stallMs_) return 0;
+  return std::min<std::uint64_t>(stallMs_ - waited, 1000);
+}
+
+bool TransferGuard::TakeOver(CancelFlag& cancel) {
+  std::lock_guard lock(mutex_);
+  if (finished_ || givenUp_ || !inCall_) return false;
+  givenUp_ = true;
+  cancel.Cancel();
+  if (files_) files_->GiveUp();
+  return true;
+}
+
+void TransferGuard::Files::GiveUp() {
+  givenUp_ = true;
+  (void)inner_.Finish();
+  if (!made_.empty()) inner_.Remove(made_);
+  made_.clear();
+}
+
+bool TransferGuard::Files::Create(const std::u16string& path) {
+  if (givenUp_) return false;
+  made_ = path;
+  return inner_.Create(path);
+}
+
+bool TransferGuard::Files::Write(const std::uint8_t* data, std::size_t size) {
+  return !givenUp_ && inner_.Write(data, size);
+}
+
+bool TransferGuard::Files::Finish() { return !givenUp_ && inner_.Finish(); }
+
+bool TransferGuard::Files::Replace(const std::u16string& from, const std::u16string& to) {
+  if (givenUp_ || !inner_.Replace(from, to)) return false;
+  if (from == made_) made_.clear();
+  return true;
+}
+
+void TransferGuard::Files::Remove(const std::u16string& path) {
+  if (givenUp_) return;
+  inner_.Remove(path);
+  if (path == made_) made_.clear();
+}
+
+std::optional<std::uint64_t> TransferGuard::Files::FreeBytes(const std::u16string& folder) {
+  return inner_.FreeBytes(folder);
+}
+
+HttpOpenResult GuardedSource::Open(const std::u16string& url) {
+  if (!guard_.BeginCall(cancel_)) return {};
+  HttpOpenResult result;
+  try {
+    result = inner_.Open(url);
+  } catch (...) {
+    givenUp_ = !guard_.EndCall();
+    throw;
   }
-  call->buffer = std::move(spare_);
-  call->size = size;
-  if (!Wait(call)) return {};
-  const std::size_t got = std::min(call->read.count, size);
-  if (got > 0) std::memcpy(buffer, call->buffer.get(), got);
-  spare_ = std::move(call->buffer);
-  return {call->read.ok, got};
+  givenUp_ = !guard_.EndCall();
+  return givenUp_ ? HttpOpenResult{} : result;
 }
 
-void StallGuardedSource::Close() {
-  // A call given up may still use the request: it goes with the session.
-  if (!abandoned_) inner_->Close();
+HttpReadResult GuardedSource::Read(std::uint8_t* buffer, std::size_t size) {
+  if (!guard_.BeginCall(cancel_)) return {};
+  const HttpReadResult result = inner_.Read(buffer, size);
+  givenUp_ = !guard_.EndCall();
+  return givenUp_ ? HttpReadResult{} : result;
+}
+
+void GuardedSource::Close() {
+  if (!givenUp_) inner_.Close();
 }
 
 }  // namespace tarnelrada

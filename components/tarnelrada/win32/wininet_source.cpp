@@ -123,13 +123,13 @@ HttpOpenResult WinInetSource::Open(const std::u16string& url) {
     session = session_;
   }
   std::wstring wideUrl = zuvo::ToWide(url);
-  lastActivityMs_ = GetTickCount64();
   HINTERNET request = InternetOpenUrlW(session, wideUrl.c_str(), L"Accept: */*\r\n", static_cast<DWORD>(-1L),
                                        kOpenFlags, 0);
-  lastActivityMs_ = GetTickCount64();
   if (!request) return {};
   std::lock_guard lock(mutex_);
   request_ = request;
+  wholeReads_ = false;
+  quickBytes_ = 0;
   declared_ = QueryLength(request);
   // A body that stops coming then ends its read with a failure, and the worker
   // removes its file, even where closing the handles wakes nobody.
@@ -143,22 +143,51 @@ HttpOpenResult WinInetSource::Open(const std::u16string& url) {
   return result;
 }
 
+// A read of a body that comes fast waits for its whole size (or the end):
+// one call per block. One of a slow body returns what has arrived as soon as
+// anything has: a whole read would sit silent until its size is full, and a
+// link that trickles would look stalled. Waiting for what has arrived
+// returns a few kilobytes a call, too slow for a fast body.
 HttpReadResult WinInetSource::Read(std::uint8_t* buffer, std::size_t size) {
   HINTERNET request;
+  bool whole;
   {
     std::lock_guard lock(mutex_);
     if (!request_) return {};
     request = request_;
+    whole = wholeReads_;
   }
-  // A blocking read of exactly `size` bytes (or up to the end): the transfer
-  // picks the size so that slow connections still report often.
+  const std::uint64_t start = GetTickCount64();
+  DWORD want = static_cast<DWORD>(size);
+  bool ok = true;
+  if (!whole) {
+    DWORD available = 0;
+    ok = InternetQueryDataAvailable(request, &available, 0, 0) != FALSE;
+    // None available is the end, which the read below confirms.
+    if (available > 0 && available < want) want = available;
+  }
   DWORD got = 0;
-  const bool ok = InternetReadFile(request, buffer, static_cast<DWORD>(size), &got) != FALSE;
+  if (ok) ok = InternetReadFile(request, buffer, want, &got) != FALSE;
+  const std::uint64_t now = GetTickCount64();
   std::lock_guard lock(mutex_);
   if (!ok || got == 0) ended_ = true;
   if (!ok) return {};
   received_ += got;
-  if (got > 0) lastActivityMs_ = GetTickCount64();
+  if (whole) {
+    if (now - start > kSlowReadMs) {
+      wholeReads_ = false;
+      quickBytes_ = 0;
+    }
+  } else {
+    if (quickBytes_ == 0) quickStartMs_ = start;
+    quickBytes_ += got;
+    if (now - quickStartMs_ > kQuickMs) {
+      quickBytes_ = 0;  // too slow: count afresh from the next read
+    } else if (quickBytes_ >= kQuickBytes) {
+      wholeReads_ = true;
+      quickBytes_ = 0;
+    }
+  }
   return {true, got};
 }
 

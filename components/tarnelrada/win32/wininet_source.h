@@ -12,7 +12,6 @@
 #include <windows.h>
 #include <wininet.h>
 
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -34,12 +33,16 @@ class WinInetSource final : public IHttpSource {
   // The receive time-out of each response's reads. Set on the request
   // itself: Wine takes it from there, not from the session.
   void SetReceiveTimeoutMs(std::uint32_t milliseconds) { receiveTimeoutMs_ = milliseconds; }
-  // When the transfer last heard from the server (GetTickCount64): made, an
-  // open started or answered, or bytes read. Read from any thread.
-  std::uint64_t LastActivityMs() const { return lastActivityMs_.load(); }
 
   // Closing a request reads at most this much of a body left unread.
   static constexpr std::uint64_t kCheapDrainBytes = 64 * 1024;
+  // Whole reads once the body comes fast: kQuickBytes within kQuickMs (a
+  // burst of a slow link that pauses between them is not enough). A whole
+  // read that takes longer than kSlowReadMs goes back to reads of what has
+  // arrived.
+  static constexpr std::uint64_t kQuickBytes = 256 * 1024;
+  static constexpr std::uint64_t kQuickMs = 10;
+  static constexpr std::uint64_t kSlowReadMs = 200;
 
  private:
   [[nodiscard]] bool EnsureSession();
@@ -56,7 +59,9 @@ class WinInetSource final : public IHttpSource {
   std::uint64_t received_ = 0;             // its body bytes read so far
   bool ended_ = false;                     // its body ended or broke: nothing more to read
   std::uint32_t receiveTimeoutMs_ = 30000;
-  std::atomic<std::uint64_t> lastActivityMs_{GetTickCount64()};
+  bool wholeReads_ = false;         // reads wait for their whole size
+  std::uint64_t quickStartMs_ = 0;  // when the bytes counted in quickBytes_ began
+  std::uint64_t quickBytes_ = 0;
 };
 
 }  // namespace tarnelrada
