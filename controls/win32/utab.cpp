@@ -18,6 +18,9 @@ constexpr COLORREF kSelectedText = RGB(4, 96, 163);
 
 HWND H(WindowHandle w) { return reinterpret_cast<HWND>(w); }
 
+// Raised for reactions that are no mouse event of their own.
+Event<std::int32_t, std::int16_t, std::int16_t, float, float> gNoEvent;
+
 static_assert(kButtonLeft == 1 && kButtonRight == 2 && kButtonMiddle == 4, "ButtonsOf() yields these bits");
 
 HFONT CopyGuiFont(LONG weight) {
@@ -120,6 +123,9 @@ void uTab::Add(const std::u16string&, ITabForm& form, const IndexArg&, const Ind
   AttachForm(H(form.hWnd()));
   model_.OnAdded(items_->FindItem(IndexArg{&form}));
   model_.Layout();
+  // A tab handed over while the mouse rests on its place is hovered at once:
+  // its close mark answers the first click.
+  if (!Rehover()) return;
   PaintTabs(true);
 }
 
@@ -130,13 +136,32 @@ bool uTab::BeforeRemove(std::int32_t index) {
 }
 
 void uTab::Remove(std::int32_t index) {
-  // The tip named the tab under the mouse, which has just gone: take it off
-  // the screen (the tool is the whole strip, so it would otherwise stay).
-  if (tooltip_ != nullptr) ::SendMessageW(tooltip_, TTM_POP, 0, 0);
+  // The tip named the tab under the mouse, which has just gone. The tool is
+  // the whole strip, so a tip shown or still waiting to show would name it.
+  ForgetTip();
   model_.Layout();
   model_.OnRemoved(index);
   FitSelectedForm();
+  if (!Rehover()) return;
   PaintTabs(true);
+}
+
+void uTab::ForgetTip() {
+  if (tooltip_ == nullptr) return;
+  ::SendMessageW(tooltip_, TTM_ACTIVATE, FALSE, 0);
+  SetToolTipText(L"");
+  ::SendMessageW(tooltip_, TTM_ACTIVATE, TRUE, 0);
+}
+
+bool uTab::Rehover() {
+  if (!model_.drawingEnabled) return true;  // nothing is placed yet
+  std::optional<Point> cursor;
+  POINT pt{};
+  if (::GetCursorPos(&pt) && ::WindowFromPoint(pt) == Handle() && ::ScreenToClient(Handle(), &pt)) {
+    cursor = Point{pt.x, pt.y};
+  }
+  const TabStripReaction r = model_.Rehover(cursor);
+  return Carry(r, 0, 0, static_cast<float>(pt.x), static_cast<float>(pt.y), gNoEvent);
 }
 
 void uTab::Clear() {
@@ -366,7 +391,6 @@ void uTab::OnWindowProc(bool before, bool&, LRESULT&, HWND hwnd, UINT msg, WPARA
 LRESULT uTab::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   const float x = static_cast<float>(static_cast<short>(LOWORD(lParam)));
   const float y = static_cast<float>(static_cast<short>(HIWORD(lParam)));
-  static Event<std::int32_t, std::int16_t, std::int16_t, float, float> none;
   switch (msg) {
     case WM_ERASEBKGND:
       return 0;
@@ -414,7 +438,7 @@ LRESULT uTab::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSELEAVE:
       trackingLeave_ = false;
-      if (!Carry(model_.Leave(), 0, 0, 0, 0, none)) return 0;
+      if (!Carry(model_.Leave(), 0, 0, 0, 0, gNoEvent)) return 0;
       return Default(msg, wParam, lParam);
     default:
       return ControlWindow::HandleMessage(msg, wParam, lParam);

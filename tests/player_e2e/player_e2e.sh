@@ -265,6 +265,34 @@ case "$case_name" in
     zuvo_wait_until 'w1="$(probe windows "$pid")"; [ $(( ${w2#windows } - ${w1#windows } )) -ge 3 ]'
     # The page, its Picture1 and the browser view.
     check '[ $(( ${w2#windows } - ${w1#windows } )) -ge 3 ]' "the page's windows are gone ($w2 -> $w1)"
+    # Tabs 0 and 1 are left. A tab handed over by DDE under a resting mouse
+    # closes on the first click on its close mark (tab 2's: x 7 + 2 * 129 + 110).
+    for dx in 372 374 375; do xdotool mousemove $((X + dx)) $((Y + 16)); sleep 0.3; done; sleep 1
+    send "$portal/webgames/tip1/play.html" >/dev/null
+    check 'wait_event "^tab 2 Game$portal/webgames/tip1/play.html\$" 10' "a tab arrives under the resting mouse"
+    wait_event '^caption 2 ' 10; sleep 1
+    xdotool click 1; sleep 1
+    check '[ "$(count_events "^remove 2$")" = 1 ]' "the first click on its close mark closes it"
+    if [ "$(count_events "^remove 2$")" = 0 ]; then  # a move, then the click that works
+      xdotool mousemove $((X + 376)) $((Y + 16)); sleep 0.3; xdotool click 1; wait_event "^remove 2$" 5
+    fi
+    # Onto a new tab's close mark and click at once: the tip that was about to
+    # show for it never shows, 1 s and 3 s after the tab has gone. The page
+    # under where it would show is tab 0's, as before the tab came.
+    xdotool mousemove $((X + 500)) $((Y + 300)); sleep 1.5; import -window root "$art/tabs_before_tip2.png"
+    send "$portal/webgames/tip2/play.html" >/dev/null
+    wait_event '^caption 2 网页游戏 tip2$' 15; sleep 1
+    xdotool mousemove $((X + 375)) $((Y + 16)) click 1
+    zuvo_wait_until '[ "$(count_events "^remove 2$")" = 2 ]' 5
+    check '[ "$(count_events "^remove 2$")" = 2 ]' "a click at once on the close mark closes the tab"
+    sleep 1; import -window root "$art/tabs_no_tip_1s.png"; tips1="$(probe tips "$pid")"
+    sleep 2; import -window root "$art/tabs_no_tip_3s.png"; tips3="$(probe tips "$pid")"
+    check '[ "$tips1" = "tips 0" ] && [ "$tips3" = "tips 0" ]' "no tip window shows 1 s and 3 s later ($tips1, $tips3)"
+    tip_area="$((X + 150)) $((Y + 36)) 500 64"
+    for t in 1s 3s; do
+      check '[ "$(region_sum "$art/tabs_no_tip_$t.png" $tip_area)" = "$(region_sum "$art/tabs_before_tip2.png" $tip_area)" ]' \
+        "no tip over the page below the strip $t later"
+    done
     for i in $(seq 1 50); do send "$portal/webgames/puzzle/play.html?n=$i" >/dev/null; done
     check 'wait_event "^tab 50 " 30' "50 addresses by DDE: 50 more tabs"
     sleep 2; import -window root "$art/tabs_squeezed.png"

@@ -8,6 +8,7 @@
 //   connect              "connect 1|0": whether "Pondrix|PondrixDDE" answers
 //   windows <pid>        the number of windows (top-level and children) of a process
 //   iconic <pid>         "iconic 1|0": the process's main window is minimised
+//   tips <pid>           "tips <n>": how many tooltip windows of the process are on screen
 //   cache-plant <url> normal|cookie, cache-has <url>: URL-cache entries
 //   dde-serve <log> <s>  serves "Pondrix|PondrixDDE" for s seconds, writing each
 //                        execute's bytes as hex lines to <log>
@@ -124,6 +125,27 @@ int IconicState(DWORD pid) {
   return 0;
 }
 
+struct Tips {
+  DWORD pid;
+  int shown = 0;
+};
+BOOL CALLBACK CountTips(HWND h, LPARAM p) {
+  auto* c = reinterpret_cast<Tips*>(p);
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(h, &pid);
+  wchar_t cls[64] = {};
+  ::GetClassNameW(h, cls, 64);
+  if (pid == c->pid && lstrcmpiW(cls, L"tooltips_class32") == 0 && ::IsWindowVisible(h)) ++c->shown;
+  return TRUE;
+}
+
+int TipsShown(DWORD pid) {
+  Tips c{pid};
+  ::EnumWindows(CountTips, reinterpret_cast<LPARAM>(&c));
+  std::printf("tips %d\n", c.shown);
+  return 0;
+}
+
 int CachePlant(const char* url, bool cookie) {
   char file[MAX_PATH] = {};
   if (!::CreateUrlCacheEntryA(url, 0, "htm", file, 0)) return 1;
@@ -182,6 +204,7 @@ int main(int argc, char** argv) {
   }
   if (cmd == "connect") return Connect();
   if (cmd == "windows" && argc > 2) return Windows(std::strtoul(argv[2], nullptr, 10));
+  if (cmd == "tips" && argc > 2) return TipsShown(std::strtoul(argv[2], nullptr, 10));
   if (cmd == "iconic" && argc > 2) return IconicState(std::strtoul(argv[2], nullptr, 10));
   if (cmd == "cache-plant" && argc > 3) return CachePlant(argv[2], std::string(argv[3]) == "cookie");
   if (cmd == "cache-has" && argc > 2) return CacheHas(argv[2]);
