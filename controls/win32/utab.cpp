@@ -229,11 +229,18 @@ void uTab::DrawBackground() {
   if (!cancel) skin_->Background(backBuf_.get(), w, h, model_.Look().second);
 }
 
-void uTab::DrawCaption(HDC dc, const std::u16string& text, const Box& box) {
+void uTab::DrawCaption(HDC dc, const std::u16string& text, const Box& box, const Box& room) {
   const std::wstring wide = Wide(text);
   SIZE extent{};
   ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
-  const CaptionPlacement at = PlaceCaption(box, extent.cx, extent.cy);
+  // The first character (a surrogate pair counts as one) and the ellipsis.
+  const std::size_t firstLength = wide.size() > 1 && IS_HIGH_SURROGATE(wide[0]) ? 2 : 1;
+  const std::wstring first = wide.substr(0, firstLength) + L"...";
+  SIZE firstExtent{};
+  ::GetTextExtentPoint32W(dc, first.c_str(), static_cast<int>(first.size()), &firstExtent);
+  const Box fit = FitCaptionBox(box, room, extent.cx, firstExtent.cx);
+  if (fit.Empty()) return;
+  const CaptionPlacement at = PlaceCaption(fit, extent.cx, extent.cy);
   mdlTabAPI::DrawTextInRect(dc, wide, -1, at.box.x, at.box.y, at.box.w, at.box.h, at.format);
 }
 
@@ -271,13 +278,15 @@ void uTab::PaintTabs(bool update, const Box& dirtyIn) {
     ::BitBlt(dc, dirty.x, 0, dirty.w, h, backBuf_.get(), left + dirty.x, 0, SRCCOPY);
     const auto& items = items_->Items();
     for (const TabPaintOp& op : model_.PaintList()) {
-      if (op.kind != TabPaintOp::Kind::BoldFont && !Overlaps(op.box, dirty)) continue;
+      // A caption may take its room, which holds its box.
+      const Box& reach = op.kind == TabPaintOp::Kind::Caption ? op.room : op.box;
+      if (op.kind != TabPaintOp::Kind::BoldFont && !Overlaps(reach, dirty)) continue;
       switch (op.kind) {
         case TabPaintOp::Kind::Cell:
           skin_->Cell(dc, op.box.x, op.box.y, op.box.w, op.box.h, op.cellX, look.cellWidth, look.cellHeight, look.second);
           break;
         case TabPaintOp::Kind::Caption:
-          DrawCaption(dc, items[static_cast<std::size_t>(op.item)]->Caption(), op.box);
+          DrawCaption(dc, items[static_cast<std::size_t>(op.item)]->Caption(), op.box, op.room);
           break;
         case TabPaintOp::Kind::CloseButton:
           skin_->CloseButton(dc, op.box.x, op.box.y, op.cellX, look.second);

@@ -98,7 +98,7 @@ class uTab final : public ControlWindow, public IuTab, public IControl {
   bool Rehover();
   // Takes the tip off the screen and out of its wait, with its text.
   void ForgetTip();
-  void DrawCaption(HDC dc, const std::u16string& text, const Box& box);
+  void DrawCaption(HDC dc, const std::u16string& text, const Box& box, const Box& room);
   // Runs a reaction; false when a handler destroyed the strip.
   bool Carry(const TabStripReaction& r, std::int16_t button, std::int16_t shift, float x, float y,
              Event<std::int32_t, std::int16_t, std::int16_t, float, float>& last);
