@@ -233,12 +233,16 @@ void uTab::DrawCaption(HDC dc, const std::u16string& text, const Box& box, const
   const std::wstring wide = Wide(text);
   SIZE extent{};
   ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
-  // The first character (a surrogate pair counts as one) and the ellipsis.
-  const std::size_t firstLength = wide.size() > 1 && IS_HIGH_SURROGATE(wide[0]) ? 2 : 1;
-  const std::wstring first = wide.substr(0, firstLength) + L"...";
-  SIZE firstExtent{};
-  ::GetTextExtentPoint32W(dc, first.c_str(), static_cast<int>(first.size()), &firstExtent);
-  const Box fit = FitCaptionBox(box, room, extent.cx, firstExtent.cx);
+  Box fit = box;
+  if (extent.cx > box.w && room.w > box.w) {
+    // A squeezed caption: the first character (a surrogate pair counts as
+    // one) and the ellipsis decide whether it takes its room.
+    const std::size_t firstLength = wide.size() > 1 && IS_HIGH_SURROGATE(wide[0]) ? 2 : 1;
+    const std::wstring first = wide.substr(0, firstLength) + L"...";
+    SIZE firstExtent{};
+    ::GetTextExtentPoint32W(dc, first.c_str(), static_cast<int>(first.size()), &firstExtent);
+    fit = FitCaptionBox(box, room, extent.cx, firstExtent.cx);
+  }
   if (fit.Empty()) return;
   const CaptionPlacement at = PlaceCaption(fit, extent.cx, extent.cy);
   mdlTabAPI::DrawTextInRect(dc, wide, -1, at.box.x, at.box.y, at.box.w, at.box.h, at.format);
