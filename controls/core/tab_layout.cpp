@@ -42,6 +42,11 @@ Box TabLook::CaptionBox(std::int32_t left, std::int32_t width, bool hasButton, b
   return hasButton ? Box{left, 0, width - 38, 25} : Box{left, 0, width - 14, 25};
 }
 
+Box TabLook::CaptionRoom(std::int32_t left, std::int32_t width, bool hasButton, bool selected) const {
+  if (!second && hasButton) return {left, 0, width - 26, 25};
+  return CaptionBox(left, width, hasButton, selected);
+}
+
 std::int32_t ComputeTabWidth(std::int32_t stripWidth, std::int32_t leftSize, std::int32_t rightSize, std::int32_t n,
                              std::int32_t k, const TabLook& look) {
   const std::int32_t reserved = look.second ? 5 * n : 14;
@@ -88,6 +93,12 @@ CaptionPlacement PlaceCaption(const Box& box, std::int32_t textWidth, std::int32
   return {box, kDtCentered};
 }
 
+Box FitCaptionBox(const Box& box, const Box& room, std::int32_t textWidth, std::int32_t firstWithEllipsis) {
+  if (textWidth <= box.w || firstWithEllipsis <= box.w || room.w <= box.w) return box;
+  if (textWidth <= room.w || firstWithEllipsis <= room.w) return room;
+  return box;  // not even one character fits: as it was
+}
+
 namespace {
 
 void AddTab(std::vector<TabPaintOp>& ops, std::int32_t i, const CTabItem& item, bool selected, std::int32_t hover,
@@ -96,18 +107,19 @@ void AddTab(std::vector<TabPaintOp>& ops, std::int32_t i, const CTabItem& item, 
   const bool hovered = hover == i;
   const Box cell = look.TabRect(item.Left(), item.Width());
   if (!cell.Empty()) {
-    ops.push_back({TabPaintOp::Kind::Cell, i, cell,
+    ops.push_back({TabPaintOp::Kind::Cell, i, cell, {},
                    selected ? look.cellXSelected : (hovered ? look.cellXHover : look.cellXNormal)});
   }
   const bool hasButton = !item.HideButton();
   const Box caption = look.CaptionBox(item.Left(), item.Width(), hasButton, selected);
-  if (!caption.Empty()) ops.push_back({TabPaintOp::Kind::Caption, i, caption, 0});
+  const Box room = look.CaptionRoom(item.Left(), item.Width(), hasButton, selected);
+  if (!caption.Empty() || !room.Empty()) ops.push_back({TabPaintOp::Kind::Caption, i, caption, room, 0});
   if (hasButton) {
     std::int32_t cellX = selected ? look.closeXSelected : look.closeXNormal;
     if (hovered && closeState == 1) cellX = look.closeXHover;
     if (hovered && closeState == 2) cellX = look.closeXPressed;
     const Point at = look.CloseButtonAt(item.Left(), item.Width());
-    ops.push_back({TabPaintOp::Kind::CloseButton, i, {at.x, at.y, kCloseButtonSize, kCloseButtonSize}, cellX});
+    ops.push_back({TabPaintOp::Kind::CloseButton, i, {at.x, at.y, kCloseButtonSize, kCloseButtonSize}, {}, cellX});
   }
 }
 
@@ -121,7 +133,7 @@ std::vector<TabPaintOp> BuildTabPaintList(const TabList& items, std::int32_t sel
     if (i == selected) continue;
     AddTab(ops, i, *items[static_cast<std::size_t>(i)], false, hover, closeState, look);
   }
-  ops.push_back({TabPaintOp::Kind::BoldFont, -1, {}, 0});
+  ops.push_back({TabPaintOp::Kind::BoldFont, -1, {}, {}, 0});
   if (selected >= 0 && selected < count) {
     AddTab(ops, selected, *items[static_cast<std::size_t>(selected)], true, hover, closeState, look);
   }

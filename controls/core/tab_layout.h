@@ -34,6 +34,9 @@ struct TabLook {
   Box TabRect(std::int32_t left, std::int32_t width) const;
   Point CloseButtonAt(std::int32_t left, std::int32_t width) const;
   Box CaptionBox(std::int32_t left, std::int32_t width, bool hasButton, bool selected) const;
+  // The room a squeezed caption may take: up to 2 pixels before the close
+  // mark (the selected tab's box), or its box where that is no narrower.
+  Box CaptionRoom(std::int32_t left, std::int32_t width, bool hasButton, bool selected) const;
 };
 
 inline constexpr std::int32_t kCloseButtonSize = 12;
@@ -79,6 +82,11 @@ struct CaptionPlacement {
   friend bool operator==(const CaptionPlacement&, const CaptionPlacement&) = default;
 };
 CaptionPlacement PlaceCaption(const Box& box, std::int32_t textWidth, std::int32_t textHeight);
+// The box a caption is placed in: its own, unless that is too narrow for the
+// first character followed by "..." (firstWithEllipsis) while the room up to
+// the close mark holds them or the whole text; then the room. A squeezed tab
+// so shows the start of its name, not "..." alone.
+Box FitCaptionBox(const Box& box, const Box& room, std::int32_t textWidth, std::int32_t firstWithEllipsis);
 
 // One step of composing the tab area.
 struct TabPaintOp {
@@ -86,6 +94,7 @@ struct TabPaintOp {
   Kind kind = Kind::Cell;
   std::int32_t item = -1;
   Box box;               // cell or caption box; close button at box.x, box.y
+  Box room;              // caption: the room a squeezed caption may take
   std::int32_t cellX = 0;
   friend bool operator==(const TabPaintOp&, const TabPaintOp&) = default;
 };

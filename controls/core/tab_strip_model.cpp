@@ -138,6 +138,25 @@ TabStripReaction TabStripModel::Leave() {
   return r;
 }
 
+TabStripReaction TabStripModel::Rehover(std::optional<Point> cursor) {
+  TabStripReaction r;
+  if (!cursor) {
+    hover_ = -1;  // as the leave notice leaves it
+    closeState_ = 0;
+    return r;
+  }
+  r.trackLeave = true;
+  const HitResult hit = Hit(cursor->x, cursor->y);
+  r.eventIndex = hit.index;
+  if (hit.index != hover_) {
+    r.raiseHover = true;
+    r.hoverIndex = hit.index;
+  }
+  hover_ = hit.index;
+  closeState_ = hit.close ? 1 : 0;
+  return r;
+}
+
 std::optional<Box> TabStripModel::CellsOf(std::initializer_list<std::int32_t> positions) const {
   const TabLook look = Look();
   std::optional<Box> all;

@@ -81,6 +81,10 @@ class TabStripModel {
   TabStripReaction Move(std::int16_t button, float x, float y);
   TabStripReaction Release(std::int16_t button, float x, float y);
   TabStripReaction Leave();
+  // The list changed under a mouse that did not move (a tab added or
+  // removed): the hover follows the cursor's place as a move there would.
+  // cursor: pixels of the control; null when the strip is not under it.
+  TabStripReaction Rehover(std::optional<Point> cursor);
   // The double click replays the last press (refreshed on every press).
   struct Remembered {
     std::int16_t button = 0;

@@ -123,17 +123,22 @@ void BForm::PaintBarOn(HDC dc, int widthPx, int heightPx) {
   HBRUSH back = ::CreateSolidBrush(backColor_);
   ::FillRect(dc, &all, back);
   ::DeleteObject(back);
-  if (skin_ != nullptr) {
-    HDC skin = ::CreateCompatibleDC(dc);
-    HGDIOBJ old = ::SelectObject(skin, skin_);
-    const int w = PxToTwips(widthPx), pw = PxToTwips(skinW_);
-    PaintPieces(dc, skin, skinW_, skinH_, BarPieces(w, pw));
-    if (nomin_) PaintPieces(dc, skin, skinW_, skinH_, {NominPiece(w, pw)});
-    ::SelectObject(skin, old);
-    ::DeleteDC(skin);
-  }
+  PaintBarPieces(dc, widthPx);
   PaintCaption(dc);
 }
+
+void BForm::PaintBarPieces(HDC dc, int widthPx) {
+  if (skin_ == nullptr) return;
+  HDC skin = ::CreateCompatibleDC(dc);
+  HGDIOBJ old = ::SelectObject(skin, skin_);
+  const int w = PxToTwips(widthPx), pw = PxToTwips(skinW_);
+  PaintPieces(dc, skin, skinW_, skinH_, BarPieces(w, pw));
+  if (nomin_) PaintPieces(dc, skin, skinW_, skinH_, {NominPiece(w, pw)});
+  ::SelectObject(skin, old);
+  ::DeleteDC(skin);
+}
+
+void BForm::PaintBarUnder(HDC dc, int widthPx) { PaintBarPieces(dc, widthPx); }
 
 void BForm::PaintEdges(HDC dc, int widthPx, int heightPx) {
   if (skin_ == nullptr) return;

@@ -33,6 +33,10 @@ class BForm : public ControlWindow {
   void Printform(HWND frm);
   // The same edges onto any DC of a widthPx x heightPx form (for WM_PAINT).
   void PaintEdges(HDC dc, int widthPx, int heightPx);
+  // The bar's pieces, uncut, onto the form under the bar: their rows below
+  // its 500 twips carry the title band on where the form's own controls
+  // reach lower than the bar.
+  void PaintBarUnder(HDC dc, int widthPx);
   // Colour of the title text.
   void SetForeColor(COLORREF color) { foreColor_ = color; PaintBar(); }
   void Nomin();
@@ -54,6 +58,7 @@ class BForm : public ControlWindow {
   void PaintBar();
   void PaintBarOn(HDC dc, int widthPx, int heightPx);
   void PaintCaption(HDC dc);
+  void PaintBarPieces(HDC dc, int widthPx);
 
   HBITMAP skin_ = nullptr;
   int skinW_ = 0;

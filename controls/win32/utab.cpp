@@ -18,6 +18,9 @@ constexpr COLORREF kSelectedText = RGB(4, 96, 163);
 
 HWND H(WindowHandle w) { return reinterpret_cast<HWND>(w); }
 
+// Raised for reactions that are no mouse event of their own.
+Event<std::int32_t, std::int16_t, std::int16_t, float, float> gNoEvent;
+
 static_assert(kButtonLeft == 1 && kButtonRight == 2 && kButtonMiddle == 4, "ButtonsOf() yields these bits");
 
 HFONT CopyGuiFont(LONG weight) {
@@ -120,6 +123,9 @@ void uTab::Add(const std::u16string&, ITabForm& form, const IndexArg&, const Ind
   AttachForm(H(form.hWnd()));
   model_.OnAdded(items_->FindItem(IndexArg{&form}));
   model_.Layout();
+  // A tab handed over while the mouse rests on its place is hovered at once:
+  // its close mark answers the first click.
+  if (!Rehover()) return;
   PaintTabs(true);
 }
 
@@ -130,13 +136,32 @@ bool uTab::BeforeRemove(std::int32_t index) {
 }
 
 void uTab::Remove(std::int32_t index) {
-  // The tip named the tab under the mouse, which has just gone: take it off
-  // the screen (the tool is the whole strip, so it would otherwise stay).
-  if (tooltip_ != nullptr) ::SendMessageW(tooltip_, TTM_POP, 0, 0);
+  // The tip named the tab under the mouse, which has just gone. The tool is
+  // the whole strip, so a tip shown or still waiting to show would name it.
+  ForgetTip();
   model_.Layout();
   model_.OnRemoved(index);
   FitSelectedForm();
+  if (!Rehover()) return;
   PaintTabs(true);
+}
+
+void uTab::ForgetTip() {
+  if (tooltip_ == nullptr) return;
+  ::SendMessageW(tooltip_, TTM_ACTIVATE, FALSE, 0);
+  SetToolTipText(L"");
+  ::SendMessageW(tooltip_, TTM_ACTIVATE, TRUE, 0);
+}
+
+bool uTab::Rehover() {
+  if (!model_.drawingEnabled) return true;  // nothing is placed yet
+  std::optional<Point> cursor;
+  POINT pt{};
+  if (::GetCursorPos(&pt) && ::WindowFromPoint(pt) == Handle() && ::ScreenToClient(Handle(), &pt)) {
+    cursor = Point{pt.x, pt.y};
+  }
+  const TabStripReaction r = model_.Rehover(cursor);
+  return Carry(r, 0, 0, static_cast<float>(pt.x), static_cast<float>(pt.y), gNoEvent);
 }
 
 void uTab::Clear() {
@@ -204,11 +229,22 @@ void uTab::DrawBackground() {
   if (!cancel) skin_->Background(backBuf_.get(), w, h, model_.Look().second);
 }
 
-void uTab::DrawCaption(HDC dc, const std::u16string& text, const Box& box) {
+void uTab::DrawCaption(HDC dc, const std::u16string& text, const Box& box, const Box& room) {
   const std::wstring wide = Wide(text);
   SIZE extent{};
   ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
-  const CaptionPlacement at = PlaceCaption(box, extent.cx, extent.cy);
+  Box fit = box;
+  if (extent.cx > box.w && room.w > box.w) {
+    // A squeezed caption: the first character (a surrogate pair counts as
+    // one) and the ellipsis decide whether it takes its room.
+    const std::size_t firstLength = wide.size() > 1 && IS_HIGH_SURROGATE(wide[0]) ? 2 : 1;
+    const std::wstring first = wide.substr(0, firstLength) + L"...";
+    SIZE firstExtent{};
+    ::GetTextExtentPoint32W(dc, first.c_str(), static_cast<int>(first.size()), &firstExtent);
+    fit = FitCaptionBox(box, room, extent.cx, firstExtent.cx);
+  }
+  if (fit.Empty()) return;
+  const CaptionPlacement at = PlaceCaption(fit, extent.cx, extent.cy);
   mdlTabAPI::DrawTextInRect(dc, wide, -1, at.box.x, at.box.y, at.box.w, at.box.h, at.format);
 }
 
@@ -246,13 +282,15 @@ void uTab::PaintTabs(bool update, const Box& dirtyIn) {
     ::BitBlt(dc, dirty.x, 0, dirty.w, h, backBuf_.get(), left + dirty.x, 0, SRCCOPY);
     const auto& items = items_->Items();
     for (const TabPaintOp& op : model_.PaintList()) {
-      if (op.kind != TabPaintOp::Kind::BoldFont && !Overlaps(op.box, dirty)) continue;
+      // A caption may take its room, which holds its box.
+      const Box& reach = op.kind == TabPaintOp::Kind::Caption ? op.room : op.box;
+      if (op.kind != TabPaintOp::Kind::BoldFont && !Overlaps(reach, dirty)) continue;
       switch (op.kind) {
         case TabPaintOp::Kind::Cell:
           skin_->Cell(dc, op.box.x, op.box.y, op.box.w, op.box.h, op.cellX, look.cellWidth, look.cellHeight, look.second);
           break;
         case TabPaintOp::Kind::Caption:
-          DrawCaption(dc, items[static_cast<std::size_t>(op.item)]->Caption(), op.box);
+          DrawCaption(dc, items[static_cast<std::size_t>(op.item)]->Caption(), op.box, op.room);
           break;
         case TabPaintOp::Kind::CloseButton:
           skin_->CloseButton(dc, op.box.x, op.box.y, op.cellX, look.second);
@@ -366,7 +404,6 @@ void uTab::OnWindowProc(bool before, bool&, LRESULT&, HWND hwnd, UINT msg, WPARA
 LRESULT uTab::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   const float x = static_cast<float>(static_cast<short>(LOWORD(lParam)));
   const float y = static_cast<float>(static_cast<short>(HIWORD(lParam)));
-  static Event<std::int32_t, std::int16_t, std::int16_t, float, float> none;
   switch (msg) {
     case WM_ERASEBKGND:
       return 0;
@@ -414,7 +451,7 @@ LRESULT uTab::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSELEAVE:
       trackingLeave_ = false;
-      if (!Carry(model_.Leave(), 0, 0, 0, 0, none)) return 0;
+      if (!Carry(model_.Leave(), 0, 0, 0, 0, gNoEvent)) return 0;
       return Default(msg, wParam, lParam);
     default:
       return ControlWindow::HandleMessage(msg, wParam, lParam);

@@ -93,7 +93,12 @@ class uTab final : public ControlWindow, public IuTab, public IControl {
   void CopyToWindow();
   void AttachForm(HWND page);
   void FitSelectedForm();
-  void DrawCaption(HDC dc, const std::u16string& text, const Box& box);
+  // The hover after the list changed under a resting mouse; false when a
+  // handler destroyed the strip.
+  bool Rehover();
+  // Takes the tip off the screen and out of its wait, with its text.
+  void ForgetTip();
+  void DrawCaption(HDC dc, const std::u16string& text, const Box& box, const Box& room);
   // Runs a reaction; false when a handler destroyed the strip.
   bool Carry(const TabStripReaction& r, std::int16_t button, std::int16_t shift, float x, float y,
              Event<std::int32_t, std::int16_t, std::int16_t, float, float>& last);

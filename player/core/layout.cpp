@@ -1,5 +1,7 @@
 #include "player/core/layout.h"
 
+#include <algorithm>
+
 #include "controls/core/rounding.h"
 
 namespace zuvo::player {
@@ -49,6 +51,9 @@ LayoutResult ComputeLayout(const LayoutInput& in) {
     containerHeight -= toolbarHeight;
   }
   out.container = Place(kMargin, stripHeight, width - 2 * kMargin, containerHeight);
+  if (out.container && out.strip) {
+    out.containerTopUnderStrip = std::max(0, out.strip->y + out.strip->h - out.container->y);
+  }
   return out;
 }
 

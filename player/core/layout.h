@@ -36,6 +36,10 @@ struct LayoutResult {
   std::optional<PxRect> toolbar;  // Pic_Btn
   std::optional<std::int32_t> toolbarRightCapLeft;
   std::optional<PxRect> container;  // pCnt
+  // Rows at the container's top that the strip's foot lies over too. Beside
+  // the strip nothing covers them: they are cut from the container so the
+  // title band shows there, not the page's white.
+  std::int32_t containerTopUnderStrip = 0;
 };
 
 LayoutResult ComputeLayout(const LayoutInput& in);

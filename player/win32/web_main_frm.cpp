@@ -311,7 +311,13 @@ void WebMainFrm::Form_Resize() {
     ::ShowWindow(Pic_Btn, r.toolbarVisible ? SW_SHOWNA : SW_HIDE);
     if (r.toolbarVisible) ::InvalidateRect(Pic_Btn, nullptr, FALSE);
   }
-  if (r.container) MoveControl(pCnt, r.container->x, r.container->y, r.container->w, r.container->h);
+  if (r.container && pCnt) {
+    MoveControl(pCnt, r.container->x, r.container->y, r.container->w, r.container->h);
+    // Its top rows lie under the strip's foot; beside the strip they would
+    // show the page's white below the title band, which the form paints there.
+    HRGN rgn = ::CreateRectRgn(0, r.containerTopUnderStrip, r.container->w, r.container->h);
+    if (rgn && !::SetWindowRgn(pCnt, rgn, TRUE)) ::DeleteObject(rgn);  // the window owns it once set
+  }
   ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -336,7 +342,10 @@ void WebMainFrm::Paint() {
   HBRUSH brush = ::CreateSolidBrush(kFrameColour);
   ::FillRect(dc, &rc, brush);
   ::DeleteObject(brush);
-  if (WebBForm) WebBForm->PaintEdges(dc, rc.right, rc.bottom);
+  if (WebBForm) {
+    WebBForm->PaintBarUnder(dc, rc.right);
+    WebBForm->PaintEdges(dc, rc.right, rc.bottom);
+  }
   ::EndPaint(hwnd_, &ps);
 }
 

@@ -143,6 +143,10 @@ region_darkest() { set -- $1; import -window root -crop "${3}x${4}+${1}+${2}" +r
 # region_ink "X Y W H": how many pixels are not near white (text; a caret is about one column).
 region_ink() { set -- $1; import -window root -crop "${3}x${4}+${1}+${2}" +repage rgb:- 2>/dev/null |
   python3 -c 'import sys; b = sys.stdin.buffer.read(); print(sum(1 for i in range(0, len(b) - 2, 3) if max(b[i:i + 3]) < 200))'; }
+# region_ink_columns "X Y W H": how many columns of the region hold text (a
+# pixel darker than 170 in every channel: black, grey edges, the selected blue).
+region_ink_columns() { set -- $1; import -window root -crop "${3}x${4}+${1}+${2}" +repage -depth 8 rgb:- 2>/dev/null |
+  python3 -c 'import sys; w = int(sys.argv[1]); b = sys.stdin.buffer.read(); print(len({i // 3 % w for i in range(0, len(b) - 2, 3) if max(b[i:i + 3]) < 170}))' "$3"; }
 # region_marked "X Y W H": pixels with a channel well below white (black or coloured text, a scroll bar's arrows).
 region_marked() { set -- $1; import -window root -crop "${3}x${4}+${1}+${2}" +repage -depth 8 rgb:- 2>/dev/null |
   python3 -c 'import sys; b = sys.stdin.buffer.read(); print(sum(1 for i in range(0, len(b) - 2, 3) if min(b[i:i + 3]) < 160))'; }
@@ -426,6 +430,19 @@ case "$case_name" in
     click_link "未知类型的链接"
     check '[ "$(count_events "^find-games message 函数错误，请联系系统管理员$")" = 2 ]' "a BadTable link gives the kind message"
     dismiss_box
+    # Four game pages in tabs: the strip squeezes them to 48 pixels, from
+    # tab-area x 338 (window x 175 + 338), 48 apart, the close mark 24 in. Each
+    # shows the start of its name, not "..." alone (3 columns of ink): ink
+    # in at least 6 columns between its left end and its close mark.
+    for game in Bubble 在线赛车 "Space Rocks"; do
+      select_tab 2; section_button 2; wait_event "^find-games complete .*/tarnel/html/topleft/0.html$" 10
+      open_game_tab "$game"
+    done
+    sleep 1; shot squeezed_tabs 1
+    for i in 0 1 2 3; do
+      ink="$(region_ink_columns "$((X + 175 + 338 + 48 * i)) $((Y + 8 + 5)) 22 15")"
+      check '[ "${ink:-0}" -ge 6 ]' "squeezed download tab $((i + 3)) shows the start of its name (ink in $ink columns)"
+    done
     quit_client
     ;;
   download)

@@ -148,6 +148,40 @@ TEST(PlaceCaption, FitsCentredElseEllipsisShiftedHalfEven) {
   EXPECT_EQ(PlaceCaption(box, 61, 16), (CaptionPlacement{{10, 4, 60, 25}, kDtEndEllipsis}));  // 4.5 -> 4
 }
 
+TEST(TabLook, CaptionRoomReachesTheCloseMarkOnlyWhereTheBoxStopsShort) {
+  const TabLook first = MakeTabLook(0, kClientVariant);
+  const TabLook second = MakeTabLook(1, kClientVariant);
+  // A tab squeezed to 48 pixels: its box is 10 wide, its close mark 24 in.
+  EXPECT_EQ(first.CaptionRoom(338, 48, true, false), (Box{338, 0, 22, 25}));
+  EXPECT_EQ(first.CaptionRoom(338, 48, true, true), first.CaptionBox(338, 48, true, true));
+  EXPECT_EQ(first.CaptionRoom(338, 48, false, false), first.CaptionBox(338, 48, false, false));
+  EXPECT_EQ(second.CaptionRoom(10, 100, true, false), second.CaptionBox(10, 100, true, false));
+}
+
+TEST(FitCaptionBox, ASqueezedCaptionTakesItsRoomOnlyWhenOneCharacterAndTheEllipsisFitThere) {
+  const Box box{338, 0, 10, 25}, room{338, 0, 22, 25};
+  struct Case {
+    const char* what;
+    Box box;
+    std::int32_t text, firstWithEllipsis;
+    Box expected;
+  };
+  const Case cases[] = {
+      {"the whole name fits its box", box, 9, 9, box},
+      {"its box holds one character and the ellipsis", Box{338, 0, 70, 25}, 90, 21, Box{338, 0, 70, 25}},
+      {"only the room holds them: the name is cut there", box, 48, 21, room},
+      {"exactly the room's width", box, 48, 22, room},
+      {"a short name fits the room whole", box, 20, 21, room},
+      {"not even the room holds them: as it was", box, 48, 23, box},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FitCaptionBox(c.box, room, c.text, c.firstWithEllipsis), c.expected) << c.what;
+  // Five squeezed download tabs (38 pixels): the box is empty and the room,
+  // 12 pixels, holds no character with the ellipsis.
+  const TabLook look = MakeTabLook(0, kClientVariant);
+  const Box empty = look.CaptionBox(470, 38, true, false);
+  EXPECT_TRUE(FitCaptionBox(empty, look.CaptionRoom(470, 38, true, false), 48, 15).Empty());
+}
+
 TEST(BuildTabPaintList, RightToLeftThenBoldThenTheSelectedTabWithItsOwnButton) {
   auto tabs = MakeTabs({false, false, false});
   const TabLook look = MakeTabLook(0, kClientVariant);

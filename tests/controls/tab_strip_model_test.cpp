@@ -151,6 +151,64 @@ TEST_F(TabStripModelTest, AfterARemovalTheTabThatSlidUnderTheMouseIsHoveredAfres
   EXPECT_EQ(again.hoverIndex, 1);
 }
 
+// The list changes under a mouse that does not move (a tab handed over by
+// another program, a tab closed by a click): the hover follows the cursor's
+// place at once, so the next click on a close mark works without a move.
+TEST_F(TabStripModelTest, ATabArrivingUnderARestingMouseIsHoveredAtOnce) {
+  AddTabs(2);  // 108-wide tabs at 14 and 122; a third goes to 230
+  const Point rest{40 + 230 + 108 - 18, 10};  // where the third tab's close mark will be
+  auto r = model.Move(0, static_cast<float>(rest.x), static_cast<float>(rest.y));
+  ASSERT_EQ(model.Hover(), kHitNone) << "no tab there yet";
+  pages.push_back(std::make_unique<FakePage>(journal, "p2", 102));
+  strip.items.Add(u"t", *pages.back());
+  model.OnAdded(2);
+  model.Layout();
+  r = model.Rehover(rest);
+  EXPECT_EQ(model.Hover(), 2);
+  EXPECT_EQ(model.CloseState(), 1) << "the cursor is on its close mark";
+  EXPECT_TRUE(r.raiseHover) << "the host hears of the tab now under the mouse";
+  EXPECT_EQ(r.hoverIndex, 2);
+  EXPECT_TRUE(r.trackLeave) << "the hover must end when the mouse leaves";
+  (void)model.Press(kButtonLeft, 0, static_cast<float>(rest.x), static_cast<float>(rest.y));
+  EXPECT_EQ(model.Release(kButtonLeft, static_cast<float>(rest.x), static_cast<float>(rest.y)).removeIndex, 2)
+      << "the first click on its close mark closes it";
+}
+
+TEST_F(TabStripModelTest, AfterARemovalTheHoverFollowsTheCursorAtOnce) {
+  struct Case {
+    const char* what;
+    int removed;                 // tab removed while the mouse rests on tab 1's close mark
+    std::optional<Point> cursor;  // null: the cursor is not over the strip
+    std::int32_t hover, closeState;
+    bool raise;  // a tab (another than before) is under the mouse: the host hears of it
+  };
+  const Point onClose1{40 + 122 + 108 - 18, 10};
+  const Point onTab2{40 + 230 + 40, 10};
+  const Case cases[] = {
+      {"the next tab slides under the close mark", 1, onClose1, 1, 1, true},
+      {"the last tab goes: nothing under the mouse", 2, onTab2, kHitNone, 0, false},
+      {"a tab left of the mouse goes: the next one slides under it", 0, onClose1, 1, 1, true},
+      {"the mouse is elsewhere", 1, std::nullopt, kHitNone, 0, false},
+  };
+  for (const Case& c : cases) {
+    strip.items.Clear();
+    pages.clear();
+    model.OnCleared();
+    AddTabs(3);
+    const Point first = c.cursor.value_or(onClose1);
+    (void)model.Move(0, static_cast<float>(first.x), static_cast<float>(first.y));
+    const std::int32_t hoveredBefore = model.Hover();
+    ASSERT_TRUE(strip.items.Remove(IndexArg{std::int32_t{c.removed}}));
+    model.Layout();
+    model.OnRemoved(c.removed);
+    const auto r = model.Rehover(c.cursor);
+    EXPECT_EQ(model.Hover(), c.hover) << c.what;
+    EXPECT_EQ(model.CloseState(), c.closeState) << c.what;
+    EXPECT_EQ(r.raiseHover, c.raise) << c.what << " (hovered " << hoveredBefore << " before)";
+    if (r.raiseHover) EXPECT_EQ(r.hoverIndex, c.hover) << c.what;
+  }
+}
+
 TEST_F(TabStripModelTest, ReleaseOverAButtonOfAnotherTabThanTheHoveredOneKeepsIt) {
   AddTabs(3);
   (void)model.Move(0, Middle(0), 10);

@@ -234,25 +234,73 @@ TEST_F(UTabTest, AHoverRepaintEqualsAFullRepaint) {
   }
 }
 
+// The strip's tooltip window (pop-ups are owned by the top level) and its text.
+HWND TipOf(HWND strip) {
+  HWND tip = nullptr;
+  for (HWND w = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); w != nullptr;
+       w = ::FindWindowExW(nullptr, w, TOOLTIPS_CLASSW, nullptr)) {
+    if (::GetWindow(w, GW_OWNER) == ::GetAncestor(strip, GA_ROOT)) tip = w;
+  }
+  return tip;
+}
+std::wstring TipText(HWND tip, HWND strip) {
+  wchar_t text[64] = {};
+  TOOLINFOW ti{};
+  ti.cbSize = sizeof(ti);
+  ti.hwnd = strip;
+  ti.uId = reinterpret_cast<UINT_PTR>(strip);
+  ti.lpszText = text;
+  ::SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&ti));
+  return text;
+}
+
 TEST_F(UTabTest, TooltipTextIsSetAndUpdated) {
   HWND h = reinterpret_cast<HWND>(strip->hWnd());
   strip->SetToolTipText(L"游戏标签");
   strip->SetToolTipText(L"第二个提示");
-  HWND tip = nullptr;
-  for (HWND w = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); w != nullptr;
-       w = ::FindWindowExW(nullptr, w, TOOLTIPS_CLASSW, nullptr)) {
-    if (::GetWindow(w, GW_OWNER) == ::GetAncestor(h, GA_ROOT)) tip = w;  // pop-ups are owned by the top level
-  }
+  HWND tip = TipOf(h);
   ASSERT_NE(tip, nullptr);
   EXPECT_EQ(::SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
-  wchar_t text[64] = {};
-  TOOLINFOW ti{};
-  ti.cbSize = sizeof(ti);
-  ti.hwnd = h;
-  ti.uId = reinterpret_cast<UINT_PTR>(h);
-  ti.lpszText = text;
-  ::SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&ti));
-  EXPECT_EQ(std::wstring(text), L"第二个提示");
+  EXPECT_EQ(TipText(tip, h), L"第二个提示");
+}
+
+// The mouse rests where a tab is about to arrive (another program hands it
+// over); nothing moves before the click.
+TEST_F(UTabTest, ATabArrivingUnderTheRestingMouseClosesOnTheFirstClick) {
+  for (int i = 0; i < 2; ++i) AddPage();
+  strip->LockReDraw(false);
+  HWND h = reinterpret_cast<HWND>(strip->hWnd());
+  ::SetWindowPos(host.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  POINT rest{Close(2), 12};
+  ::ClientToScreen(h, &rest);
+  ASSERT_TRUE(::SetCursorPos(rest.x, rest.y));
+  Pump(300);
+  ASSERT_EQ(strip->Model().Hover(), kHitNone) << "no tab there yet";
+  std::vector<std::int32_t> asked;
+  strip->OnItemColose.connect([&](std::int32_t index, bool&) { asked.push_back(index); });
+  AddPage();
+  EXPECT_EQ(strip->Model().Hover(), 2) << "the new tab lies under the mouse";
+  ::SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, Pt(Close(2), 12));
+  ::SendMessageW(h, WM_LBUTTONUP, 0, Pt(Close(2), 12));
+  EXPECT_EQ(asked, std::vector<std::int32_t>{2});
+  EXPECT_EQ(strip->TabItems().Count(), 2);
+  // The tab that was closed slid nothing under the mouse: no tab is hovered.
+  EXPECT_EQ(strip->Model().Hover(), kHitNone);
+}
+
+TEST_F(UTabTest, RemovingATabTakesItsTipTextAway) {
+  for (int i = 0; i < 3; ++i) AddPage();
+  strip->LockReDraw(false);
+  HWND h = reinterpret_cast<HWND>(strip->hWnd());
+  ASSERT_TRUE(::SetCursorPos(0, 0));  // away from the strip
+  Pump(100);
+  strip->SetToolTipText(L"网页游戏 tip2");
+  HWND tip = TipOf(h);
+  ASSERT_NE(tip, nullptr);
+  ASSERT_EQ(TipText(tip, h), L"网页游戏 tip2");
+  ASSERT_TRUE(strip->TabItems().Remove(IndexArg{std::int32_t{1}}, true));
+  EXPECT_EQ(TipText(tip, h), L"") << "a tip still waiting to show would name the removed tab";
+  EXPECT_FALSE(::IsWindowVisible(tip));
 }
 
 TEST(StbTabSkin, AMissingLibraryDrawsNothing) {

@@ -43,6 +43,7 @@ TEST(Layout, RectanglesFromTwips) {
     EXPECT_EQ(r.toolbar, c.toolbarRect);
     if (c.toolbarRect) EXPECT_EQ(r.toolbarRightCapLeft, c.toolbarRect->w - 8);
     EXPECT_EQ(r.container, c.container);
+    EXPECT_EQ(r.containerTopUnderStrip, 3) << "the strip (3 + 32) reaches 3 rows into the container (32)";
   }
 }
 

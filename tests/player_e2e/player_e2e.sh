@@ -104,6 +104,29 @@ for oy in range(h - th + 1):
         if all(now[((oy + r) * w + ox) * 3:((oy + r) * w + ox + tw) * 3] == rows[r] for r in range(th)): sys.exit(0)
 sys.exit(1)' "$6" "$7"
 }
+# title_band_whole png: the page container starts at row 32 and the strip
+# (x 7 .. WIDTH - 126) reaches down to row 34; left and right of the strip
+# those rows show the title band's skin: each pixel within 12 of the band's
+# row 31 above it, which is not the page's white. Uses X, Y and WIDTH; sets
+# band to "<off>/<all>" for each side.
+title_band_whole() {
+  local side ok=0
+  band=""
+  for side in "4 7" "$((WIDTH - 126)) $((WIDTH - 4))"; do
+    set -- $side
+    band="$band $(convert "$png" -crop "$(($2 - $1))x4+$((X + $1))+$((Y + 31))" +repage -depth 8 rgb:- 2>/dev/null |
+      python3 -c '
+import sys
+w = int(sys.argv[1]); b = sys.stdin.buffer.read()
+px = lambda x, y: b[(y * w + x) * 3:(y * w + x) * 3 + 3]
+off = [(x, y) for y in (1, 2, 3) for x in range(w)
+       if len(px(x, y)) < 3 or min(px(x, 0)) > 200 or max(abs(p - q) for p, q in zip(px(x, y), px(x, 0))) > 12]
+print("%d/%d" % (len(off), 3 * w))' $(($2 - $1)))"
+  done
+  echo "title band, pixels off per side:$band"
+  for side in $band; do [ "${side%%/*}" = 0 ] || ok=1; done
+  return $ok
+}
 # The real client, started in the program copy with the player's event log in
 # its environment (the player it starts inherits it). No dry run: its
 # launches are real and recorded in the launch log.
@@ -265,6 +288,34 @@ case "$case_name" in
     zuvo_wait_until 'w1="$(probe windows "$pid")"; [ $(( ${w2#windows } - ${w1#windows } )) -ge 3 ]'
     # The page, its Picture1 and the browser view.
     check '[ $(( ${w2#windows } - ${w1#windows } )) -ge 3 ]' "the page's windows are gone ($w2 -> $w1)"
+    # Tabs 0 and 1 are left. A tab handed over by DDE under a resting mouse
+    # closes on the first click on its close mark (tab 2's: x 7 + 2 * 129 + 110).
+    for dx in 372 374 375; do xdotool mousemove $((X + dx)) $((Y + 16)); sleep 0.3; done; sleep 1
+    send "$portal/webgames/tip1/play.html" >/dev/null
+    check 'wait_event "^tab 2 Game$portal/webgames/tip1/play.html\$" 10' "a tab arrives under the resting mouse"
+    wait_event '^caption 2 ' 10; sleep 1
+    xdotool click 1; sleep 1
+    check '[ "$(count_events "^remove 2$")" = 1 ]' "the first click on its close mark closes it"
+    if [ "$(count_events "^remove 2$")" = 0 ]; then  # a move, then the click that works
+      xdotool mousemove $((X + 376)) $((Y + 16)); sleep 0.3; xdotool click 1; wait_event "^remove 2$" 5
+    fi
+    # Onto a new tab's close mark and click at once: the tip that was about to
+    # show for it never shows, 1 s and 3 s after the tab has gone. The page
+    # under where it would show is tab 0's, as before the tab came.
+    xdotool mousemove $((X + 500)) $((Y + 300)); sleep 1.5; import -window root "$art/tabs_before_tip2.png"
+    send "$portal/webgames/tip2/play.html" >/dev/null
+    wait_event '^caption 2 网页游戏 tip2$' 15; sleep 1
+    xdotool mousemove $((X + 375)) $((Y + 16)) click 1
+    zuvo_wait_until '[ "$(count_events "^remove 2$")" = 2 ]' 5
+    check '[ "$(count_events "^remove 2$")" = 2 ]' "a click at once on the close mark closes the tab"
+    sleep 1; import -window root "$art/tabs_no_tip_1s.png"; tips1="$(probe tips "$pid")"
+    sleep 2; import -window root "$art/tabs_no_tip_3s.png"; tips3="$(probe tips "$pid")"
+    check '[ "$tips1" = "tips 0" ] && [ "$tips3" = "tips 0" ]' "no tip window shows 1 s and 3 s later ($tips1, $tips3)"
+    tip_area="$((X + 150)) $((Y + 36)) 500 64"
+    for t in 1s 3s; do
+      check '[ "$(region_sum "$art/tabs_no_tip_$t.png" $tip_area)" = "$(region_sum "$art/tabs_before_tip2.png" $tip_area)" ]' \
+        "no tip over the page below the strip $t later"
+    done
     for i in $(seq 1 50); do send "$portal/webgames/puzzle/play.html?n=$i" >/dev/null; done
     check 'wait_event "^tab 50 " 30' "50 addresses by DDE: 50 more tabs"
     sleep 2; import -window root "$art/tabs_squeezed.png"
@@ -279,6 +330,8 @@ case "$case_name" in
     fresh_program
     start_player "$portal/webgames/toms-garden/play.html"
     eval "$(geometry)"; h0=$HEIGHT; x0=$X; y0=$Y
+    xdotool mousemove $((X + 500)) $((Y + 300)); sleep 1; import -window root "$art/window_normal.png"
+    check 'png="$art/window_normal.png" title_band_whole' "rows 32-34 beside the strip continue the title band"
     click_at 926 16   # web_tool (Left 914 at this width)
     zuvo_wait_until 'eval "$(geometry)"; [ "$HEIGHT" = $((h0 + 67)) ]'
     check '[ "$HEIGHT" = $((h0 + 67)) ]' "the toolbar toggle adds 67 px ($h0 -> $HEIGHT)"
@@ -292,6 +345,8 @@ case "$case_name" in
     x1=$X; y1=$Y; w1=$WIDTH; h1=$HEIGHT
     click_at 974 16; zuvo_wait_until 'eval "$(geometry)"; [ "$WIDTH" = 1280 ]'
     check '[ "$WIDTH" = 1280 ]' "maximise fills the work area"
+    xdotool mousemove $((X + 500)) $((Y + 300)); sleep 1; import -window root "$art/window_maximised.png"
+    check 'png="$art/window_maximised.png" title_band_whole' "maximised, rows 32-34 beside the strip continue the title band"
     xdotool mousemove $((X + 600)) $((Y + 18)) mousedown 1 mousemove $((X + 650)) $((Y + 70)) sleep 0.5 mouseup 1; sleep 1
     eval "$(geometry)"
     check '[ "$X" = 0 ] && [ "$Y" = 0 ]' "the empty strip does not move a maximised window"

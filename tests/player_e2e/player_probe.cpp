@@ -8,6 +8,7 @@
 //   connect              "connect 1|0": whether "Pondrix|PondrixDDE" answers
 //   windows <pid>        the number of windows (top-level and children) of a process
 //   iconic <pid>         "iconic 1|0": the process's main window is minimised
+//   tips <pid>           "tips <n>": how many tooltip windows of the process are on screen
 //   cache-plant <url> normal|cookie, cache-has <url>: URL-cache entries
 //   dde-serve <log> <s>  serves "Pondrix|PondrixDDE" for s seconds, writing each
 //                        execute's bytes as hex lines to <log>
@@ -103,24 +104,40 @@ int Windows(DWORD pid) {
   return 0;
 }
 
-struct Iconic {
+// Calls fn for each top-level window of the process whose class is cls
+// (letter case aside).
+template <typename Fn>
+struct TopOfClassWalk {
   DWORD pid;
-  int state = -1;
+  const wchar_t* cls;
+  Fn* fn;
+  static BOOL CALLBACK Visit(HWND h, LPARAM p) {
+    auto* w = reinterpret_cast<TopOfClassWalk*>(p);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(h, &owner);
+    wchar_t name[64] = {};
+    ::GetClassNameW(h, name, 64);
+    if (owner == w->pid && lstrcmpiW(name, w->cls) == 0) (*w->fn)(h);
+    return TRUE;
+  }
 };
-BOOL CALLBACK FindIconic(HWND h, LPARAM p) {
-  auto* c = reinterpret_cast<Iconic*>(p);
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(h, &pid);
-  wchar_t cls[64] = {};
-  ::GetClassNameW(h, cls, 64);
-  if (pid == c->pid && lstrcmpW(cls, L"ZuvoPondrixMain") == 0) c->state = ::IsIconic(h) ? 1 : 0;
-  return TRUE;
+template <typename Fn>
+void ForEachTopOfClass(DWORD pid, const wchar_t* cls, Fn fn) {
+  TopOfClassWalk<Fn> walk{pid, cls, &fn};
+  ::EnumWindows(&TopOfClassWalk<Fn>::Visit, reinterpret_cast<LPARAM>(&walk));
 }
 
 int IconicState(DWORD pid) {
-  Iconic c{pid};
-  ::EnumWindows(FindIconic, reinterpret_cast<LPARAM>(&c));
-  std::printf("iconic %d\n", c.state);
+  int state = -1;
+  ForEachTopOfClass(pid, L"ZuvoPondrixMain", [&](HWND h) { state = ::IsIconic(h) ? 1 : 0; });
+  std::printf("iconic %d\n", state);
+  return 0;
+}
+
+int TipsShown(DWORD pid) {
+  int shown = 0;
+  ForEachTopOfClass(pid, L"tooltips_class32", [&](HWND h) { shown += ::IsWindowVisible(h) ? 1 : 0; });
+  std::printf("tips %d\n", shown);
   return 0;
 }
 
@@ -182,6 +199,7 @@ int main(int argc, char** argv) {
   }
   if (cmd == "connect") return Connect();
   if (cmd == "windows" && argc > 2) return Windows(std::strtoul(argv[2], nullptr, 10));
+  if (cmd == "tips" && argc > 2) return TipsShown(std::strtoul(argv[2], nullptr, 10));
   if (cmd == "iconic" && argc > 2) return IconicState(std::strtoul(argv[2], nullptr, 10));
   if (cmd == "cache-plant" && argc > 3) return CachePlant(argv[2], std::string(argv[3]) == "cookie");
   if (cmd == "cache-has" && argc > 2) return CacheHas(argv[2]);
