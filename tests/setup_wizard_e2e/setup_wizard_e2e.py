@@ -80,6 +80,10 @@ PAGE_TEXT_IDS = [["001", "002", "003"], ["004", "005", "006", "007"], ["011", "0
 PAGE_HIDDEN_TEXT_IDS = {6: ["051"]}
 # Labels that were cut short in a language: their last line must show.
 LAST_LINE_SHOWN = {"cn": ("003", "007", "014"), "hk": ("003", "007"), "en": ("007", "021")}
+# Labels whose last line sat on the rule the page's picture draws in its last
+# 3 rows (it looked cut off there): their ink ends above the rule.
+PAGE_RULE_ROWS = 3
+ABOVE_PAGE_RULE = {1: ("007",)}
 # Simplified characters of the wizard's texts whose traditional forms differ.
 SIMPLIFIED_ONLY = set("装导这将请选择该说读启动载页过会现错误设务组击钮继协议书细阅单关闭创时执后准电脑应径长称无驱间览确语类资进没问图标开头余")
 
@@ -123,6 +127,23 @@ def dark_pixels(png, rect, top, bottom):
     return sum(1 for i in range(0, len(px) - 2, 3) if px[i] + px[i + 1] + px[i + 2] < 200)
 ID_BACK, ID_NEXT, ID_CANCEL, ID_AUTHOR = 101, 102, 103, 104
 ID_EDIT, ID_DESKTOP, ID_QUICK_LAUNCH, ID_MEMO, ID_DETAILS, ID_RUN_OPTION = 40, 42, 43, 60, 62, 70
+
+
+def marked_rows(png, rect):
+    """The screen rows of `rect` in a screenshot where some pixel is much darker
+    than the row's commonest colour: text ink, faint anti-aliased ink on a
+    coloured rule too."""
+    l, t, r, b = rect
+    w = r - l
+    px = subprocess.run(["convert", png, "-crop", "%dx%d+%d+%d" % (w, b - t, l, t), "+repage", "-depth", "8", "rgb:-"],
+                        capture_output=True).stdout
+    rows = []
+    for y in range(len(px) // (3 * w) if w > 0 else 0):
+        sums = [px[i] + px[i + 1] + px[i + 2] for i in range(3 * w * y, 3 * w * (y + 1), 3)]
+        common = max(set(sums), key=sums.count)
+        if any(v < common - 150 for v in sums):
+            rows.append(t + y)
+    return rows
 
 
 def log(msg):
@@ -316,6 +337,14 @@ def check_page_texts(lang, index, items, png):
             l, t, r, b = c["rect"]
             ink = dark_pixels(png, c["rect"], (b - t) - 10, (b - t) - 3)
             check(ink > 10, "%s page %d: the last line of %s shows on the screen (%d dark pixels at %s)" % (lang, index, tid, ink, c["rect"]))
+        if tid in ABOVE_PAGE_RULE.get(index, ()):
+            page = [x for x in items if x["class"] == "ZuvoWizardPage" and x["visible"]]
+            if check(len(page) == 1, "%s page %d: one page shows (%s)" % (lang, index, page)):
+                l, t, r, b = c["rect"]
+                rule = page[0]["rect"][3] - PAGE_RULE_ROWS
+                last = max(marked_rows(png, (l, t, r, max(b, rule + PAGE_RULE_ROWS))), default=None)
+                check(last is not None and rule - 14 <= last < rule,
+                      "%s page %d: the last line of %s ends above the page's rule at %d (lowest ink row %s)" % (lang, index, tid, rule, last))
     if lang != "cn":
         shown = [c["text"] for c in items[1:]
                  if c["visible"] and c["class"] in ("ZuvoWizardLabel", "Button", "Edit") and set(c["text"]) & SIMPLIFIED_ONLY]

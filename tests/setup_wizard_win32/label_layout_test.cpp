@@ -88,6 +88,9 @@ TEST(WizardLabels, EveryTextFitsItsBoxOnEveryPageInEveryLanguage) {
         const RECT place = InParent(label);
         EXPECT_TRUE(place.left >= 0 && place.top >= 0 && place.right <= pageRect.right && place.bottom <= pageRect.bottom)
             << "on the page: " << place.left << "," << place.top << "," << place.right << "," << place.bottom;
+        // The page's last rows carry its picture's rule: the text's lines end above them.
+        EXPECT_LE(place.top + need.bottom, pageRect.bottom - kLabelBottomMargin)
+            << "the text ends above the page's last rows (box " << place.top << "," << place.bottom << ")";
         for (HWND other : Descendants(page)) {
           if (other == label || ::GetParent(other) != page || !Shown(other)) continue;
           RECT o = InParent(other), overlap;

@@ -88,7 +88,9 @@ class DocumentPage : public TfrmBasePage {
 
 class TfrmProtect : public DocumentPage {
  public:
-  TfrmProtect(TFrmSetup& frame, WizardContext& ctx) : DocumentPage(frame, ctx, PageKind::kAgreement, keys::kAgreementFile, {16, 93, 506, 266}) {}
+  // The licence view ends two rows higher than the read-me's so the notice's
+  // two lines end above the picture's rule at the page's bottom.
+  TfrmProtect(TFrmSetup& frame, WizardContext& ctx) : DocumentPage(frame, ctx, PageKind::kAgreement, keys::kAgreementFile, {16, 93, 506, 264}) {}
 
  protected:
   void CreateControls() override {

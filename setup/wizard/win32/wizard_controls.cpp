@@ -134,13 +134,14 @@ RECT FittedBox(HWND hwnd, unsigned style, const RECT& d) {
   const LONG need = WrappedHeight(hwnd, style, width);
   if (need <= height) return d;
   const std::vector<RECT> obstacles = Obstacles(hwnd);
+  const LONG floor = parent.bottom - kLabelBottomMargin;
   // Downwards, at the design width.
-  const LONG below = RoomBelow(obstacles, d.left, d.right, d.top, parent.bottom);
+  const LONG below = RoomBelow(obstacles, d.left, d.right, d.top, floor);
   if (d.top + need <= below) return RECT{d.left, d.top, d.right, d.top + need};
   // Wider, as far as the parent and the controls to the right allow.
   const LONG right = std::max(d.right, RoomRight(obstacles, d.right - 1, d.top, below, parent.right - kRightMargin));
   const LONG wideNeed = WrappedHeight(hwnd, style, right - d.left);
-  const LONG wideBelow = RoomBelow(obstacles, d.left, right, d.top, parent.bottom);
+  const LONG wideBelow = RoomBelow(obstacles, d.left, right, d.top, floor);
   if (d.top + wideNeed <= wideBelow) return RECT{d.left, d.top, right, d.top + wideNeed};
   // Upwards too: the box ends where the room below ends.
   const LONG above = RoomAbove(obstacles, d.left, right, d.top + 1);

@@ -42,8 +42,12 @@ HWND CreateLabel(HWND parent, int id, int x, int y, int width, int height, const
 void SetLabelText(HWND label, const std::wstring& text);
 // Sizes a label with a design box to hold its whole text: it grows downwards,
 // then wider, then upwards, each only into space of its parent that no other
-// visible control takes; a text that fits keeps the design box.
+// visible control takes; a text that fits keeps the design box. A grown box
+// stays above its parent's last kLabelBottomMargin rows.
 void FitLabelBox(HWND label);
+// The wizard's pictures draw their rule above the button bar in a page's last
+// rows: a text line over it looks cut off.
+inline constexpr int kLabelBottomMargin = 3;
 // The DrawText flags the label draws its text with.
 UINT LabelDrawFlags(HWND label);
 void SetLabelColor(HWND label, COLORREF color);
