@@ -1,7 +1,9 @@
 // Throughput of TarnelRada.ocx (worker thread, events, temporary file and
 // rename) against WinINet reading the same file with no events and no file,
-// both from the local portal in the same run. Goal: ratio >= 0.9. A third
-// figure, a plain read-and-write loop, shows what writing the file costs.
+// both from the local portal in the same run. Goal: ratio >= 0.9. Two more
+// figures show what writing the file costs: a plain read-and-write loop, and
+// the same read with the writes on a second thread one block behind (the
+// least any downloader that writes its file pays here).
 #include <windows.h>
 #include <wininet.h>
 
@@ -48,6 +50,93 @@ long long RawRead(const std::wstring& url, double& seconds, const std::wstring& 
       if (out != INVALID_HANDLE_VALUE) WriteFile(out, buffer.data(), got, &written, nullptr);
     }
     if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+    InternetCloseHandle(request);
+  }
+  InternetCloseHandle(session);
+  seconds = Seconds(start, Now());
+  return total;
+}
+
+// The file written by a second thread while the next block is read.
+class WriteBehind {
+ public:
+  explicit WriteBehind(HANDLE out) : out_(out) {
+    InitializeSRWLock(&lock_);
+    InitializeConditionVariable(&changed_);
+    thread_ = CreateThread(nullptr, 0, &WriteBehind::Main, this, 0, nullptr);
+  }
+  ~WriteBehind() {
+    Hand(nullptr, 0);  // the end
+    if (thread_) {
+      WaitForSingleObject(thread_, INFINITE);
+      CloseHandle(thread_);
+    }
+  }
+  // Waits until the block before last is written; `data` must stay unchanged
+  // until the next call.
+  void Hand(const char* data, DWORD size) {
+    AcquireSRWLockExclusive(&lock_);
+    while (full_) SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
+    data_ = data;
+    size_ = size;
+    full_ = true;
+    ReleaseSRWLockExclusive(&lock_);
+    WakeAllConditionVariable(&changed_);
+  }
+
+ private:
+  static DWORD WINAPI Main(void* self) {
+    static_cast<WriteBehind*>(self)->Loop();
+    return 0;
+  }
+  void Loop() {
+    for (;;) {
+      AcquireSRWLockExclusive(&lock_);
+      while (!full_) SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
+      const char* data = data_;
+      const DWORD size = size_;
+      ReleaseSRWLockExclusive(&lock_);
+      if (!data) return;
+      DWORD written = 0;
+      WriteFile(out_, data, size, &written, nullptr);
+      AcquireSRWLockExclusive(&lock_);
+      full_ = false;
+      ReleaseSRWLockExclusive(&lock_);
+      WakeAllConditionVariable(&changed_);
+    }
+  }
+
+  HANDLE out_;
+  HANDLE thread_ = nullptr;
+  SRWLOCK lock_;
+  CONDITION_VARIABLE changed_;
+  const char* data_ = nullptr;
+  DWORD size_ = 0;
+  bool full_ = false;
+};
+
+long long RawReadWriteBehind(const std::wstring& url, double& seconds, const std::wstring& file) {
+  LARGE_INTEGER start = Now();
+  HINTERNET session = InternetOpenW(L"bench", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  if (!session) return -1;
+  HINTERNET request = InternetOpenUrlW(session, url.c_str(), nullptr, 0,
+                                       INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
+  long long total = -1;
+  if (request) {
+    HANDLE out = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    std::vector<char> buffers[2] = {std::vector<char>(1024 * 1024), std::vector<char>(1024 * 1024)};
+    {
+      WriteBehind writer(out);
+      total = 0;
+      DWORD got = 0;
+      for (int turn = 0;; turn ^= 1) {
+        std::vector<char>& buffer = buffers[turn];
+        if (!InternetReadFile(request, buffer.data(), static_cast<DWORD>(buffer.size()), &got) || got == 0) break;
+        total += got;
+        writer.Hand(buffer.data(), got);
+      }
+    }
+    CloseHandle(out);
     InternetCloseHandle(request);
   }
   InternetCloseHandle(session);
@@ -114,16 +203,17 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring folder = std::wstring(temp) + L"rada_bench_" + std::to_wstring(GetTickCount()) + L"\\";
   CreateDirectoryW(folder.c_str(), nullptr);
 
-  std::vector<double> raw, rawFile, control;
+  std::vector<double> raw, rawFile, rawBehind, control;
   long long rawBytes = 0, controlBytes = 0;
   int progressEvents = 0;
-  // The three take turns in every position: whatever runs right after a
+  // The four take turns in every position: whatever runs right after a
   // 50 MB file was written and deleted pays for the system's clean-up of it
   // (about a tenth here), so a fixed order would bill one of them always.
   const std::wstring rawFilePath = folder + L"raw.bin";
-  for (int round = 0; round < kRounds * 3; ++round) {
+  constexpr int kKinds = 4;
+  for (int round = 0; round < kRounds * kKinds; ++round) {
     double s = 0;
-    switch ((round + round / 3) % 3) {
+    switch ((round + round / kKinds) % kKinds) {
       case 0:
         rawBytes = RawRead(url, s);
         if (rawBytes <= 0) {
@@ -134,6 +224,10 @@ int wmain(int argc, wchar_t** argv) {
         break;
       case 1:
         if (RawRead(url, s, rawFilePath) > 0) rawFile.push_back(s);
+        DeleteFileW(rawFilePath.c_str());
+        break;
+      case 2:
+        if (RawReadWriteBehind(url, s, rawFilePath) > 0) rawBehind.push_back(s);
         DeleteFileW(rawFilePath.c_str());
         break;
       default:
@@ -165,6 +259,8 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("raw WinINet read (no events, no file):     %7.1f / %7.1f MB/s\n", mb / median(raw), mb / best(raw));
   std::printf("raw WinINet read + file write (reference): %7.1f / %7.1f MB/s\n", mb / median(rawFile),
               mb / best(rawFile));
+  std::printf("raw read + write-behind thread (reference): %7.1f / %7.1f MB/s\n", mb / median(rawBehind),
+              mb / best(rawBehind));
   std::printf("TarnelRada download (events, file):        %7.1f / %7.1f MB/s (%d progress events)\n",
               mb / median(control), mb / best(control), progressEvents);
   std::printf("ratio downloader/raw: %.2f median, %.2f best (goal >= 0.90)\n", median(raw) / median(control),
@@ -173,6 +269,8 @@ int wmain(int argc, wchar_t** argv) {
   // tell the control's own cost apart from what writing costs on this disk.
   std::printf("ratio downloader/(raw + file write): %.2f median, %.2f best\n", median(rawFile) / median(control),
               best(rawFile) / best(control));
+  std::printf("ratio downloader/(raw + write-behind thread): %.2f median, %.2f best\n",
+              median(rawBehind) / median(control), best(rawBehind) / best(control));
   FreeLibrary(module);
   return 0;
 }

@@ -128,8 +128,7 @@ HttpOpenResult WinInetSource::Open(const std::u16string& url) {
   if (!request) return {};
   std::lock_guard lock(mutex_);
   request_ = request;
-  wholeReads_ = false;
-  quickBytes_ = 0;
+  readMode_.Reset();
   declared_ = QueryLength(request);
   // A body that stops coming then ends its read with a failure, and the worker
   // removes its file, even where closing the handles wakes nobody.
@@ -143,11 +142,8 @@ HttpOpenResult WinInetSource::Open(const std::u16string& url) {
   return result;
 }
 
-// A read of a body that comes fast waits for its whole size (or the end):
-// one call per block. One of a slow body returns what has arrived as soon as
-// anything has: a whole read would sit silent until its size is full, and a
-// link that trickles would look stalled. Waiting for what has arrived
-// returns a few kilobytes a call, too slow for a fast body.
+// Whole reads once the body comes fast, reads of what has arrived before
+// (see ReadModeChooser).
 HttpReadResult WinInetSource::Read(std::uint8_t* buffer, std::size_t size) {
   HINTERNET request;
   bool whole;
@@ -155,7 +151,7 @@ HttpReadResult WinInetSource::Read(std::uint8_t* buffer, std::size_t size) {
     std::lock_guard lock(mutex_);
     if (!request_) return {};
     request = request_;
-    whole = wholeReads_;
+    whole = readMode_.WholeReads();
   }
   const std::uint64_t start = GetTickCount64();
   DWORD want = static_cast<DWORD>(size);
@@ -173,21 +169,7 @@ HttpReadResult WinInetSource::Read(std::uint8_t* buffer, std::size_t size) {
   if (!ok || got == 0) ended_ = true;
   if (!ok) return {};
   received_ += got;
-  if (whole) {
-    if (now - start > kSlowReadMs) {
-      wholeReads_ = false;
-      quickBytes_ = 0;
-    }
-  } else {
-    if (quickBytes_ == 0) quickStartMs_ = start;
-    quickBytes_ += got;
-    if (now - quickStartMs_ > kQuickMs) {
-      quickBytes_ = 0;  // too slow: count afresh from the next read
-    } else if (quickBytes_ >= kQuickBytes) {
-      wholeReads_ = true;
-      quickBytes_ = 0;
-    }
-  }
+  readMode_.Record(start, now, got);
   return {true, got};
 }
 

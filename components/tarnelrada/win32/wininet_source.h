@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 
+#include "components/tarnelrada/core/rada_read_mode.h"
 #include "components/tarnelrada/core/rada_transfer.h"
 
 namespace tarnelrada {
@@ -36,13 +37,6 @@ class WinInetSource final : public IHttpSource {
 
   // Closing a request reads at most this much of a body left unread.
   static constexpr std::uint64_t kCheapDrainBytes = 64 * 1024;
-  // Whole reads once the body comes fast: kQuickBytes within kQuickMs (a
-  // burst of a slow link that pauses between them is not enough). A whole
-  // read that takes longer than kSlowReadMs goes back to reads of what has
-  // arrived.
-  static constexpr std::uint64_t kQuickBytes = 256 * 1024;
-  static constexpr std::uint64_t kQuickMs = 10;
-  static constexpr std::uint64_t kSlowReadMs = 200;
 
  private:
   [[nodiscard]] bool EnsureSession();
@@ -59,9 +53,7 @@ class WinInetSource final : public IHttpSource {
   std::uint64_t received_ = 0;             // its body bytes read so far
   bool ended_ = false;                     // its body ended or broke: nothing more to read
   std::uint32_t receiveTimeoutMs_ = 30000;
-  bool wholeReads_ = false;         // reads wait for their whole size
-  std::uint64_t quickStartMs_ = 0;  // when the bytes counted in quickBytes_ began
-  std::uint64_t quickBytes_ = 0;
+  ReadModeChooser readMode_;
 };
 
 }  // namespace tarnelrada
