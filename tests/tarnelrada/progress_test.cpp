@@ -108,14 +108,24 @@ TEST(RadaProgress, AReadPassingSeveralHundredthsReportsEachOfThem) {
 TEST(RadaReadSizer, GrowsOnAFastLinkAndShrinksOnASlowOne) {
   ReadSizer sizer;
   EXPECT_EQ(sizer.Next(), ReadSizer::kStartSize);
-  for (int i = 0; i < 10; ++i) sizer.Record(1);
+  for (int i = 0; i < 10; ++i) sizer.Record(1, sizer.Next());
   EXPECT_EQ(sizer.Next(), ReadSizer::kMaxSize);
-  sizer.Record(100);                         // neither fast nor slow: unchanged
+  sizer.Record(100, sizer.Next());           // neither fast nor slow: unchanged
   EXPECT_EQ(sizer.Next(), ReadSizer::kMaxSize);
-  sizer.Record(400);
+  sizer.Record(400, sizer.Next());
   EXPECT_EQ(sizer.Next(), ReadSizer::kMaxSize / 2);
-  for (int i = 0; i < 20; ++i) sizer.Record(1000);
+  for (int i = 0; i < 20; ++i) sizer.Record(1000, 100);
   EXPECT_EQ(sizer.Next(), ReadSizer::kMinSize);
+}
+
+// Reads of what had arrived come back at once with a few kilobytes, however
+// slow the link: they must not make the next whole read wait for a megabyte.
+TEST(RadaReadSizer, ShortReadsDoNotGrowIt) {
+  ReadSizer sizer;
+  for (int i = 0; i < 10; ++i) sizer.Record(0, 8192);
+  EXPECT_EQ(sizer.Next(), ReadSizer::kStartSize);
+  sizer.Record(0, ReadSizer::kStartSize);
+  EXPECT_EQ(sizer.Next(), 2 * ReadSizer::kStartSize);
 }
 
 }  // namespace

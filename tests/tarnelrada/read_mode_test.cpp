@@ -8,17 +8,17 @@
 namespace tarnelrada {
 namespace {
 
-// A run of reads of what has arrived: each brings `bytes` and ends
-// `callMs` after it began; the next begins `pauseMs` later. `clockStepMs`
-// rounds every time down to a coarse clock's ticks, as GetTickCount on
-// Windows (about 16 ms).
+// How a body arrives, as the reads of what has arrived see it: pieces of
+// `readsPerPiece` reads, each bringing `bytes` and taking `callMs`, with
+// `pauseMs` between pieces. `clockStepMs` rounds every time down to a coarse
+// clock's ticks, as GetTickCount on Windows (about 16 ms).
 struct Arrival {
   std::string name;
   std::size_t bytes;
   std::uint64_t callMs;
+  int readsPerPiece;
   std::uint64_t pauseMs;
   std::uint64_t clockStepMs;
-  int burstReads;  // the first reads come at once (a buffered burst)
   int expectedWholeAfter;  // reads before whole reads begin; -1: never
 };
 
@@ -29,10 +29,9 @@ int ReadsBeforeWholeReads(const Arrival& a, int reads) {
   auto tick = [&](std::uint64_t t) { return a.clockStepMs ? t / a.clockStepMs * a.clockStepMs : t; };
   for (int i = 0; i < reads; ++i) {
     if (chooser.WholeReads()) return i;
-    const bool burst = i < a.burstReads;
-    const std::uint64_t end = now + (burst ? 0 : a.callMs);
+    const std::uint64_t end = now + a.callMs;
     chooser.Record(tick(now), tick(end), a.bytes);
-    now = end + (burst ? 0 : a.pauseMs);
+    now = end + ((i + 1) % a.readsPerPiece == 0 ? a.pauseMs : 0);
   }
   return chooser.WholeReads() ? reads : -1;
 }
@@ -40,19 +39,19 @@ int ReadsBeforeWholeReads(const Arrival& a, int reads) {
 TEST(ReadModeChooser, AFastBodyGoesOverToWholeReadsAndASlowOneNever) {
   const std::vector<Arrival> table = {
       // WinINet under Wine hands out 8 KB a call; on a busy machine a call
-      // takes about a millisecond, which the body must not be blamed for.
-      {"fast body, 1 ms a call", 8192, 1, 0, 0, 0, 8},
-      {"fast body, 2 ms a call", 8192, 2, 0, 0, 0, 8},
-      {"fast body on a 16 ms clock", 8192, 1, 0, 16, 0, 8},
-      {"fast body in bigger pieces", 32768, 1, 0, 0, 0, 2},
-      {"a link at 1 MB/s", 8192, 8, 0, 0, 0, -1},
-      {"a trickle of a byte a second", 1, 1000, 0, 0, 0, -1},
-      {"a slow link's buffered burst, then 8 KB every 100 ms", 8192, 100, 0, 0, 6, -1},
-      {"fast pieces with long pauses between them", 16384, 0, 30, 0, 0, -1},
+      // takes a millisecond or more, which the body must not be blamed for.
+      {"fast body, 1 ms a call", 8192, 1, 1, 0, 0, 8},
+      {"fast body, 2 ms a call", 8192, 2, 1, 0, 0, 8},
+      {"fast body on a 16 ms clock", 8192, 1, 1, 0, 16, 8},
+      {"fast body in bigger pieces", 32768, 1, 1, 0, 0, 2},
+      {"a link at 1 MB/s", 8192, 8, 1, 0, 0, -1},
+      {"a trickle of a byte a second", 1, 1000, 1, 0, 0, -1},
+      {"48 KB at once every second", 8192, 0, 6, 1000, 0, -1},
+      {"fast pieces with pauses between them", 16384, 0, 1, 30, 0, -1},
   };
   for (const Arrival& a : table) {
     SCOPED_TRACE(a.name);
-    EXPECT_EQ(ReadsBeforeWholeReads(a, 200), a.expectedWholeAfter);
+    EXPECT_EQ(ReadsBeforeWholeReads(a, 400), a.expectedWholeAfter);
   }
 }
 

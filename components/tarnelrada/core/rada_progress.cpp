@@ -54,8 +54,8 @@ std::optional<ProgressSnapshot> ProgressMeter::NextReport(std::uint64_t nowMs) {
   return SnapshotAt(received_, nowMs);
 }
 
-void ReadSizer::Record(std::uint64_t elapsedMs) {
-  if (elapsedMs < kFastMs) size_ = std::min(size_ * 2, kMaxSize);
+void ReadSizer::Record(std::uint64_t elapsedMs, std::size_t returned) {
+  if (elapsedMs < kFastMs && returned >= size_) size_ = std::min(size_ * 2, kMaxSize);
   else if (elapsedMs > kSlowMs) size_ = std::max(size_ / 2, kMinSize);
 }
 

@@ -47,10 +47,12 @@ class ProgressMeter {
   std::uint64_t nextStepBytes_ = 0;        // the next hundredth to report
 };
 
-// How much to ask for in the next read. A read returns only when that much has
-// arrived (or the body ended), so the size follows the connection: it grows
-// while reads come back at once (fewer calls on a fast link) and shrinks when
-// they wait (progress keeps flowing on a slow one).
+// How much to ask for in the next read. A whole read returns only when that
+// much has arrived (or the body ended), so the size follows the connection:
+// it grows while reads come back full at once (fewer calls on a fast link)
+// and shrinks when they wait (progress keeps flowing on a slow one). A read
+// that returned less than asked (what had arrived) says nothing about how
+// long a bigger one would wait, so it does not grow the size.
 class ReadSizer {
  public:
   static constexpr std::size_t kMinSize = 8 * 1024;
@@ -60,7 +62,7 @@ class ReadSizer {
   static constexpr std::uint64_t kSlowMs = 250;
 
   std::size_t Next() const { return size_; }
-  void Record(std::uint64_t elapsedMs);
+  void Record(std::uint64_t elapsedMs, std::size_t returned);
 
  private:
   std::size_t size_ = kStartSize;

@@ -13,10 +13,11 @@ namespace tarnelrada {
 
 class ReadModeChooser {
  public:
-  // Fast: kQuickBytes within kQuickMs. Each read of what has arrived costs a
-  // call or two (a tenth of a millisecond up to about one on a busy
-  // machine), so the count fits in the window even then; a burst of a slow
-  // link that pauses between them is not enough.
+  // Fast: kQuickBytes within kQuickMs. The window holds the count's eight
+  // reads of 8 KB even when each costs a few milliseconds on a busy
+  // machine. A slow link's piece sent at once may pass for fast: the whole
+  // reads then start small (ReadSizer grows them only while they come back
+  // full at once), and one that waits long goes back.
   static constexpr std::uint64_t kQuickBytes = 64 * 1024;
   static constexpr std::uint64_t kQuickMs = 20;
   // A whole read that takes longer goes back to reads of what has arrived.

@@ -127,7 +127,7 @@ TransferOutcome RunTransfer(const TransferRequest& request, IHttpSource& source,
     // hundredth a read passed.
     std::uint64_t before = observer.NowMs();
     HttpReadResult read = source.Read(buffer, sizer.Next());
-    sizer.Record(observer.NowMs() - before);
+    sizer.Record(observer.NowMs() - before, read.count);
     if (cancel.IsCancelled()) return Cancelled();
     if (!read.ok) return Failed(TransferFailure::kReadFailed, response.status);
     if (read.count == 0) break;
