@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,32 +30,6 @@ LARGE_INTEGER Now() {
   LARGE_INTEGER t;
   QueryPerformanceCounter(&t);
   return t;
-}
-
-// Bytes read, or -1. With a file path, every read is also written there.
-long long RawRead(const std::wstring& url, double& seconds, const std::wstring& file = L"") {
-  LARGE_INTEGER start = Now();
-  HINTERNET session = InternetOpenW(L"bench", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-  if (!session) return -1;
-  HINTERNET request = InternetOpenUrlW(session, url.c_str(), nullptr, 0,
-                                       INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
-  long long total = -1;
-  if (request) {
-    std::vector<char> buffer(1024 * 1024);
-    HANDLE out = file.empty() ? INVALID_HANDLE_VALUE
-                              : CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    total = 0;
-    DWORD got = 0, written = 0;
-    while (InternetReadFile(request, buffer.data(), static_cast<DWORD>(buffer.size()), &got) && got > 0) {
-      total += got;
-      if (out != INVALID_HANDLE_VALUE) WriteFile(out, buffer.data(), got, &written, nullptr);
-    }
-    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
-    InternetCloseHandle(request);
-  }
-  InternetCloseHandle(session);
-  seconds = Seconds(start, Now());
-  return total;
 }
 
 // The file written by a second thread while the next block is read.
@@ -115,7 +90,12 @@ class WriteBehind {
   bool full_ = false;
 };
 
-long long RawReadWriteBehind(const std::wstring& url, double& seconds, const std::wstring& file) {
+enum class FileWrite { kNone, kInline, kBehind };
+
+// Bytes read, or -1. The file is written after each read, or by a second
+// thread while the next block is read.
+long long RawRead(const std::wstring& url, double& seconds, FileWrite write = FileWrite::kNone,
+                  const std::wstring& file = L"") {
   LARGE_INTEGER start = Now();
   HINTERNET session = InternetOpenW(L"bench", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   if (!session) return -1;
@@ -123,20 +103,30 @@ long long RawReadWriteBehind(const std::wstring& url, double& seconds, const std
                                        INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
   long long total = -1;
   if (request) {
-    HANDLE out = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    std::vector<char> buffers[2] = {std::vector<char>(1024 * 1024), std::vector<char>(1024 * 1024)};
-    {
-      WriteBehind writer(out);
-      total = 0;
-      DWORD got = 0;
-      for (int turn = 0;; turn ^= 1) {
-        std::vector<char>& buffer = buffers[turn];
-        if (!InternetReadFile(request, buffer.data(), static_cast<DWORD>(buffer.size()), &got) || got == 0) break;
-        total += got;
-        writer.Hand(buffer.data(), got);
+    HANDLE out = write == FileWrite::kNone
+                     ? INVALID_HANDLE_VALUE
+                     : CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    std::vector<char> buffers[2];
+    buffers[0].resize(1024 * 1024);
+    std::optional<WriteBehind> writer;
+    if (write == FileWrite::kBehind) {
+      buffers[1].resize(buffers[0].size());  // the two take turns
+      writer.emplace(out);
+    }
+    total = 0;
+    DWORD got = 0, written = 0;
+    for (int turn = 0;; turn = writer ? turn ^ 1 : 0) {
+      std::vector<char>& buffer = buffers[turn];
+      if (!InternetReadFile(request, buffer.data(), static_cast<DWORD>(buffer.size()), &got) || got == 0) break;
+      total += got;
+      if (writer) {
+        writer->Hand(buffer.data(), got);
+      } else if (out != INVALID_HANDLE_VALUE) {
+        WriteFile(out, buffer.data(), got, &written, nullptr);
       }
     }
-    CloseHandle(out);
+    writer.reset();
+    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
     InternetCloseHandle(request);
   }
   InternetCloseHandle(session);
@@ -223,11 +213,11 @@ int wmain(int argc, wchar_t** argv) {
         raw.push_back(s);
         break;
       case 1:
-        if (RawRead(url, s, rawFilePath) > 0) rawFile.push_back(s);
+        if (RawRead(url, s, FileWrite::kInline, rawFilePath) > 0) rawFile.push_back(s);
         DeleteFileW(rawFilePath.c_str());
         break;
       case 2:
-        if (RawReadWriteBehind(url, s, rawFilePath) > 0) rawBehind.push_back(s);
+        if (RawRead(url, s, FileWrite::kBehind, rawFilePath) > 0) rawBehind.push_back(s);
         DeleteFileW(rawFilePath.c_str());
         break;
       default:
