@@ -152,19 +152,18 @@ int Launch(const std::wstring& self, const Arguments& args) {
   // Refused before the copy and its elevation prompt.
   std::wstring caption = kCaption;
   const std::wstring logPath = self.substr(0, self.find_last_of(L'.')) + L".log";
-  if (AnotherUninstallerRuns(logPath, caption)) {
+  auto refusedForAnother = [&] {
+    if (!AnotherUninstallerRuns(logPath, caption)) return false;
     Tell(args, caption, AnotherUninstallerText(caption), MB_ICONWARNING);
-    return kExitAnotherRunning;
-  }
+    return true;
+  };
+  if (refusedForAnother()) return kExitAnotherRunning;
   const std::wstring copy = ToWide(GetTempDirectory() + NewGuidText()) + L"_uninstall.exe";
   if (!::CopyFileW(self.c_str(), copy.c_str(), FALSE)) {
     const DWORD error = ::GetLastError();
     // Another uninstaller, started meanwhile, may have moved this program
     // out of its folder, or ended and removed the install.
-    if (AnotherUninstallerRuns(logPath, caption)) {
-      Tell(args, caption, AnotherUninstallerText(caption), MB_ICONWARNING);
-      return kExitAnotherRunning;
-    }
+    if (refusedForAnother()) return kExitAnotherRunning;
     if (const LogRead read = ReadLog(logPath); !read.problem.empty()) {
       Tell(args, caption, read.problem, MB_ICONERROR);
       return kExitBadLog;
