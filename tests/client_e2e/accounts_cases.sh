@@ -60,15 +60,40 @@ darkest() {
   convert "$1" -crop "${4}x${5}+$2+$3" +repage -depth 8 rgb:- 2>/dev/null |
     python3 -c 'import sys; b = sys.stdin.buffer.read(); print(min(max(b[i:i + 3]) for i in range(0, len(b) - 2, 3)))'
 }
+# dialog_shown title: waits up to 5 s for the dialog's window to show, then sets DX DY.
+dialog_shown() {
+  local i; for i in $(seq 1 50); do dialog_at "$1" && return 0; sleep 0.1; done
+  return 1
+}
 open_link() {  # x, expected title; the page may still be laying out: up to three clicks
   local try
   for try in 1 2 3; do
     click_at "$1" "$LINK_Y"
-    wait_event "^dialog-open $2\$" 4 && { sleep 0.3; dialog_at "$2"; return; }
+    wait_event "^dialog-open $2\$" 4 && { sleep 0.3; dialog_shown "$2"; return; }
   done
   return 1
 }
-logout() { click_at "$LINK_LOGOUT_X" "$LINK_Y"; sleep 1.5; }
+# The personal page last loaded: "/my/space1.php user=NAME" or "/my/logout.php".
+last_space_load() { requests | grep -E '^/my/(space1|logout)\.php' | tail -1; }
+# logout: once the page shows a login (it reloads after the dialog closes),
+# clicks 退出 until the anonymous page has been loaded; a click that lands
+# while the page is still loading does nothing.
+logout() {
+  local i try
+  for i in $(seq 1 100); do
+    case "$(last_space_load)" in "/my/space1.php user="?*) break;; esac
+    sleep 0.1
+  done
+  sleep 0.5
+  for try in 1 2 3; do
+    click_at "$LINK_LOGOUT_X" "$LINK_Y"
+    for i in $(seq 1 40); do
+      [ "$(last_space_load)" = /my/logout.php ] && { sleep 1; return 0; }
+      sleep 0.1
+    done
+  done
+  return 1
+}
 
 # Login dialog places (334 x 227).
 L_NAME="180 59"; L_PASS="180 91"; L_SAVE="107 120"; L_KEEP="197 120"
@@ -124,7 +149,7 @@ case "$case_name" in
     check '[ "$(db "select count(*) from Users")" = 0 ]' "without remember, Users stays empty"
     check 'requests | grep -qxF "/my/login.php?username=player&password=secret&cookiesstate=0"' "the unticked keep box sends cookiesstate=0"
     # Remember a login whose name and password would break an unencoded query.
-    logout; clear_log
+    check logout "退出 loads the anonymous page"; clear_log
     check 'open_link $LINK_LOGIN_X 登录' "the login dialog opens again after logging out"
     type_at $L_NAME 'a&b #1'; type_at $L_PASS 'p=q+1%'
     at $L_SAVE; at $L_KEEP
@@ -147,16 +172,16 @@ case "$case_name" in
     xdotool key Return
     check 'wait_event "^dialog-close 登录$" 10' "Enter logs in with the filled password"
     check '[ "$(count_requests "username=a%26b%20%231&password=p%3Dq%2B1%25")" = 2 ]' "the right password arrived"
-    logout; clear_log
+    check logout "退出 loads the anonymous page"; clear_log
     # An old-form row: typing player then Enter logs in.
-    open_link $LINK_LOGIN_X 登录
+    check 'open_link $LINK_LOGIN_X 登录' "the login dialog opens"
     type_at $L_NAME player
     xdotool key Return
     check 'wait_event "^dialog-close 登录$" 10' "an old-form row fills the password and logs in"
-    logout; clear_log
+    check logout "退出 loads the anonymous page"; clear_log
     # A slow reply within the time-out: progress, boxes disabled, no second request.
     portal_control "delay=5"
-    open_link $LINK_LOGIN_X 登录
+    check 'open_link $LINK_LOGIN_X 登录' "the login dialog opens"
     type_at $L_NAME player
     n0="$(count_requests login.php)"
     xdotool key Return
@@ -170,10 +195,10 @@ case "$case_name" in
     xdotool key Return; sleep 0.3; at $L_GET
     check 'wait_event "^dialog-close 登录$" 10' "the slow reply then logs in"
     check '[ "$(count_requests login.php)" = $((n0 + 1)) ]' "a second Enter sent no second request"
-    logout; clear_log
+    check logout "退出 loads the anonymous page"; clear_log
     # Beyond the time-out: 服务器连接超时 after about 20 s; the late reply changes nothing.
     portal_control "delay=23"
-    open_link $LINK_LOGIN_X 登录
+    check 'open_link $LINK_LOGIN_X 登录' "the login dialog opens"
     type_at $L_NAME player
     xdotool key Return; t0=$(date +%s)
     check 'wait_event "^message 服务器连接超时$" 25' "no reply in time: 服务器连接超时"
@@ -197,7 +222,7 @@ case "$case_name" in
     start_portal "$portal_port"
     # 注册账号: the login dialog goes, the registration dialog comes up modeless.
     clear_log
-    open_link $LINK_LOGIN_X 登录
+    check 'open_link $LINK_LOGIN_X 登录' "the login dialog opens"
     at $L_REGEDIT
     check 'wait_event "^dialog-open 用户注册$" 5' "注册账号 opens the registration dialog"
     check 'grep -q "^dialog-close 登录$" "$events"' "the login dialog closed first"
@@ -268,14 +293,14 @@ case "$case_name" in
     check 'page_loaded_as "x&y #2+"' "the page reloads logged in as the new account"
     check '[ "$(db "select count(*) from Users")" = "$users0" ]' "nothing is stored locally"
     # The new account logs in through the login dialog.
-    logout; clear_log
-    open_link $LINK_LOGIN_X 登录
+    check logout "退出 loads the anonymous page"; clear_log
+    check 'open_link $LINK_LOGIN_X 登录' "the login dialog opens"
     type_at $L_NAME 'x&y #2+'; type_at $L_PASS 'p+q'; at $L_KEEP
     xdotool key Return
     check 'wait_event "^login ok$" 10' "the new account logs in"
-    logout; clear_log
+    check logout "退出 loads the anonymous page"; clear_log
     # The portal down: 服务器连接超时.
-    open_link $LINK_REGISTER_X 用户注册
+    check 'open_link $LINK_REGISTER_X 用户注册' "the registration dialog opens"
     kill "$portal_pid"; wait "$portal_pid" 2>/dev/null
     # Filled with Tab from field to field and sent with Enter.
     at $R_NAME
